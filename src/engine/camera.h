@@ -1,0 +1,37 @@
+// The orthographic main camera: screen pixels to world units and back.
+#pragma once
+
+#include "engine/math.h"
+
+namespace tq {
+
+struct Camera {
+    float ortho_size = 6.4f;  // half the visible height, world units
+    float screen_w = 1080, screen_h = 1920;
+
+    float pixels_per_unit() const { return screen_h * 0.5f / ortho_size; }
+
+    // Screen origin is the top left corner, y down; world y is up.
+    Vec3 screen_to_world(Vec2 p) const {
+        const float ppu = pixels_per_unit();
+        return {(p.x - screen_w * 0.5f) / ppu, (screen_h * 0.5f - p.y) / ppu, 0};
+    }
+    Vec2 world_to_screen(Vec3 w) const {
+        const float ppu = pixels_per_unit();
+        return {screen_w * 0.5f + w.x * ppu, screen_h * 0.5f - w.y * ppu};
+    }
+
+    // The UI canvas is laid out for 1080 x 1920 and fitted to the screen.
+    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
+    float canvas_scale() const {
+        const float sx = screen_w / kCanvasW, sy = screen_h / kCanvasH;
+        return sx < sy ? sx : sy;
+    }
+    // Canvas units are measured from the screen centre, y up.
+    Vec2 canvas_to_screen(Vec2 c) const {
+        const float s = canvas_scale();
+        return {screen_w * 0.5f + c.x * s, screen_h * 0.5f - c.y * s};
+    }
+};
+
+}  // namespace tq

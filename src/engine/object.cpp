@@ -1,0 +1,145 @@
+#include "engine/object.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+namespace tq {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec3 rotate_z(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Object::Object(std::string name) : name_(std::move(name)) {}
+
+Object::~Object() {
+    if (scene_ && scene_->engine()) scene_->engine()->tweens().kill(this);
+}
+
+Object& Object::add_child(std::unique_ptr<Object> child) {
+    child->parent_ = this;
+    Object& ref = *child;
+    if (scene_) scene_->adopt(ref);
+    children_.push_back(std::move(child));
+    return ref;
+}
+
+void Object::set_parent_keep_world(Object* new_parent) {
+    if (parent_ == new_parent) return;
+    const Vec3 world = world_position();
+    const Vec3 wscale = world_scale();
+    std::unique_ptr<Object> self;
+    if (parent_) {
+        auto& sib = parent_->children_;
+        for (auto it = sib.begin(); it != sib.end(); ++it)
+            if (it->get() == this) {
+                self = std::move(*it);
+                sib.erase(it);
+                break;
+            }
+    }
+    if (!self) return;  // roots are owned by the scene and are not moved here
+    new_parent->add_child(std::move(self));
+    const Vec3 ps = new_parent->world_scale();
+    local_scale = {ps.x ? wscale.x / ps.x : 1, ps.y ? wscale.y / ps.y : 1, ps.z ? wscale.z / ps.z : 1};
+    set_world_position(world);
+}
+
+Object* Object::find_child(std::string_view name) const {
+    for (auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Object* deeper = c->find_child(name)) return deeper;
+    }
+    return nullptr;
+}
+
+bool Object::active_in_hierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void Object::set_active(bool active) {
+    if (active_ == active) return;
+    const bool was = active_in_hierarchy();
+    active_ = active;
+    if (!was && active_in_hierarchy()) restart_bursts();
+}
+
+void Object::restart_bursts() {
+    if (!active_) return;
+    if (particles) {
+        particles->time = 0;
+        particles->playing = true;
+        particles->seed = particles->seed * 1664525u + 1013904223u;
+    }
+    for (auto& c : children_) c->restart_bursts();
+}
+
+bool Object::has_tag(std::string_view tag) const {
+    for (auto& t : tags_)
+        if (t == tag) return true;
+    return false;
+}
+
+Vec3 Object::world_position() const {
+    if (!parent_) return local_position;
+    const Vec3 ps = parent_->world_scale();
+    const Vec3 scaled{local_position.x * ps.x, local_position.y * ps.y, local_position.z * ps.z};
+    return parent_->world_position() + rotate_z(scaled, parent_->world_rotation());
+}
+
+void Object::set_world_position(Vec3 p) {
+    if (!parent_) {
+        local_position = p;
+        return;
+    }
+    const Vec3 ps = parent_->world_scale();
+    const Vec3 rel = rotate_z(p - parent_->world_position(), -parent_->world_rotation());
+    local_position = {ps.x ? rel.x / ps.x : 0, ps.y ? rel.y / ps.y : 0, ps.z ? rel.z / ps.z : 0};
+}
+
+Vec3 Object::world_scale() const {
+    if (!parent_) return local_scale;
+    const Vec3 ps = parent_->world_scale();
+    return {ps.x * local_scale.x, ps.y * local_scale.y, ps.z * local_scale.z};
+}
+
+float Object::world_rotation() const {
+    return parent_ ? parent_->world_rotation() + rotation : rotation;
+}
+
+bool Object::is_ui() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->canvas_root) return true;
+    return false;
+}
+
+Vec2 Object::sprite_world_size() const {
+    if (!sprite) return {0, 0};
+    const Vec3 s = world_scale();
+    return {std::fabs(sprite->size.x * s.x), std::fabs(sprite->size.y * s.y)};
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (scene_) scene_->on_component_added(raw);
+}
+
+void Object::bind_scene(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->bind_scene(scene);
+}
+
+Engine& Component::engine() const { return *object_->scene()->engine(); }
+
+}  // namespace tq

@@ -1,0 +1,186 @@
+// Scene objects: a tree of named objects with a transform, tags, optional
+// drawables and components.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace tq {
+
+class Component;
+class Scene;
+class Engine;
+
+// World drawables are sorted by layer, then by order inside the layer. The
+// tutorial backdrop sits between tile backgrounds and tile labels.
+enum class SortLayer { Background = 0, Default = 1, TileBg = 2, Backdrop = 3, TileLabel = 4, Effects = 5 };
+
+enum class Shape { RoundedRect, Circle };
+
+// A coloured sprite. World objects size it in world units, UI objects in canvas units.
+struct Sprite {
+    Color color;
+    Vec2 size{1, 1};
+    float corner = 0.18f;  // corner radius as a fraction of the shorter side
+    Shape shape = Shape::RoundedRect;
+    SortLayer layer = SortLayer::Default;
+    int order = 0;
+    bool shadow = false;  // a soft drop shadow under the shape
+};
+
+enum class TextAlign { Center, Left, Right };
+
+struct Text {
+    std::string value;
+    Color color;
+    float size = 0.4f;  // cap height: world units, or canvas units on UI objects
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    SortLayer layer = SortLayer::TileLabel;
+    int order = 0;
+};
+
+// A UI image: a rounded panel or an icon, with a horizontal fill amount.
+struct Image {
+    Color color;
+    Vec2 size{100, 100};  // canvas units
+    float corner = 0.2f;
+    float fill_amount = 1;
+    std::string icon;  // empty: a plain rounded panel; otherwise a named glyph
+};
+
+// A burst of sparks. Restarted whenever its object becomes active again.
+struct ParticleBurst {
+    Color start_color;
+    int count = 14;
+    float lifetime = 0.55f;  // seconds
+    float speed = 2.6f;      // world units per second at the start
+    float size = 0.16f;      // world units at the start
+    float time = 0;          // seconds since the burst started
+    bool playing = false;
+    unsigned seed = 1;
+    bool alive() const { return playing && time < lifetime; }
+};
+
+class Object {
+public:
+    explicit Object(std::string name = {});
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // --- hierarchy
+    Object* parent() const { return parent_; }
+    // Appends child; keeps its local transform.
+    Object& add_child(std::unique_ptr<Object> child);
+    // Moves this object under new_parent, keeping its world position.
+    void set_parent_keep_world(Object* new_parent);
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    Object* find_child(std::string_view name) const;  // direct or deeper, first match
+
+    // --- activity
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool active);
+
+    // --- tags
+    void add_tag(std::string tag) { tags_.push_back(std::move(tag)); }
+    bool has_tag(std::string_view tag) const;
+
+    // --- transform (z rotation in degrees)
+    Vec3 local_position;
+    Vec3 local_scale{1, 1, 1};
+    float rotation = 0;
+    Vec3 world_position() const;
+    void set_world_position(Vec3 p);
+    Vec3 world_scale() const;
+    float world_rotation() const;
+    // UI objects live in canvas units under a canvas root.
+    bool is_ui() const;
+    bool canvas_root = false;
+
+    // --- drawables
+    std::optional<Sprite> sprite;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<ParticleBurst> particles;
+    std::optional<float> group_alpha;  // canvas-group alpha over the subtree
+    // World bounds of the sprite (centre and size), as the tile pitch needs.
+    Vec2 sprite_world_size() const;
+
+    // --- components
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_all() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Walks this object and its subtree, parents first.
+    template <class F>
+    void visit(F&& f) {
+        f(*this);
+        for (auto& c : children_) c->visit(f);
+    }
+
+    Scene* scene() const { return scene_; }
+    void bind_scene(Scene* scene);  // sets the scene on the whole subtree
+
+private:
+    void attach(std::unique_ptr<Component> c);
+    void restart_bursts();
+
+    std::string name_;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::string> tags_;
+    bool active_ = true;
+    Scene* scene_ = nullptr;
+};
+
+// A component: game behaviour on an object. The engine calls awake() when the
+// component's object joins a scene, start() before its first frame, and
+// update() every frame for components that set wants_update.
+class Component {
+public:
+    virtual ~Component() = default;
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+    bool wants_update = false;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace tq

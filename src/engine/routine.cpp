@@ -1,0 +1,110 @@
+#include "engine/routine.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace tq {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+Routines::~Routines() { stop_all(); }
+
+RoutineHandle Routines::start(Routine routine) {
+    auto h = routine.release();
+    if (!h) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[slot].handle = h;
+    slots_[slot].kind = RoutineWait::None;
+    RoutineHandle handle{slot, slots_[slot].generation};
+    resume(slot);
+    return handle;
+}
+
+void Routines::resume(uint32_t slot) {
+    auto h = slots_[slot].handle;
+    h.promise().wait = {};
+    h.resume();
+    // The routine may have stopped itself or started others (slots_ may have grown).
+    Slot& s = slots_[slot];
+    if (s.handle != h) return;
+    if (h.done()) {
+        if (h.promise().failed) log().line("routine ended by an exception");
+        h.destroy();
+        s.handle = {};
+        ++s.generation;
+        free_.push_back(slot);
+        return;
+    }
+    const RoutineWait w = h.promise().wait;
+    s.kind = w.kind == RoutineWait::None ? RoutineWait::Frame : w.kind;
+    s.wait_frame = frame_;
+    s.resume_at = now_ + w.seconds;
+}
+
+void Routines::stop(RoutineHandle h) {
+    if (!h || h.slot >= slots_.size()) return;
+    Slot& s = slots_[h.slot];
+    if (!s.handle || s.generation != h.generation) return;
+    auto co = s.handle;
+    s.handle = {};
+    ++s.generation;
+    free_.push_back(h.slot);
+    co.destroy();
+}
+
+void Routines::stop_all() {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].handle) stop({i, slots_[i].generation});
+}
+
+bool Routines::running(RoutineHandle h) const {
+    return h && h.slot < slots_.size() && slots_[h.slot].handle &&
+           slots_[h.slot].generation == h.generation;
+}
+
+int Routines::tick(uint64_t frame, double now) {
+    set_clock(frame, now);
+    // Only routines that were waiting before this tick; those started now wait their turn.
+    std::vector<RoutineHandle> due;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (!s.handle || s.wait_frame >= frame) continue;
+        if (s.kind == RoutineWait::Seconds && now + kTimeEpsilon < s.resume_at) continue;
+        due.push_back({i, s.generation});
+    }
+    int resumed = 0;
+    for (auto h : due)
+        if (running(h)) {
+            resume(h.slot);
+            ++resumed;
+        }
+    return resumed;
+}
+
+int Routines::live_count() const {
+    int n = 0;
+    for (auto& s : slots_) n += s.handle ? 1 : 0;
+    return n;
+}
+
+double Routines::next_wake(double now) const {
+    double best = -1;
+    for (auto& s : slots_) {
+        if (!s.handle) continue;
+        const double d = s.kind == RoutineWait::Seconds ? std::max(0.0, s.resume_at - now) : 0.0;
+        if (best < 0 || d < best) best = d;
+    }
+    return best;
+}
+
+}  // namespace tq

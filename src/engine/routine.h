@@ -1,0 +1,132 @@
+// Routines: C++20 coroutines that wait a frame or some seconds between steps.
+//
+//   Routine scan() { for (;;) { step(); co_await next_frame(); } }
+//   RoutineHandle h = engine.routines().start(scan());
+//
+// Starting a routine runs its first step inside the call. Stopping it destroys
+// the coroutine, so its remaining steps never run. Handles pair a slot with a
+// generation: stopping one twice, or after the routine ended, does nothing.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace tq {
+
+class Routines;
+
+struct RoutineWait {
+    enum Kind { None, Frame, Seconds } kind = None;
+    double seconds = 0;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { failed = true; }
+        bool failed = false;
+    };
+
+    Routine() = default;
+    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = o.handle_;
+            o.handle_ = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    std::coroutine_handle<promise_type> release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    std::coroutine_handle<promise_type> handle_;
+};
+
+// co_await next_frame(): resume in the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().wait = {RoutineWait::Frame, 0};
+    }
+    void await_resume() const noexcept {}
+};
+inline NextFrame next_frame() { return {}; }
+
+// co_await wait_seconds(s): resume in the first frame at least s seconds later.
+struct WaitSeconds {
+    explicit WaitSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().wait = {RoutineWait::Seconds, seconds};
+    }
+    void await_resume() const noexcept {}
+    double seconds;
+};
+inline WaitSeconds wait_seconds(double s) { return WaitSeconds(s); }
+
+struct RoutineHandle {
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+    explicit operator bool() const { return slot != UINT32_MAX; }
+};
+
+class Routines {
+public:
+    ~Routines();
+    // Runs the first step now; returns a handle (also for a routine that
+    // already ended in its first step).
+    RoutineHandle start(Routine routine);
+    void stop(RoutineHandle h);
+    void stop_all();
+    bool running(RoutineHandle h) const;
+
+    // Resumes routines whose wait is over. `now` is the frame's time.
+    // Returns how many resumed.
+    int tick(uint64_t frame, double now);
+    // Frame number and time that waits started in this frame count from.
+    void set_clock(uint64_t frame, double now) {
+        frame_ = frame;
+        now_ = now;
+    }
+
+    int live_count() const;
+    // Seconds from now until the earliest timed wait ends; 0 when a routine
+    // waits for the next frame; a negative value when none waits.
+    double next_wake(double now) const;
+
+private:
+    struct Slot {
+        std::coroutine_handle<Routine::promise_type> handle;
+        uint32_t generation = 0;
+        uint64_t wait_frame = 0;  // frame in which the wait began
+        double resume_at = 0;
+        RoutineWait::Kind kind = RoutineWait::None;
+    };
+    void resume(uint32_t slot);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    uint64_t frame_ = 0;
+    double now_ = 0;
+};
+
+}  // namespace tq

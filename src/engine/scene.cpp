@@ -1,0 +1,88 @@
+#include "engine/scene.h"
+
+namespace tq {
+
+Scene::~Scene() {
+    // Children go before parents; components with their objects.
+    while (!roots_.empty()) roots_.pop_back();
+}
+
+Object& Scene::add_root(std::unique_ptr<Object> root) {
+    Object& ref = *root;
+    roots_.push_back(std::move(root));
+    adopt(ref);
+    return ref;
+}
+
+void Scene::adopt(Object& o) {
+    o.visit([this](Object& each) {
+        each.bind_scene(this);
+        for (auto& c : each.components()) on_component_added(c.get());
+    });
+}
+
+Object& Scene::instantiate(const Template& tmpl, Object* parent) {
+    std::unique_ptr<Object> copy = tmpl();
+    if (parent) return parent->add_child(std::move(copy));
+    return add_root(std::move(copy));
+}
+
+void Scene::on_component_added(Component* c) {
+    for (Component* known : components_)
+        if (known == c) return;
+    components_.push_back(c);
+    // During and after the creation phase, new components wake up at once.
+    if ((awake_phase_done_ || awaking_) && !c->awoken_) {
+        c->awoken_ = true;
+        c->awake();
+    }
+}
+
+std::vector<Object*> Scene::find_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    visit([&](Object& o) {
+        if (o.has_tag(tag)) out.push_back(&o);
+    });
+    return out;
+}
+
+Object* Scene::find(std::string_view name) const {
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+void Scene::awake_all() {
+    awaking_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+    }
+    awaking_ = false;
+    awake_phase_done_ = true;
+}
+
+bool Scene::start_pending() {
+    bool any = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_) continue;
+        c->started_ = true;
+        c->start();
+        any = true;
+    }
+    return any;
+}
+
+void Scene::update_all() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->wants_update && c->started_ && c->object().active_in_hierarchy()) c->update();
+    }
+}
+
+}  // namespace tq
