@@ -40,6 +40,7 @@ struct Text {
     Color color;
     float size = 0.4f;  // cap height: world units, or canvas units on UI objects
     TextAlign align = TextAlign::Center;
+    float max_width = 0;  // shrink to fit this width (same units as size); 0: no limit
     bool bold = true;
     SortLayer layer = SortLayer::TileLabel;
     int order = 0;

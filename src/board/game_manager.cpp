@@ -1,0 +1,77 @@
+// The controller's board side: creation, start-up, score.
+#include "board/game_manager.h"
+
+#include <algorithm>
+
+#include "board/grid.h"
+#include "board/notation.h"
+#include "board/tile.h"
+#include "effects/explosion.h"
+#include "effects/fake_tile.h"
+#include "services/analytics.h"
+
+namespace tq {
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::awake() {
+    if (!instance) instance = this;
+    grid = object().get<Grid>();
+    const Camera& cam = engine().camera();
+    scale = std::min((cam.screen_w / cam.screen_h) / 0.5625f, 1.0f);
+    const Vec3 p = first_item_pos ? first_item_pos->local_position : Vec3{};
+    grid->GRID_OFFSET_X = p.x / -100.0f;
+    grid->GRID_OFFSET_Y = p.y / 100.0f;
+    grid->BuildSuffledIndexes();
+}
+
+void GameManager::start() {
+    SettingsStore& store = engine().store();
+    analytics_initialize();
+    analytics_design_event("CurrentTheme:" + std::to_string(store.get_int("bg", 0)));
+    if (store.get_int("saved_game", 0) == 1 && cont_go) cont_go->set_active(true);
+    if (store.get_int("new_game", 0) == 1) {
+        store.set_float("max_value", 0.0f);
+        store.set_int("new_game", 0);
+        enter_game();
+    }
+    sound_on_shown = store.get_int("sound", 1) == 1;
+    if (sound_icon && sound_icon->image) sound_icon->image->icon = sound_on_shown ? "sound_on" : "sound_off";
+    const float best = store.get_float("high_score", 0);
+    if (best > 0 && menu_highscore_go) {
+        menu_highscore_go->set_active(true);
+        if (menu_highscore_text && menu_highscore_text->text)
+            menu_highscore_text->text->value = format_score(int64_t(best));
+    }
+    max_value = double(store.get_float("max_value", 0));
+    store.set_int("Session", store.get_int("Session", 0) + 1);
+    FakeTile::Initialize();
+    Explosion::Initialize();
+    engine().set_target_frame_rate(60);
+    engine().tweens().reserve(1000, 200);
+    InitGame();
+}
+
+void GameManager::InitGame() {
+    selectedTiles.clear();
+    selectedTile = nullptr;
+    grid->BuildGrid();
+    set_sizes();
+}
+
+void GameManager::set_sizes() {
+    for (Object* o : object().scene()->find_with_tag("scale")) o->local_scale = o->local_scale * scale;
+}
+
+void GameManager::add_score(int64_t value) {
+    score += value;
+    if (score_text && score_text->text) score_text->text->value = format_score(score);
+}
+
+std::string GameManager::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+
+}  // namespace tq

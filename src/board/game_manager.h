@@ -1,0 +1,77 @@
+// The game controller. Its board side (start-up, taps, score) lives in
+// src/board; its menu and results side in src/flow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace tq {
+
+class Grid;
+class Tile;
+class FakeTile;
+
+class GameManager : public Component {
+public:
+    enum class State { Playing = 0, Pause = 1, GameOver = 2 };
+
+    ~GameManager() override;
+    void awake() override;
+    void start() override;
+
+    void InitGame();
+    void set_sizes();
+
+    // Taps.
+    void HandleTouchUp(Vec2 touch);
+    Tile* TileCloseToPoint(Vec2 point);
+    void recursive_search(Tile* tile, double number_value);
+    void add_score(int64_t value);
+    std::string ChangeNumber(double amount) const;
+
+    // Flow side (menus, results, celebration).
+    void enter_game();
+    void open_winlost();
+    void open_high_number_panel(double c);
+
+    static GameManager* instance;
+    Tile* selectedTile = nullptr;
+    std::vector<Tile*> selectedTiles;
+    float scale = 1;
+    bool mallet_active = false;
+    Object* score_text = nullptr;
+    int64_t score = 0;
+    Object* highscore_text = nullptr;
+    Object* score_final_text = nullptr;
+    Object* new_high_score_text = nullptr;
+    Object* menu_highscore_go = nullptr;
+    Object* menu_highscore_text = nullptr;
+    Object* panel = nullptr;
+    Object* winlost_panel = nullptr;
+    Object* menu_panel = nullptr;
+    Object* newgame_panel = nullptr;
+    Object* exit_panel = nullptr;
+    Object* cont_go = nullptr;
+    State state = State::Playing;
+    Object* bg_line_0 = nullptr;
+    Object* bg_line_1 = nullptr;
+    std::vector<Object*> fireworks;
+    double max_value = 0;
+    Object* new_highest_score_panel = nullptr;
+    FakeTile* highest_new_tile = nullptr;
+    Object* first_item_pos = nullptr;
+    Object* sound_icon = nullptr;
+    bool sound_on_shown = true;  // which face the sound button shows
+
+private:
+    void wrong_tap_shake(Tile* tile);
+    void merge(int n);
+
+    Grid* grid = nullptr;
+};
+
+}  // namespace tq

@@ -1,0 +1,118 @@
+// The controller's tap: find the tile, collect its group, shake or merge.
+#include <cmath>
+#include <exception>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "effects/explosion.h"
+#include "effects/fake_tile.h"
+#include "effects/sounds.h"
+
+namespace tq {
+
+void GameManager::HandleTouchUp(Vec2 touch) {
+    // Nothing inside a tap may take the game down; a failure ends the tap.
+    try {
+        if (Sounds::instance) Sounds::instance->play_tap_sound();
+        Grid* g = Grid::instance;
+        if (state != State::Playing || g->total_count_tile >= 1 || g->total_count_fake_tile >= 1) return;
+        // Merged tiles still hold their cells until the collapse runs.
+        if (g->collapse_pending()) return;
+        selectedTile = TileCloseToPoint(touch);
+        if (!selectedTile) return;
+        if (mallet_active) {
+            g->remove_tile(selectedTile);
+            return;
+        }
+        grid->ResetGrid();
+        selectedTiles.clear();
+        recursive_search(selectedTile, selectedTile->number_value);
+        const int n = int(selectedTiles.size());
+        if (n < 2) {
+            wrong_tap_shake(selectedTile);
+            selectedTiles.clear();
+            return;
+        }
+        // Until the tutorial overlay exists there is no tutorial to gate the tap.
+        const bool tutorial_running = g->isTutorial && g->tutorial_go;
+        if (tutorial_running) {
+            if (selectedTile->column != 3 || selectedTile->row != 5) return;
+        }
+        merge(n);
+        selectedTiles.clear();
+    } catch (const std::exception&) {
+    }
+}
+
+void GameManager::merge(int n) {
+    for (Tile* t : selectedTiles) {
+        const Color c = t->spriteRenderer && t->spriteRenderer->sprite ? t->spriteRenderer->sprite->color
+                                                                         : Color{};
+        Explosion::CreateExplosion(c, t->object().world_position());
+        t->object().set_active(false);
+    }
+    selectedTile->object().set_active(true);
+    std::vector<FakeTile*> copies;
+    copies.reserve(selectedTiles.size());
+    for (Tile* t : selectedTiles)
+        copies.push_back(FakeTile::CreateFakeTile(t->number_value, t->object().world_position()));
+    const Vec3 target = selectedTile->object().world_position();
+    for (FakeTile* f : copies) f->go_to_target(target);
+    if (Sounds::instance) {
+        Sounds::instance->play_whoop_sound();
+        Sounds::instance->play_pop_sound(n / 2);
+    }
+    const int32_t nn = int32_t(n) * int32_t(n);
+    add_score(int64_t(nn) * selectedTile->get_value());
+    int k = n / 2;
+    for (;;) {
+        selectedTile->IncreaseTile();
+        if (k < 2) break;
+        k = k / 2;
+    }
+    grid->CollapseGrid();
+}
+
+void GameManager::wrong_tap_shake(Tile* tile) {
+    if (Sounds::instance) Sounds::instance->play_wrong_sound();
+    TweenEngine& tw = engine().tweens();
+    Object& o = tile->object();
+    tw.scale(o, 0.86f, 0.1f);
+    Grid::instance->total_count_tile += 1;
+    tw.punch_rotation(o, -30.0f, 0.2f, 10, 1).set_delay(0.05f);
+    tw.punch_rotation(o, 45.0f, 0.2f, 10, 1).set_delay(0.2f).on_complete([this, &tw] {
+        if (selectedTile) {
+            tw.rotate(selectedTile->object(), 0.0f, 0.2f);
+            tw.scale(selectedTile->object(), 1.0f, 0.2f);
+        }
+        Grid::instance->total_count_tile -= 1;
+    });
+}
+
+Tile* GameManager::TileCloseToPoint(Vec2 point) {
+    const Vec3 w = engine().camera().screen_to_world(point);
+    const float s = scale;
+    const float column_f = std::floor((w.x + grid->GRID_OFFSET_X * s + Tile::size_x * 0.5f) / (Tile::size_x * s));
+    if (!(column_f >= 0.0f && column_f < float(grid->COLUMNS))) return nullptr;
+    const float row_f = std::floor((Tile::size_y * 0.5f + grid->GRID_OFFSET_Y * s - w.y) / (Tile::size_y * s));
+    if (!(row_f >= 0.0f && row_f < float(grid->ROWS))) return nullptr;
+    return grid->gridTiles[size_t(column_f)][size_t(row_f)];
+}
+
+void GameManager::recursive_search(Tile* tile, double v) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx != 0 && dy != 0) continue;
+            const int c = tile->column + dx, r = tile->row + dy;
+            if (c < 0 || c >= grid->COLUMNS || r < 0 || r >= grid->ROWS) continue;
+            Tile* t = grid->gridTiles[size_t(c)][size_t(r)];
+            if (!t->inList && t->number_value == v) {
+                t->inList = true;
+                selectedTiles.push_back(t);
+                recursive_search(t, v);
+            }
+        }
+}
+
+}  // namespace tq

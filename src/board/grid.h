@@ -1,0 +1,84 @@
+// The board: the tiles by column and row, the animation counters, building,
+// collapsing and refilling, saving and loading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace tq {
+
+class Tile;
+
+class Grid : public Component {
+public:
+    struct Cell {
+        int row = 0;
+        int column = 0;
+    };
+
+    ~Grid() override;
+    void awake() override;
+
+    // Board construction.
+    void BuildSuffledIndexes();
+    void BuildGrid();
+    double get_color(int x, int y);
+
+    // Taps.
+    void ResetGrid();
+
+    // Collapse and refill.
+    void CollapseGrid();
+    void cancel_collapse();
+    bool collapse_pending() const;
+    double get_new_number_value();
+    void finished_animation();
+
+    // Saved game.
+    void Save();
+    void Load();
+    static std::string cell_key(int column, int row);
+    // Puts numbers on the board the way a loaded game does (values[column][row]).
+    void set_numbers(const std::vector<std::vector<double>>& values);
+
+    // Hammer mode hands its tap here; the hammer arrives with the power-ups.
+    void remove_tile(Tile* tile);
+
+    Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
+    const std::vector<Cell>& cells() const { return gridIndexes; }
+
+    static Grid* instance;
+    int ROWS = 8;
+    int COLUMNS = 6;
+    Template gridTileGO;
+    Object* tiles_parent = nullptr;
+    float GRID_OFFSET_X = 6.4f;
+    float GRID_OFFSET_Y = 10.0f;
+    float GRID_FAR_X = 0.2f;
+    float GRID_FAR_Y = 0.3f;
+    std::vector<std::vector<Tile*>> gridTiles;
+    int total_count_tile = 0;
+    int total_count_fake_tile = 0;
+    Object* fake_tiles_parent = nullptr;
+    Object* explosion_parent = nullptr;
+    Template fake_tile_template;
+    Template explosion_template;
+    Template tutorial_template;
+    Object* tutorial_go = nullptr;
+    bool isTutorial = false;
+    bool updateOn = true;
+
+private:
+    Routine collapse();
+    Routine game_over();
+
+    std::vector<Cell> gridIndexes;
+    float scale = 2;
+    RoutineHandle collapse_routine;
+};
+
+}  // namespace tq

@@ -1,0 +1,96 @@
+// Collapse and refill: remaining tiles drop, vanished ones fall in from above.
+#include <algorithm>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+
+namespace tq {
+
+namespace {
+constexpr double kCollapsePause = 0.05;
+constexpr float kEntrySpacing = 4.4f;  // world units between tiles entering a column
+}  // namespace
+
+void Grid::CollapseGrid() {
+    engine().routines().stop(collapse_routine);
+    collapse_routine = engine().routines().start(collapse());
+}
+
+void Grid::cancel_collapse() { engine().routines().stop(collapse_routine); }
+
+bool Grid::collapse_pending() const { return engine().routines().running(collapse_routine); }
+
+Routine Grid::collapse() {
+    while (total_count_tile > 0 || total_count_fake_tile > 0) co_await next_frame();
+    co_await wait_seconds(kCollapsePause);
+
+    for (int c = 0; c < COLUMNS; ++c) {
+        const std::vector<Tile*> old = gridTiles[size_t(c)];
+        std::vector<Tile*> fresh;
+        fresh.reserve(size_t(ROWS));
+        std::vector<Tile*> holes;
+        for (Tile* t : old)
+            if (!t->shown()) holes.push_back(t);
+        std::reverse(holes.begin(), holes.end());
+        const int d = int(holes.size());
+        int next = ROWS - 1;
+        int k = 0;
+        const float y0 = old.front()->object().world_position().y;
+        std::vector<Tile*> shown;  // built bottom-up, then flipped
+        for (auto it = old.rbegin(); it != old.rend(); ++it) {
+            Tile* t = *it;
+            if (t->shown()) {
+                t->row = next--;
+                shown.push_back(t);
+            } else {
+                t->row = k;
+                const Vec3 p = t->object().world_position();
+                t->object().set_world_position({p.x, y0 + float(d - k) * kEntrySpacing, p.z});
+                ++k;
+            }
+        }
+        fresh.insert(fresh.end(), holes.begin(), holes.end());
+        fresh.insert(fresh.end(), shown.rbegin(), shown.rend());
+        updateOn = false;
+        // Refills read the board as it stands: this column still holds its old list.
+        for (Tile* t : fresh) {
+            total_count_tile += 1;
+            t->UpdateData();
+        }
+        gridTiles[size_t(c)] = std::move(fresh);
+    }
+}
+
+double Grid::get_new_number_value() {
+    Random& rng = engine().random();
+    const int a = rng.range(0, COLUMNS);
+    const int b = rng.range(0, ROWS);
+    const int a2 = rng.range(0, COLUMNS);
+    const int b2 = rng.range(0, ROWS);
+    const double v = gridTiles[size_t(a)][size_t(b)]->number_value;
+    if (v != GameManager::instance->max_value) return v;
+    return gridTiles[size_t(a2)][size_t(b2)]->number_value;
+}
+
+void Grid::finished_animation() {
+    GameManager* gm = GameManager::instance;
+    if (gm->state == GameManager::State::GameOver) return;
+    gm->state = GameManager::State::GameOver;
+    engine().routines().start(game_over());
+}
+
+Routine Grid::game_over() {
+    for (size_t i = 0; i < gridTiles[0].size(); ++i) {
+        for (size_t j = 0; j < gridTiles.size(); ++j) {
+            Object& o = gridTiles[j][i]->object();
+            TweenEngine& tw = engine().tweens();
+            tw.scale(o, 1.1f, 0.1f).on_complete([&o, &tw] { tw.scale(o, 1.0f, 0.1f).set_delay(0.1f); });
+        }
+        co_await wait_seconds(0.05);
+    }
+    co_await wait_seconds(1.0);
+    GameManager::instance->open_winlost();
+}
+
+}  // namespace tq

@@ -1,0 +1,18 @@
+// Turns the release of a touch or of the mouse button into a tap.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace tq {
+
+class GameManager;
+
+class InputController : public Component {
+public:
+    InputController() { wants_update = true; }
+    void update() override;
+    GameManager* game = nullptr;
+};
+
+}  // namespace tq

@@ -1,0 +1,122 @@
+#include "board/tile.h"
+
+#include <cmath>
+#include <limits>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/hint_manager.h"
+#include "board/notation.h"
+#include "board/previewer.h"
+#include "board/tile_colour.h"
+#include "services/analytics.h"
+#include "services/leaderboards.h"
+
+namespace tq {
+
+float Tile::size_x = 1;
+float Tile::size_y = 1;
+
+namespace {
+// Shared by every landing tween: the last tile down runs the after-landing actions.
+void landing_callback() {
+    Grid* g = Grid::instance;
+    if (!g) return;
+    g->total_count_tile -= 1;
+    if (g->total_count_tile != 0 || g->updateOn) return;
+    g->updateOn = true;
+    g->Save();
+    if (HintManager::instance) HintManager::instance->check_movable();
+    if (Previewer::instance) Previewer::instance->check_preview();
+}
+
+int32_t saturating_int(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+}  // namespace
+
+int64_t score_weight(double value) {
+    static constexpr struct {
+        double threshold;
+        int64_t weight;
+    } kWeights[] = {
+        {9.999999944957273e32, 10000000000LL}, {1.0000000150474662e30, 1000000000LL},
+        {9.999999884841548e26, 100000000LL},   {1.0000000138484279e24, 10000000LL},
+        {1.0000000200408773e21, 1000000LL},    {9.999999843067494e17, 100000LL},
+        {999999986991104.0, 10000LL},          {999999995904.0, 1000LL},
+        {1000000000.0, 100LL},                 {1000000.0, 10LL},
+    };
+    for (const auto& w : kWeights)
+        if (value >= w.threshold) return w.weight;
+    return 1;
+}
+
+void Tile::awake() {
+    if (tile_bg) {
+        default_scale = tile_bg->local_scale.x;
+        tileBg_SR = tile_bg;
+    }
+}
+
+void Tile::SetTilePosition(Grid* g, int col, int r) {
+    grid = g;
+    const Vec2 bounds = tileBg_SR ? tileBg_SR->sprite_world_size() : Vec2{0, 0};
+    size_x = bounds.x + g->GRID_FAR_X;
+    size_y = bounds.y + g->GRID_FAR_Y;
+    row = r;
+    column = col;
+    tilePosition = {size_x * float(col) - g->GRID_OFFSET_X, g->GRID_OFFSET_Y - size_y * float(r), 25};
+    object().set_world_position(tilePosition);
+    Select(false);
+}
+
+void Tile::SetTileData(double c) {
+    GameManager* gm = GameManager::instance;
+    SettingsStore& store = engine().store();
+    if (gm && gm->max_value < c) {
+        store.set_float("max_value", float(c));
+        gm->max_value = c;
+        const bool menu_up = gm->menu_panel && gm->menu_panel->active_in_hierarchy();
+        if (c > 1000 && !menu_up) gm->open_high_number_panel(c);
+    }
+    if (double(store.get_float("highest_number", 2)) < c) {
+        store.set_float("highest_number", float(c));
+        const int32_t best = saturating_int(double(store.get_float("highest_number", 0)));
+        AddScoreToLeaderboard(kHighestNumberBoard, float(best));
+    }
+    const std::string shown = ChangeNumber(c);
+    analytics_design_event("TileNumber:" + shown);
+    number_value = c;
+    if (text && text->text) text->text->value = shown;
+    if (spriteRenderer && spriteRenderer->sprite) spriteRenderer->sprite->color = tile_colour(c);
+    if (tile_bg) engine().tweens().scale(*tile_bg, default_scale, 0.2f);
+}
+
+void Tile::IncreaseTile() {
+    number_value = 2 * number_value;
+    SetTileData(number_value);
+}
+
+std::string Tile::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+
+int64_t Tile::get_value() const { return score_weight(number_value); }
+
+void Tile::Select(bool value) {
+    selected = value;
+    if (tile_bg) engine().tweens().scale(*tile_bg, value ? 0.8f : default_scale, 0.2f);
+}
+
+void Tile::UpdateData() {
+    if (!object().active_self()) SetTileData(Grid::instance->get_new_number_value());
+    const float s = GameManager::instance->scale;
+    const float y = -float(row) * size_y * s + grid->GRID_OFFSET_Y * s;
+    const Vec3 here = object().world_position();
+    engine().tweens().move(object(), {here.x, y, here.z}, 0.4f).set_ease(Ease::OutBounce).on_complete(
+        landing_callback);
+    object().set_active(true);
+}
+
+}  // namespace tq

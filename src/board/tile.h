@@ -1,0 +1,58 @@
+// One board tile: its cell, its number and its look. Created once per cell
+// and reused for the whole life of the scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace tq {
+
+class Grid;
+
+class Tile : public Component {
+public:
+    void awake() override;
+
+    void SetTilePosition(Grid* grid, int column, int row);
+    // Every change of number goes through here: records, reports, restyle.
+    void SetTileData(double c);
+    void IncreaseTile();
+    std::string ChangeNumber(double amount) const;
+    // The score weight of this tile's number.
+    int64_t get_value() const;
+    void Select(bool value);
+    // Falls to this tile's row; a hidden tile comes back with a refill number.
+    void UpdateData();
+
+    bool shown() const { return object().active_self(); }
+
+    Object* tile_bg = nullptr;
+    int row = 0;
+    int column = 0;
+    bool selected = false;
+    double number_value = 0;
+    Object* spriteRenderer = nullptr;  // the coloured face
+    Object* text = nullptr;
+    Object* preview_text = nullptr;
+    static float size_x, size_y;
+    bool inList = false;
+    bool visited = false;
+    bool preview_visited = false;
+    Object* close_go = nullptr;
+    Object* tileBg_SR = nullptr;
+    float default_scale = 1;
+    int group_id = -1;
+
+private:
+    Vec3 tilePosition;
+    Grid* grid = nullptr;
+};
+
+// The weight of a number in the score: 1 below 2^20, then ten times more at
+// each notation step, up to 10^10.
+int64_t score_weight(double value);
+
+}  // namespace tq

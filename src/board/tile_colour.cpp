@@ -1,0 +1,65 @@
+#include "board/tile_colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tq {
+
+Color HSBColor::ToColor(HSBColor hsb) {
+    float r = 0, g = 0, bl = 0;
+    const float V = hsb.b, S = hsb.s;
+    if (S == 0.0f) {
+        r = g = bl = V;
+    } else {
+        const float C = V * S;
+        const float m = V - C;
+        const float D = hsb.h * 360.0f;
+        if (D < 60.0f) {
+            r = V, g = m + D * C / 60.0f, bl = m;
+        } else if (D < 120.0f) {
+            r = m + C * (D - 120.0f) / -60.0f, g = V, bl = m;
+        } else if (D < 180.0f) {
+            r = m, g = V, bl = m + C * (D - 120.0f) / 60.0f;
+        } else if (D < 240.0f) {
+            r = m, g = m + C * (D - 240.0f) / -60.0f, bl = V;
+        } else if (D < 300.0f) {
+            r = m + C * (D - 240.0f) / 60.0f, g = m, bl = V;
+        } else if (D <= 360.0f) {
+            r = V, g = m, bl = m + C * (D - 360.0f) / -60.0f;
+        } else {
+            r = g = bl = 0;
+        }
+    }
+    return {std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(bl, 0.0f, 1.0f), hsb.a};
+}
+
+std::string HSBColor::ToString() const {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "H:%g S:%g B:%g", double(h), double(s), double(b));
+    return buf;
+}
+
+Color tile_colour(double c) {
+    // The precision of each step is part of the rule.
+    const float L = float(std::log(double(float(c))) / std::log(2.0));
+    const double Ld = L;
+    const double H = std::fmod(Ld * 360.0 / 5.0 + (Ld * 5.0) * 5.0, 360.0);
+    const double r5 = std::fmod(Ld, 5.0);
+    const double q = Ld / 5.0;
+    const float Ps = std::fmod(float(r5 == 0.0 ? q * 5.0 : q * 3.0), 100.0f);
+    const float Pb = std::fmod(float(r5 == 0.0 ? q * 4.0 : q * 2.0), 100.0f);
+    const float h = float(H / 360.0);
+    const float s = Ps / 100.0f + 0.65f;
+    const float b = 0.8f - Pb / 100.0f;
+    return HSBColor::ToColor(HSBColor(h, s, b, 1.0f));
+}
+
+std::string colour_hex(Color c) {
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+}  // namespace tq

@@ -1,0 +1,52 @@
+// The script driver: runs the real game scene headless from a line script.
+// It is how tests, bots, benchmarks and bug reports drive the game; the
+// commands are listed in the README.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/headless/fixed_step.h"
+
+namespace tq {
+
+class RecordedAudio;
+
+class ScriptDriver {
+public:
+    // Writes a PNG of the current frame; returns false on failure.
+    using Screenshot = std::function<bool(Engine&, const std::string& path)>;
+
+    ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out, std::ostream& err);
+    void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
+
+    // Runs every line; returns the process exit status (0, or 2 for a bad line).
+    int run(std::istream& script);
+    // Runs one line; false and a message on err for a bad one.
+    bool run_line(const std::string& line, int line_number);
+
+    // Building blocks, also used by tests and benchmarks.
+    void start();
+    void tap_cell(int column, int row);
+    void tap_screen(float x, float y);
+    bool settle(double max_seconds = 30);
+    bool settled() const;
+    std::string dump_json();
+    FixedStep& clock() { return clock_; }
+
+private:
+    bool fail(int line_number, const std::string& message);
+    bool ensure_started();
+
+    Engine& engine_;
+    RecordedAudio* audio_;
+    std::ostream& out_;
+    std::ostream& err_;
+    FixedStep clock_;
+    Screenshot screenshot_;
+    bool started_ = false;
+};
+
+}  // namespace tq

@@ -1,0 +1,47 @@
+// Every sound effect of the game, on a small fixed pool of voices.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace tq {
+
+class Sounds : public Component {
+public:
+    using Clip = std::shared_ptr<const AudioClip>;
+
+    ~Sounds() override;
+    void awake() override;
+
+    void mute_sounds();
+    static void mute(const std::vector<AudioSource*>& sources, bool value);
+    static void set_volumes(const std::vector<AudioSource*>& sources, float volume, int priority);
+    AudioSource* get_available_audio_source();
+
+    void play_tap_sound() { play(tap_sound); }
+    void play_wrong_sound() { play(wrong_sound); }
+    void play_whoop_sound() { play(whoop_sound); }
+    void play_new_high_score() { play(winning_sound); }
+    void play_pop_sound(int counter);
+    void start_firecracker();
+    void stop_fireworks();
+
+    static Sounds* instance;
+    std::vector<AudioSource*> audio_core;
+    Clip boom_sound, tap_sound, whoop_sound, wrong_sound, winning_sound, firecracker_sound;
+    bool firework_start = false;
+    RoutineHandle fires;
+
+private:
+    void play(const Clip& clip);
+    Routine popper(int counter);
+    Routine play_fireCracker_sound();
+    bool is_duplicate = false;
+};
+
+}  // namespace tq

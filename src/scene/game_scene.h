@@ -1,0 +1,13 @@
+// The game scene, built in code: what an editor's scene file would hold.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace tq {
+
+inline constexpr const char* kGameScene = "game";
+
+// Registers the game's scenes with the engine.
+void register_game_scenes(Engine& engine);
+
+}  // namespace tq
