@@ -1,0 +1,44 @@
+# Shared by the play and test scripts: installs what is missing, then builds.
+set -euo pipefail
+
+TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+                libsqlite3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+
+tq_missing_packages() {
+    local p missing=()
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+tq_install() {
+    local missing
+    missing="$(tq_missing_packages "$@")"
+    [ -z "$missing" ] && return 0
+    echo "tumblequin: installing $missing" >&2
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo="sudo"
+        else
+            echo "tumblequin: need root (or sudo) to install: $missing" >&2
+            exit 1
+        fi
+    fi
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# tq_build DIR [cmake options...]
+tq_build() {
+    local dir="$1"
+    shift
+    cmake -S "$TQ_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
