@@ -126,7 +126,8 @@ void build_game_scene(Engine& engine, Scene& scene) {
     auto sound_player = make_object("sounds");
     for (int i = 0; i < kVoices; ++i) sound_player->add<AudioSource>();
     Sounds& sounds = sound_player->add<Sounds>();
-    const GameClips clips = synthesize_clips();
+    // Made once per run; every load of the scene shares them.
+    static const GameClips clips = synthesize_clips();
     sounds.boom_sound = clips.pop;
     sounds.tap_sound = clips.tap;
     sounds.whoop_sound = clips.whoop;
