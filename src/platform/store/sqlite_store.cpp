@@ -1,0 +1,404 @@
+// SQLite behind SettingsStore, and the opening rules: where the file lives, what a damaged
+// or unwritable file turns into.
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace tq {
+
+namespace {
+
+constexpr const char* kFileName = "settings.sqlite3";
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+// Long enough to ride out a second copy of the game finishing a write.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Codes that mean the bytes on disk are bad, as opposed to the place being unusable.
+bool is_damage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Reads one integer from a pragma; returns the step result.
+int pragma_int(sqlite3* db, const char* sql, int64_t& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            out = sqlite3_column_int64(s, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// Leaves problem empty when the file checks out.
+int quick_check(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (!text || std::strcmp(text, "ok") != 0) problem = text ? text : "check failed";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// A settings table that lacks our columns is someone else's; problem says why.
+int check_layout(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'settings'", -1, &s,
+                                nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return SQLITE_OK;  // a new file: the table is made below
+    if (rc != SQLITE_ROW) return rc;
+    s = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval FROM settings LIMIT 0", -1, &s,
+                            nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) {
+        problem = sqlite3_errmsg(db);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// Resets a statement when a call leaves, whichever way it leaves.
+struct ResetOnExit {
+    sqlite3_stmt* s;
+    ~ResetOnExit() { sqlite3_reset(s); }
+};
+
+bool bind_entry(sqlite3_stmt* s, std::string_view key, const StoreValue& value) {
+    // An empty view may have no data pointer, and SQLite binds a null pointer as NULL.
+    const char* text = key.data() ? key.data() : "";
+    int rc = sqlite3_bind_text(s, 1, text, int(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<int64_t>(&value)) {
+        rc |= sqlite3_bind_int(s, 2, kKindInt);
+        rc |= sqlite3_bind_int64(s, 3, *i);
+        rc |= sqlite3_bind_null(s, 4);
+    } else {
+        rc |= sqlite3_bind_int(s, 2, kKindFloat);
+        rc |= sqlite3_bind_null(s, 3);
+        // SQLite stores NaN as NULL; the reader turns it back.
+        rc |= sqlite3_bind_double(s, 4, double(std::get<float>(value)));
+    }
+    return rc == SQLITE_OK;
+}
+
+// Reads columns start.. as kind, ival, fval; false for a kind this version does not know.
+bool read_value(sqlite3_stmt* s, int start, StoreValue& out) {
+    switch (sqlite3_column_int(s, start)) {
+        case kKindInt:
+            out = int64_t(sqlite3_column_int64(s, start + 1));
+            return true;
+        case kKindFloat:
+            if (sqlite3_column_type(s, start + 2) == SQLITE_NULL)
+                out = std::numeric_limits<float>::quiet_NaN();
+            else
+                out = float(sqlite3_column_double(s, start + 2));
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<SettingsStore> memory_fallback(const std::string& why) {
+    log().line("settings: " + why + "; settings are kept in memory for this session");
+    return std::make_unique<MemoryStore>();
+}
+
+// Renames a file and its journal companions out of the way; returns the new name, or
+// empty with error set. A stale -wal must never meet the fresh database.
+std::string move_aside(const std::string& file, std::error_code& error) {
+    namespace fs = std::filesystem;
+    const std::string base = file + ".damaged-" + std::to_string(std::time(nullptr));
+    std::string aside = base;
+    for (int n = 1; fs::exists(fs::symlink_status(aside)) && n < 1000; ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, error);
+    if (error) return {};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string from = file + suffix;
+        if (!fs::exists(fs::symlink_status(from))) continue;
+        fs::rename(from, aside + suffix, error);
+        if (error && !fs::remove(from, error)) return {};
+        error.clear();
+    }
+    return aside;
+}
+
+}  // namespace
+
+// ---- opening ----
+
+SqliteOpen SqliteStore::open(const std::string& file) {
+    SqliteOpen result;
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, std::string why) {
+        result.damaged = is_damage(code);
+        result.error = std::move(why);
+        sqlite3_close_v2(db);
+        return std::move(result);
+    };
+    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    std::string problem;
+    if ((rc = quick_check(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (!problem.empty()) return fail(SQLITE_CORRUPT, problem);
+    // Checked before anything is written, so a file we will move aside stays as it was.
+    if ((rc = check_layout(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (!problem.empty()) return fail(SQLITE_CORRUPT, "unrecognised layout: " + problem);
+
+    // A file system without shared memory stays in its old journal mode; commits are
+    // still written before they return, only slower.
+    if ((rc = exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+        (rc = exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+
+    // The schema version write doubles as the proof that this file takes writes.
+    int64_t version = 0;
+    if ((rc = exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK ||
+        (rc = exec(db,
+                   "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
+                   "kind INTEGER NOT NULL, ival INTEGER, fval REAL) WITHOUT ROWID")) != SQLITE_OK ||
+        (rc = pragma_int(db, "PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = exec(db, ("PRAGMA user_version=" + std::to_string(version ? version : 1)).c_str())) !=
+            SQLITE_OK ||
+        (rc = exec(db, "COMMIT")) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        return fail(rc, why);
+    }
+
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, file));
+    if (std::string why = store->prepare_statements(); !why.empty()) {
+        result.error = why;
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+SqliteStore::SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+std::string SqliteStore::prepare_statements() {
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } table[] = {
+        {&select_, "SELECT kind, ival, fval FROM settings WHERE key = ?1"},
+        {&upsert_, "INSERT OR REPLACE INTO settings(key, kind, ival, fval) VALUES(?1, ?2, ?3, ?4)"},
+        {&select_all_, "SELECT key, kind, ival, fval FROM settings ORDER BY key"},
+    };
+    for (const auto& t : table)
+        if (sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.stmt, nullptr) !=
+            SQLITE_OK)
+            return sqlite3_errmsg(db_);
+    return {};
+}
+
+SqliteStore::~SqliteStore() {
+    // One last try for values a failed write left in memory.
+    if (!overlay_.empty()) put_all({});
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(select_all_);
+    sqlite3_close_v2(db_);
+}
+
+// ---- reading ----
+
+SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out) {
+    if (auto it = overlay_.find(key); it != overlay_.end()) {
+        out = it->second;
+        return Lookup::found;
+    }
+    ResetOnExit reset{select_};
+    const char* text = key.data() ? key.data() : "";
+    if (sqlite3_bind_text(select_, 1, text, int(key.size()), SQLITE_STATIC) != SQLITE_OK)
+        return Lookup::error;
+    switch (sqlite3_step(select_)) {
+        case SQLITE_ROW:
+            return read_value(select_, 0, out) ? Lookup::found : Lookup::missing;
+        case SQLITE_DONE:
+            return Lookup::missing;
+        default:
+            last_error_ = sqlite3_errmsg(db_);
+            return Lookup::error;
+    }
+}
+
+int64_t SqliteStore::get_int(std::string_view key, int64_t fallback) {
+    StoreValue v;
+    Lookup found = find(key, v);
+    if (found == Lookup::error) trouble("reading");
+    if (found == Lookup::found && std::holds_alternative<int64_t>(v)) return std::get<int64_t>(v);
+    return fallback;
+}
+
+float SqliteStore::get_float(std::string_view key, float fallback) {
+    StoreValue v;
+    Lookup found = find(key, v);
+    if (found == Lookup::error) trouble("reading");
+    if (found == Lookup::found && std::holds_alternative<float>(v)) return std::get<float>(v);
+    return fallback;
+}
+
+std::vector<StoreEntry> SqliteStore::entries() {
+    std::map<std::string, StoreValue> all;
+    {
+        ResetOnExit reset{select_all_};
+        int rc;
+        while ((rc = sqlite3_step(select_all_)) == SQLITE_ROW) {
+            auto* key = static_cast<const char*>(sqlite3_column_blob(select_all_, 0));
+            std::string k(key ? key : "", size_t(sqlite3_column_bytes(select_all_, 0)));
+            StoreValue v;
+            if (read_value(select_all_, 1, v)) all.insert_or_assign(std::move(k), v);
+        }
+        if (rc != SQLITE_DONE) {
+            last_error_ = sqlite3_errmsg(db_);
+            trouble("reading");
+        }
+    }
+    for (const auto& [k, v] : overlay_) all.insert_or_assign(k, v);
+    std::vector<StoreEntry> out;
+    out.reserve(all.size());
+    for (auto& [k, v] : all) out.push_back({k, v});
+    return out;
+}
+
+// ---- writing ----
+
+bool SqliteStore::put(std::string_view key, const StoreValue& value) {
+    ResetOnExit reset{upsert_};
+    if (bind_entry(upsert_, key, value) && sqlite3_step(upsert_) == SQLITE_DONE) return true;
+    last_error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool SqliteStore::put_all(const std::vector<StoreEntry>& batch) {
+    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        last_error_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    // Earlier failed values go first so the batch's own values win.
+    bool ok = true;
+    for (const auto& [k, v] : overlay_)
+        if (!(ok = put(k, v))) break;
+    for (size_t i = 0; ok && i < batch.size(); ++i) ok = put(batch[i].key, batch[i].value);
+    if (ok && exec(db_, "COMMIT") == SQLITE_OK) {
+        overlay_.clear();
+        return true;
+    }
+    if (ok) last_error_ = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    return false;
+}
+
+void SqliteStore::save(std::string_view key, StoreValue value) {
+    // With nothing pending, one autocommit statement is its own transaction.
+    if (overlay_.empty() ? put(key, value) : put_all({StoreEntry{std::string(key), value}})) return;
+    trouble("saving to");
+    overlay_.insert_or_assign(std::string(key), value);
+}
+
+void SqliteStore::set_int(std::string_view key, int64_t value) {
+    save(key, value);
+}
+void SqliteStore::set_float(std::string_view key, float value) {
+    save(key, value);
+}
+
+void SqliteStore::write(const StoreBatch& batch) {
+    if (batch.empty() || put_all(batch.entries())) return;
+    trouble("saving to");
+    for (const auto& e : batch.entries()) overlay_.insert_or_assign(e.key, e.value);
+}
+
+void SqliteStore::trouble(std::string_view what) {
+    if (trouble_logged_) return;
+    trouble_logged_ = true;
+    log().line("settings: " + std::string(what) + " " + path_ + " failed (" + last_error_ +
+               "); changes are kept in memory for this session");
+}
+
+// ---- where the file lives ----
+
+std::optional<std::filesystem::path> settings_dir(
+    const std::optional<std::string>& data_dir_override, const char* xdg_data_home,
+    const char* home) {
+    namespace fs = std::filesystem;
+    if (data_dir_override && !data_dir_override->empty()) return fs::path(*data_dir_override);
+    // Relative XDG paths are invalid and must be ignored.
+    if (xdg_data_home && *xdg_data_home && fs::path(xdg_data_home).is_absolute())
+        return fs::path(xdg_data_home) / "tumblequin";
+    if (home && *home) return fs::path(home) / ".local" / "share" / "tumblequin";
+    return std::nullopt;
+}
+
+std::string settings_file(const std::optional<std::string>& data_dir_override) {
+    auto dir = settings_dir(data_dir_override, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return dir ? (*dir / kFileName).string() : std::string();
+}
+
+std::unique_ptr<SettingsStore> open_settings_store(
+    const std::optional<std::string>& data_dir_override) {
+    try {
+        auto dir =
+            settings_dir(data_dir_override, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!dir) return memory_fallback("no data directory (HOME is not set)");
+        std::error_code error;
+        std::filesystem::create_directories(*dir, error);
+        if (error)
+            return memory_fallback("cannot create " + dir->string() + " (" + error.message() + ")");
+        const std::string file = (*dir / kFileName).string();
+
+        SqliteOpen first = SqliteStore::open(file);
+        if (first.store) return std::move(first.store);
+        if (!first.damaged)
+            return memory_fallback("cannot write " + file + " (" + first.error + ")");
+
+        const std::string aside = move_aside(file, error);
+        if (aside.empty())
+            return memory_fallback(file + " is damaged (" + first.error +
+                                   ") and could not be moved aside (" + error.message() + ")");
+        SqliteOpen fresh = SqliteStore::open(file);
+        if (!fresh.store)
+            return memory_fallback(file + " was damaged (" + first.error + "), moved to " + aside +
+                                   ", but a fresh one could not be made (" + fresh.error + ")");
+        log().line("settings: " + file + " was damaged (" + first.error + "); moved it to " +
+                   aside + " and started with fresh settings");
+        return std::move(fresh.store);
+    } catch (const std::exception& e) {
+        return memory_fallback(std::string("cannot open the settings store (") + e.what() + ")");
+    }
+}
+
+}  // namespace tq
