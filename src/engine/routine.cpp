@@ -33,8 +33,17 @@ RoutineHandle Routines::start(Routine routine) {
 void Routines::resume(uint32_t slot) {
     auto h = slots_[slot].handle;
     h.promise().wait = {};
+    running_.push_back({h});
     h.resume();
-    // The routine may have stopped itself or started others (slots_ may have grown).
+    const bool stopped = running_.back().stopped;
+    running_.pop_back();
+    if (stopped) {
+        // Stopped while it ran (by itself, or by a routine it started): its slot
+        // is already free, and only now that it is suspended may it be destroyed.
+        h.destroy();
+        return;
+    }
+    // The routine may have started others (slots_ may have grown).
     Slot& s = slots_[slot];
     if (s.handle != h) return;
     if (h.done()) {
@@ -59,6 +68,11 @@ void Routines::stop(RoutineHandle h) {
     s.handle = {};
     ++s.generation;
     free_.push_back(h.slot);
+    for (Running& r : running_)
+        if (r.handle == co) {
+            r.stopped = true;  // destroying a running coroutine is undefined
+            return;
+        }
     co.destroy();
 }
 

@@ -123,8 +123,16 @@ private:
     };
     void resume(uint32_t slot);
 
+    // Coroutines being resumed right now, innermost last. One stopped while it
+    // runs (a routine stopping itself) is destroyed when it next suspends.
+    struct Running {
+        std::coroutine_handle<Routine::promise_type> handle;
+        bool stopped = false;
+    };
+
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    std::vector<Running> running_;
     uint64_t frame_ = 0;
     double now_ = 0;
 };

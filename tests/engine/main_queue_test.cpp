@@ -1,0 +1,52 @@
+// The hand-over from SDK threads to the frame loop.
+#include "engine/main_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace tq {
+namespace {
+
+TEST(MainQueue, PostsFromManyThreadsRunOnceEachInOrderPerThread) {
+    constexpr int kThreads = 8, kPosts = 2000;
+    MainQueue queue;
+    std::vector<std::vector<int>> seen(kThreads);  // touched only by the draining thread
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPosts; ++i)
+                queue.post([&seen, t, i] { seen[size_t(t)].push_back(i); });
+        });
+    // Drain while they post, as the frame loop would.
+    int drains_with_work = 0;
+    for (int spins = 0; spins < 1000; ++spins) drains_with_work += queue.drain() ? 1 : 0;
+    for (auto& th : threads) th.join();
+    queue.drain();
+    EXPECT_TRUE(queue.empty());
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[size_t(t)].size(), size_t(kPosts)) << "thread " << t;
+        for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[size_t(t)][size_t(i)], i) << "thread " << t;
+    }
+    EXPECT_FALSE(queue.drain()) << "nothing runs twice";
+}
+
+TEST(MainQueue, CallbackPostedWhileDrainingWaitsForTheNextDrain) {
+    MainQueue queue;
+    std::vector<int> ran;
+    queue.post([&] {
+        ran.push_back(1);
+        queue.post([&] { ran.push_back(2); });
+    });
+    EXPECT_FALSE(queue.empty());
+    EXPECT_TRUE(queue.drain());
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_FALSE(queue.empty());
+    EXPECT_TRUE(queue.drain());
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(queue.drain());
+}
+
+}  // namespace
+}  // namespace tq
