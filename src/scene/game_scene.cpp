@@ -25,16 +25,22 @@ std::unique_ptr<Object> make_object(const char* name) { return std::make_unique<
 
 Object& child(Object& parent, const char* name) { return parent.add_child(make_object(name)); }
 
-// A board tile: a coloured face that carries the number and, in its upper
-// right corner, the merge preview.
-std::unique_ptr<Object> tile_template() {
-    auto root = make_object("tile");
-    Object& bg = child(*root, "tile_bg");
-    bg.sprite = Sprite{palette::kTileFallback, {kTileSize, kTileSize}, 0.2f, Shape::RoundedRect,
-                       SortLayer::TileBg, 0, true};
+// A tile's coloured face with its number; board tiles and flying copies share it.
+Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out) {
+    Object& bg = child(root, "tile_bg");
+    bg.sprite = Sprite{palette::kTileFallback, {kTileSize, kTileSize}, 0.2f, Shape::RoundedRect, face_layer, 0, true};
     Object& number = child(bg, "text");
     number.local_position = {0, -0.01f, 0};
-    number.text = Text{"", palette::kTileText, 0.24f, TextAlign::Center, 0.68f, true, SortLayer::TileLabel, 0};
+    number.text = Text{"", palette::kTileText, 0.24f, TextAlign::Center, 0.68f, true, label_layer, 1};
+    number_out = &number;
+    return bg;
+}
+
+// A board tile: the face and, in its upper right corner, the merge preview.
+std::unique_ptr<Object> tile_template() {
+    auto root = make_object("tile");
+    Tile& t = root->add<Tile>();
+    Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileLabel, t.text);
     Object& preview = child(bg, "preview_text");
     preview.local_position = {0.33f, 0.285f, 0};
     preview.text = Text{"", palette::kPreviewText, 0.095f, TextAlign::Right, 0.4f, true, SortLayer::TileLabel, 1};
@@ -42,28 +48,20 @@ std::unique_ptr<Object> tile_template() {
     close.local_position = {0.3f, 0.3f, 0};
     close.sprite = Sprite{palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileLabel, 2, false};
     close.set_active(false);
-
-    Tile& t = root->add<Tile>();
     t.tile_bg = &bg;
     t.spriteRenderer = &bg;
-    t.text = &number;
     t.preview_text = &preview;
     t.close_go = &close;
     return root;
 }
 
+// A flying copy draws above the board.
 std::unique_ptr<Object> fake_tile_template() {
     auto root = make_object("fake_tile");
-    Object& bg = child(*root, "tile_bg");
-    bg.sprite = Sprite{palette::kTileFallback, {kTileSize, kTileSize}, 0.2f, Shape::RoundedRect,
-                       SortLayer::Effects, 0, true};
-    Object& number = child(bg, "text");
-    number.local_position = {0, -0.01f, 0};
-    number.text = Text{"", palette::kTileText, 0.24f, TextAlign::Center, 0.68f, true, SortLayer::Effects, 1};
     FakeTile& f = root->add<FakeTile>();
+    Object& bg = tile_face(*root, SortLayer::Effects, SortLayer::Effects, f.text);
     f.tile_bg = &bg;
     f.spriteRenderer = &bg;
-    f.text = &number;
     return root;
 }
 
