@@ -1,0 +1,138 @@
+#include "platform/sdl/input_events.h"
+
+#include <algorithm>
+
+namespace tq::sdl {
+
+namespace {
+
+Touch* find_touch(InputSnapshot& in, long long id) {
+    for (auto& t : in.touches)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+void InputTranslator::begin_frame(InputSnapshot& in, const ScreenMap& map) {
+    in.clear();
+    holding_mouse_ = holding_touch_ = false;
+    std::vector<SDL_Event> replay;
+    replay.swap(held_);
+    LoopRequests ignored;
+    for (const SDL_Event& e : replay) handle(e, map, in, ignored);
+}
+
+void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in,
+                             LoopRequests& req) {
+    switch (e.type) {
+        case SDL_QUIT:
+            req.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    req.resized = true;
+                    req.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    req.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    req.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            req.device_reset = true;
+            req.redraw = true;
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                in.back_pressed = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            // Mouse events made up from touches would count every tap twice.
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID)
+                break;
+            mouse_button(e, map, in);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            finger(e, map, in);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputTranslator::mouse_button(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in) {
+    if (holding_mouse_) {
+        held_.push_back(e);
+        return;
+    }
+    if (e.type == SDL_MOUSEMOTION) {
+        in.mouse_position = map.window_to_game(float(e.motion.x), float(e.motion.y));
+        return;
+    }
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    // One press and one release per frame, press first: anything else waits.
+    if (in.mouse_pressed || in.mouse_released) {
+        holding_mouse_ = true;
+        held_.push_back(e);
+        return;
+    }
+    in.mouse_position = map.window_to_game(float(e.button.x), float(e.button.y));
+    (down ? in.mouse_pressed : in.mouse_released) = true;
+}
+
+void InputTranslator::finger(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in) {
+    if (holding_touch_) {
+        held_.push_back(e);
+        return;
+    }
+    const long long id = (long long)e.tfinger.fingerId;
+    const Vec2 p = map.finger_to_game(e.tfinger.x, e.tfinger.y);
+    Touch* seen = find_touch(in, id);
+    if (e.type == SDL_FINGERMOTION) {
+        if (!fingers_.count(id)) return;  // went down before we were watching
+        fingers_[id] = p;
+        if (seen)
+            seen->position = p;  // keeps Began if it went down this frame
+        else
+            in.touches.push_back({id, p, TouchPhase::Moved});
+        return;
+    }
+    if (seen) {  // a finger goes down or up once per frame; the rest waits
+        holding_touch_ = true;
+        held_.push_back(e);
+        return;
+    }
+    if (e.type == SDL_FINGERDOWN) {
+        fingers_[id] = p;
+        in.touches.push_back({id, p, TouchPhase::Began});
+    } else {
+        if (!fingers_.erase(id)) return;  // its press was never seen
+        in.touches.push_back({id, p, TouchPhase::Ended});
+    }
+}
+
+void InputTranslator::end_frame(InputSnapshot& in) {
+    for (const auto& [id, pos] : fingers_)
+        if (!find_touch(in, id)) in.touches.push_back({id, pos, TouchPhase::Stationary});
+}
+
+}  // namespace tq::sdl

@@ -1,0 +1,57 @@
+// Draws the engine's scene with an SDL renderer: the backdrop, world
+// sprites, texts and spark bursts in sort order, then the UI canvas on top.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "platform/sdl/shapes.h"
+#include "platform/sdl/text.h"
+
+namespace tq::sdl {
+
+class Painter {
+  public:
+    // Looks the font up itself (see find_fonts).
+    explicit Painter(SDL_Renderer* r);
+    // With the given fonts, or none: shapes are drawn, texts are not.
+    Painter(SDL_Renderer* r, std::optional<FontFiles> fonts);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // False when text cannot be drawn; error() says why in one line.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Paints into the renderer's current viewport, w x h pixels, which
+    // should be the camera's screen size.
+    void paint(const Scene* scene, const Camera& camera, int w, int h);
+    void paint(Engine& engine, int w, int h) { paint(engine.scene(), engine.camera(), w, h); }
+
+    // Forgets every texture, as after the render device was reset.
+    void reset();
+
+  private:
+    struct Item;
+    void background(int w, int h);
+    void draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam, bool ui);
+    void draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui);
+    void draw_image(const Object& o, const Image& im, float alpha, const Camera& cam);
+    void draw_burst(const Object& o, const ParticleBurst& b, float alpha, const Camera& cam);
+
+    SDL_Renderer* r_;
+    ShapePainter shapes_;
+    std::unique_ptr<TextRenderer> text_;
+    std::string error_;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdrop_w_ = 0, backdrop_h_ = 0;
+};
+
+}  // namespace tq::sdl

@@ -1,0 +1,53 @@
+#include "platform/sdl/screenshot.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/sdl/painter.h"
+#include "platform/sdl/png.h"
+
+namespace tq::sdl {
+
+bool write_screenshot(Engine& engine, const std::string& png_path) {
+    const int w = int(std::lround(engine.camera().screen_w)),
+              h = int(std::lround(engine.camera().screen_h));
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        tq::log().line("screenshot: the camera has no usable screen size");
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    if (!surface) {
+        tq::log().line(std::string("screenshot: no surface: ") + SDL_GetError());
+        return false;
+    }
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer);
+    if (!renderer) {
+        tq::log().line(std::string("screenshot: no software renderer: ") + SDL_GetError());
+        return false;
+    }
+    {
+        Painter painter(renderer.get());
+        if (!painter.ok()) {
+            tq::log().line(painter.error());
+            return false;
+        }
+        painter.paint(engine, w, h);
+        SDL_RenderFlush(renderer.get());
+    }
+    return write_png(png_path, w, h, static_cast<const uint8_t*>(surface->pixels),
+                     size_t(surface->pitch));
+}
+
+bool write_renderer_png(SDL_Renderer* r, int w, int h, const std::string& png_path) {
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        tq::log().line(std::string("screenshot: cannot read the window back: ") + SDL_GetError());
+        return false;
+    }
+    return write_png(png_path, w, h, rgba.data(), size_t(w) * 4);
+}
+
+}  // namespace tq::sdl

@@ -1,0 +1,77 @@
+// Anti-aliased shapes on an SDL renderer: rounded boxes, discs, soft
+// shadows and the button glyphs. Every shape is a white coverage mask made
+// at the pixel size it is drawn at, laid on a small mesh and tinted by the
+// vertex colour, so corners stay round at any size, aspect and rotation.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <string_view>
+
+#include "engine/math.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace tq::sdl {
+
+// Where a shape lands on screen: centre and half extents in pixels, and the
+// world rotation in degrees (counter-clockwise as seen).
+struct Placement {
+    Vec2 centre;
+    float hw = 0, hh = 0;
+    float rotation = 0;
+};
+
+SDL_Color to_sdl(Color c, float alpha_scale = 1);
+// A screen offset turned by a world rotation (degrees, counter-clockwise as seen).
+Vec2 turn(Vec2 v, float degrees);
+
+class ShapePainter {
+  public:
+    explicit ShapePainter(SDL_Renderer* r);
+
+    // A rounded box with corners of `radius` pixels; `fill` in [0, 1] keeps
+    // only that part of it, from the left.
+    void box(const Placement& p, float radius, SDL_Color color, float fill = 1,
+             SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    // The same box as a soft blur `blur` pixels wide on each side of its edge.
+    // Hollow leaves out the inside where something opaque will cover it.
+    void soft_box(const Placement& p, float radius, float blur, SDL_Color color,
+                  bool hollow = false, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    void disc(Vec2 centre, float radius, SDL_Color color,
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+        box({centre, radius, radius, 0}, radius, color, 1, blend);
+    }
+    // A named glyph filling a square of 2*p.hw pixels; false for a name it does not know.
+    bool icon(std::string_view name, const Placement& p, SDL_Color color);
+    static bool knows_icon(std::string_view name);
+
+    // A textured quad; uv is the texture rectangle in 0..1.
+    void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});
+
+    void clear() { cache_.clear(); }
+
+  private:
+    const CachedTexture* box_mask(float radius, float blur, SDL_BlendMode blend);
+    void turned_box(const Placement& p, float radius, float blur, SDL_Color color, float fill,
+                    SDL_BlendMode blend);
+    void nine_slice(const CachedTexture& mask, const Placement& p, float radius, SDL_Color color,
+                    float fill, bool hollow);
+    void software_box(const CachedTexture& mask, const Placement& p, const std::array<float, 4>& xs,
+                      const std::array<float, 4>& ys, SDL_Color color, float fill, bool hollow);
+
+    SDL_FPoint place(float x, float y) const {
+        return snap_ ? SDL_FPoint{float(int(x + 0.5f + 4096) - 4096),
+                                  float(int(y + 0.5f + 4096) - 4096)}
+                     : SDL_FPoint{x, y};
+    }
+
+    SDL_Renderer* r_;
+    TextureCache cache_;
+    // SDL's software triangles drop a pixel column or row where a vertex sits
+    // at a larger pixel fraction than the opposite one, so vertices go to
+    // whole pixels there; its sampling is nearest-texel anyway.
+    bool snap_ = false;
+};
+
+}  // namespace tq::sdl

@@ -1,0 +1,229 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/input_events.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/viewport.h"
+
+namespace tq::sdl {
+
+namespace {
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool video = false;
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// Keeps the window inside the screen's usable area, at the 9:16 shape.
+void fit_to_display(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    const int room_h = usable.h - 48, room_w = usable.w - 16;  // leave space for the title bar
+    const float k = std::min({1.0f, float(room_h) / float(h), float(room_w) / float(w)});
+    if (k < 1 && k > 0) {
+        w = std::max(180, int(float(w) * k));
+        h = std::max(320, int(float(h) * k));
+    }
+}
+
+SDL_Renderer* make_renderer(SDL_Window* w, RendererKind kind) {
+    if (kind == RendererKind::Accelerated)
+        return SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::optional<double> screenshot_time() {
+    const char* path = std::getenv("TUMBLEQUIN_SCREENSHOT");
+    if (!path || !*path) return std::nullopt;
+    const char* after = std::getenv("TUMBLEQUIN_SCREENSHOT_AFTER");
+    const double t = after ? std::atof(after) : 0.0;
+    return t > 0 ? t : 0.0;
+}
+
+}  // namespace
+
+RendererKind pick_renderer(RendererKind asked, const char* env) {
+    if (asked != RendererKind::Default) return asked;
+    if (env && std::strcmp(env, "accelerated") == 0) return RendererKind::Accelerated;
+    if (env && *env && std::strcmp(env, "software") != 0)
+        tq::log().line(std::string("window: TUMBLEQUIN_RENDERER=") + env +
+                       " is not software or accelerated; using software");
+    return RendererKind::Software;
+}
+
+int run_window(Engine& engine, const WindowOptions& options, std::function<void()> on_ready) {
+    // Fail before a window flashes up if text could not be drawn.
+    std::string font_error;
+    const std::optional<FontFiles> fonts = find_fonts(&font_error);
+    if (!fonts) {
+        tq::log().line(font_error);
+        return 1;
+    }
+
+    // Touches are read as touches; mouse events made from them, and touches
+    // made from the mouse, would count a tap twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    const RendererKind kind = pick_renderer(options.renderer, std::getenv("TUMBLEQUIN_RENDERER"));
+    // Without this the software renderer presents through a hidden GL
+    // texture, loading the whole GL stack for nothing.
+    if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    Sdl sdl;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");
+        return 1;
+    }
+    sdl.video = true;
+
+    int win_w = std::max(180, options.width), win_h = std::max(320, options.height);
+    fit_to_display(win_w, win_h);
+    sdl.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         win_w, win_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(sdl.window, 180, 320);
+    sdl.renderer = make_renderer(sdl.window, kind);
+    if (!sdl.renderer && kind == RendererKind::Accelerated) {
+        tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                       "); using software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl.renderer = make_renderer(sdl.window, RendererKind::Software);
+    }
+    if (!sdl.renderer) {
+        tq::log().line(std::string("window: no renderer: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl.renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    Painter painter(sdl.renderer, fonts);
+    if (!painter.ok()) {
+        tq::log().line(painter.error());
+        return 1;
+    }
+
+    ScreenMap map;
+    auto layout = [&] {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        if (SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh) != 0) {
+            ow = ww;
+            oh = wh;
+        }
+        map = ScreenMap::make(ww, wh, ow, oh);
+        engine.camera().screen_w = float(map.game.w);
+        engine.camera().screen_h = float(map.game.h);
+        engine.mark_changed();
+    };
+    layout();
+    tq::log().line("window: " + std::string(info.name ? info.name : "?") + " renderer" +
+                   (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
+                   std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
+                   std::to_string(map.game.h));
+
+    engine.open_url = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            tq::log().line("window: cannot open " + url + ": " + SDL_GetError());
+    };
+    if (on_ready) on_ready();
+
+    const char* shot_path = std::getenv("TUMBLEQUIN_SCREENSHOT");
+    std::optional<double> shot_at = screenshot_time();
+
+    auto draw = [&](double clock) {
+        SDL_RenderSetViewport(sdl.renderer, nullptr);
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+        const SDL_Rect vp{map.game.x, map.game.y, map.game.w, map.game.h};
+        SDL_RenderSetViewport(sdl.renderer, &vp);
+        painter.paint(engine, vp.w, vp.h);
+        if (shot_at && clock >= *shot_at) {
+            if (write_renderer_png(sdl.renderer, vp.w, vp.h, shot_path))
+                tq::log().line(std::string("window: screenshot written to ") + shot_path);
+            shot_at.reset();
+        }
+        SDL_RenderPresent(sdl.renderer);
+    };
+
+    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    InputTranslator input;
+    bool need_draw = true;
+    for (;;) {
+        const double now = clock.seconds(SDL_GetPerformanceCounter());
+        double wake = engine.next_wake();
+        if (need_draw || input.has_held()) wake = 0;
+        if (shot_at) {
+            const double due = std::max(0.0, *shot_at - now);
+            wake = wake < 0 ? due : std::min(wake, due);
+            if (due == 0) need_draw = true;
+        }
+        const Wait wait = clock.plan(wake, engine.target_frame_rate(), now);
+
+        SDL_Event ev;
+        bool got = false;
+        if (wait.kind == Wait::Input)
+            got = SDL_WaitEvent(&ev) == 1;
+        else if (wait.ms > 0)
+            got = SDL_WaitEventTimeout(&ev, wait.ms) == 1;
+        else
+            got = SDL_PollEvent(&ev) == 1;
+
+        LoopRequests req;
+        input.begin_frame(engine.input(), map);
+        for (bool more = got; more; more = SDL_PollEvent(&ev) == 1)
+            input.handle(ev, map, engine.input(), req);
+        input.end_frame(engine.input());
+        if (req.quit) break;
+        if (req.resized) layout();
+        if (req.device_reset) painter.reset();
+        if (req.redraw) need_draw = true;
+
+        const FrameSteps steps = clock.steps(wait, engine.target_frame_rate(),
+                                             SDL_GetPerformanceCounter(), engine.input().any());
+        bool changed = false;
+        if (steps.catch_up > 0) {
+            // Time owed to routines goes by first, so fresh animations
+            // started by this input begin at their first frame.
+            const InputSnapshot held = engine.input();
+            engine.input().clear();
+            engine.frame(steps.catch_up);
+            changed = engine.changed();
+            engine.input() = held;
+        }
+        engine.frame(steps.dt);
+        changed = changed || engine.changed();
+        if (engine.quit_requested()) break;
+        if (changed || need_draw) {
+            draw(clock.seconds(SDL_GetPerformanceCounter()));
+            need_draw = false;
+        }
+    }
+    engine.open_url = nullptr;
+    return 0;
+}
+
+}  // namespace tq::sdl

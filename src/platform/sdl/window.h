@@ -1,0 +1,36 @@
+// The desktop window: a resizable portrait window that letterboxes the game
+// to 9:16, feeds it mouse, touch and the back key, and draws only when
+// something changed, sleeping in the event queue while the board is still.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace tq::sdl {
+
+enum class RendererKind { Default, Software, Accelerated };
+
+struct WindowOptions {
+    int width = 540, height = 960;  // window size in points; shrunk to fit the screen
+    std::string title = "Tumblequin";
+    // Default: $TUMBLEQUIN_RENDERER ("software" or "accelerated") if set,
+    // else the software renderer, which starts faster and uses less memory.
+    RendererKind renderer = RendererKind::Default;
+};
+
+// The renderer a Default choice resolves to, given $TUMBLEQUIN_RENDERER's value (or null).
+RendererKind pick_renderer(RendererKind asked, const char* env);
+
+// Opens the window, calls on_ready once the camera has its screen size (the
+// place to load the first scene), and runs frames until the window is closed
+// or the game quits. Returns the process exit code: 1 when there is no
+// display, no renderer or no font, each said in one log line.
+//
+// Also reads $TUMBLEQUIN_SCREENSHOT (a PNG path) and
+// $TUMBLEQUIN_SCREENSHOT_AFTER (seconds, default 0): the frame drawn at that
+// time is written there, and the game plays on.
+int run_window(Engine& engine, const WindowOptions& options, std::function<void()> on_ready = {});
+
+}  // namespace tq::sdl

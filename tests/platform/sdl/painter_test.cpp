@@ -1,0 +1,417 @@
+// The scene painter on SDL's software renderer: where things land, what is
+// left out, in which order they stack; and screenshots with no display.
+#include "platform/sdl/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/sdl/screenshot.h"
+
+namespace tq::sdl {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+
+class PainterTest : public ::testing::Test {
+  protected:
+    static constexpr int W = 270, H = 480;  // a ninth of the canvas: 37.5 pixels per world unit
+
+    void SetUp() override {
+        tq::log().set_echo(false);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        fonts_ = find_fonts(nullptr);
+        painter_ = std::make_unique<Painter>(renderer_, fonts_);
+        camera_.screen_w = W;
+        camera_.screen_h = H;
+        camera_.ortho_size = 6.4f;
+        // The empty scene: what "nothing drawn here" looks like, pixel by pixel.
+        Scene empty(nullptr);
+        paint(empty);
+        backdrop_.assign(pixels(), pixels() + size_t(surface_->pitch) * H);
+    }
+    void TearDown() override {
+        painter_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    void paint(const Scene& scene) {
+        painter_->paint(&scene, camera_, W, H);
+        SDL_RenderFlush(renderer_);
+    }
+    const uint8_t* pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
+    SDL_Color at(int x, int y) const {
+        const uint8_t* p = pixels() + size_t(y) * size_t(surface_->pitch) + size_t(x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    SDL_Color backdrop_at(int x, int y) const {
+        const uint8_t* p = backdrop_.data() + size_t(y) * size_t(surface_->pitch) + size_t(x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    bool near(SDL_Color a, Color want) const {
+        auto ch = [](Uint8 v, float w) { return std::abs(int(v) - int(w * 255 + 0.5f)) <= 3; };
+        return ch(a.r, want.r) && ch(a.g, want.g) && ch(a.b, want.b);
+    }
+    bool untouched(int x, int y) const {
+        const SDL_Color a = at(x, y), b = backdrop_at(x, y);
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    }
+    bool all_untouched() const {
+        return std::memcmp(pixels(), backdrop_.data(), backdrop_.size()) == 0;
+    }
+    int changed_in(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += !untouched(x, y);
+        return n;
+    }
+
+    static Object& add_sprite(Scene& scene, Vec3 pos, Vec2 size, Color c, float corner = 0.2f) {
+        auto o = std::make_unique<Object>("s");
+        o->local_position = pos;
+        o->sprite = Sprite{c, size, corner, Shape::RoundedRect, SortLayer::Default, 0, false};
+        return scene.add_root(std::move(o));
+    }
+    static Object& add_canvas(Scene& scene) {
+        auto c = std::make_unique<Object>("canvas");
+        c->canvas_root = true;
+        return scene.add_root(std::move(c));
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::optional<FontFiles> fonts_;
+    std::unique_ptr<Painter> painter_;
+    Camera camera_;
+    std::vector<uint8_t> backdrop_;
+};
+
+TEST_F(PainterTest, BackdropIsADarkGradient) {
+    const SDL_Color top = backdrop_at(W / 2, 2), bottom = backdrop_at(W / 2, H - 3);
+    EXPECT_EQ(top.a, 255);
+    EXPECT_LT(top.r + top.g + top.b, 3 * 90);
+    EXPECT_LT(bottom.r + bottom.g + bottom.b, 3 * 110);
+    EXPECT_GT(top.b, top.r);                        // navy
+    EXPECT_GT(bottom.r + bottom.b, top.r + top.b);  // lighter indigo below
+}
+
+TEST_F(PainterTest, RoundedSpriteLandsAtItsWorldPosition) {
+    Scene scene(nullptr);
+    // World (1, 1) is 37.5 pixels right of and above the centre; 2 x 2 units is 75 pixels.
+    add_sprite(scene, {1, 1, 0}, {2, 2}, kRed, 0.3f);
+    paint(scene);
+    const int cx = 172, cy = 202;
+    EXPECT_TRUE(near(at(cx, cy), kRed));
+    EXPECT_TRUE(near(at(136, cy), kRed));  // just inside the left edge
+    EXPECT_TRUE(near(at(cx, 166), kRed));  // just inside the top edge
+    // The corners are rounded off: the bounding box's corner pixel is backdrop.
+    EXPECT_TRUE(untouched(136, 166));
+    EXPECT_TRUE(untouched(208, 238));
+    EXPECT_TRUE(untouched(130, cy));
+    EXPECT_TRUE(untouched(cx, 245));
+    // The rounded edge is smoothed: some pixels on the curve are part red.
+    int partial = 0;
+    for (int y = 165; y < 180; ++y)
+        for (int x = 134; x < 150; ++x) {
+            const SDL_Color c = at(x, y), b = backdrop_at(x, y);
+            if (c.r > b.r + 20 && c.r < 235) ++partial;
+        }
+    EXPECT_GT(partial, 3);
+}
+
+TEST_F(PainterTest, ScaleAndRotationFollowTheHierarchy) {
+    Scene scene(nullptr);
+    auto parent = std::make_unique<Object>("parent");
+    parent->local_scale = {2, 2, 1};
+    parent->rotation = 90;
+    Object& p = scene.add_root(std::move(parent));
+    auto bar = std::make_unique<Object>("bar");
+    bar->sprite = Sprite{kBlue, {2, 0.2f}, 0.2f, Shape::RoundedRect, SortLayer::Default, 0, false};
+    p.add_child(std::move(bar));
+    paint(scene);
+    // 4 x 0.4 units after scaling, standing upright after the turn.
+    EXPECT_TRUE(near(at(135, 240 - 60), kBlue));
+    EXPECT_TRUE(near(at(135, 240 + 60), kBlue));
+    EXPECT_TRUE(untouched(135 + 60, 240));
+    EXPECT_TRUE(untouched(135 - 60, 240));
+}
+
+TEST_F(PainterTest, InactiveObjectsDrawNothing) {
+    Scene scene(nullptr);
+    add_sprite(scene, {0, 0, 0}, {2, 2}, kRed).set_active(false);
+    Object& parent = add_sprite(scene, {1, 1, 0}, {0.5f, 0.5f}, kBlue);
+    auto child = std::make_unique<Object>("child");
+    child->sprite = Sprite{kGreen, {1, 1}, 0.2f, Shape::Circle, SortLayer::Effects, 0, true};
+    parent.add_child(std::move(child));
+    parent.set_active(false);
+    paint(scene);
+    EXPECT_TRUE(all_untouched());
+}
+
+TEST_F(PainterTest, WorldDrawablesStackByLayerThenOrderThenSceneOrder) {
+    struct Case {
+        const char* what;
+        SortLayer first_layer;
+        int first_order;
+        SortLayer second_layer;
+        int second_order;
+        bool first_on_top;
+    };
+    const std::vector<Case> cases = {
+        {"same layer and order: later wins", SortLayer::Default, 0, SortLayer::Default, 0, false},
+        {"higher order wins", SortLayer::Default, 5, SortLayer::Default, 1, true},
+        {"higher layer wins over order", SortLayer::TileLabel, -3, SortLayer::TileBg, 9, true},
+        {"backdrop sits between tiles and labels", SortLayer::Backdrop, 0, SortLayer::TileBg, 0,
+         true},
+        {"labels over the backdrop", SortLayer::Backdrop, 0, SortLayer::TileLabel, 0, false},
+    };
+    for (const auto& c : cases) {
+        Scene scene(nullptr);
+        Sprite& first = *add_sprite(scene, {}, {2, 2}, kRed).sprite;
+        first.layer = c.first_layer;
+        first.order = c.first_order;
+        Sprite& second = *add_sprite(scene, {}, {2, 2}, kBlue).sprite;
+        second.layer = c.second_layer;
+        second.order = c.second_order;
+        paint(scene);
+        EXPECT_TRUE(near(at(135, 240), c.first_on_top ? kRed : kBlue)) << c.what;
+    }
+}
+
+TEST_F(PainterTest, CanvasDrawsOverTheWorldInTreeOrder) {
+    Scene scene(nullptr);
+    Object& canvas = add_canvas(scene);
+    add_sprite(scene, {}, {3, 3}, kRed).sprite->layer = SortLayer::Effects;
+    auto panel = std::make_unique<Object>("panel");
+    panel->image = Image{kBlue, {200, 200}, 0.2f, 1, ""};
+    Object& first = canvas.add_child(std::move(panel));
+    auto over = std::make_unique<Object>("over");
+    over->local_position = {100, 0, 0};
+    over->image = Image{kGreen, {200, 200}, 0.2f, 1, ""};
+    first.add_child(std::move(over));
+    paint(scene);
+    // Canvas units are a quarter pixel here: the panel is 50 pixels wide.
+    EXPECT_TRUE(near(at(125, 240), kBlue));
+    EXPECT_TRUE(near(at(150, 240), kGreen));  // the child is drawn after its parent
+    EXPECT_TRUE(near(at(135, 275), kRed));    // world sprite outside the panels
+}
+
+TEST_F(PainterTest, ImageFillKeepsTheLeftPart) {
+    struct Case {
+        float fill;
+        bool left, right;
+    };
+    for (const Case c : {Case{1, true, true}, Case{0.5f, true, false}, Case{0, false, false}}) {
+        Scene scene(nullptr);
+        auto bar = std::make_unique<Object>("bar");
+        bar->image = Image{kGreen, {400, 200}, 0.1f, c.fill, ""};
+        add_canvas(scene).add_child(std::move(bar));
+        paint(scene);
+        // 100 x 50 pixels around the centre.
+        EXPECT_EQ(near(at(110, 240), kGreen), c.left) << "fill " << c.fill;
+        EXPECT_EQ(near(at(131, 240), kGreen), c.left) << "fill " << c.fill;
+        EXPECT_EQ(near(at(160, 240), kGreen), c.right) << "fill " << c.fill;
+        if (!c.right) {
+            EXPECT_TRUE(untouched(160, 240));
+        }
+    }
+}
+
+TEST_F(PainterTest, GroupAlphaFadesTheWholeSubtree) {
+    for (float alpha : {0.0f, 0.5f, 1.0f}) {
+        Scene scene(nullptr);
+        auto group = std::make_unique<Object>("group");
+        group->group_alpha = alpha;
+        Object& g = scene.add_root(std::move(group));
+        auto inner = std::make_unique<Object>("inner");
+        inner->sprite =
+            Sprite{kRed, {2, 2}, 0.2f, Shape::RoundedRect, SortLayer::Default, 0, false};
+        g.add_child(std::move(inner));
+        paint(scene);
+        const SDL_Color c = at(135, 240), b = backdrop_at(135, 240);
+        const int want = int(b.r + (255 - b.r) * alpha + 0.5f);
+        EXPECT_NEAR(c.r, want, 3) << "alpha " << alpha;
+    }
+}
+
+TEST_F(PainterTest, IconsDrawOnTheirPanel) {
+    Scene plain(nullptr), icon(nullptr), unknown(nullptr);
+    auto button = [](const char* name) {
+        auto b = std::make_unique<Object>("button");
+        b->image = Image{{0.16f, 0.18f, 0.36f, 1}, {600, 600}, 0.3f, 1, name};
+        return b;
+    };
+    add_canvas(plain).add_child(button(""));
+    add_canvas(icon).add_child(button("menu"));
+    add_canvas(unknown).add_child(button("no such glyph"));
+    paint(plain);
+    const std::vector<uint8_t> panel(pixels(), pixels() + backdrop_.size());
+    paint(unknown);
+    EXPECT_EQ(0, std::memcmp(panel.data(), pixels(), panel.size()));
+    paint(icon);
+    // The three bars are light on the dark button.
+    int light = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 100; x < 170; ++x) light += at(x, y).r > 200 && at(x, y).g > 200;
+    EXPECT_GT(light, 150);
+}
+
+TEST_F(PainterTest, SparksFlyWhileTheBurstIsAlive) {
+    Scene scene(nullptr);
+    auto o = std::make_unique<Object>("spark");
+    o->particles = ParticleBurst{{1, 0.8f, 0.2f, 1}, 14, 0.55f, 2.6f, 0.16f, 0.2f, true, 3};
+    Object& spark = scene.add_root(std::move(o));
+    paint(scene);
+    EXPECT_GT(changed_in(95, 200, 175, 280), 30);
+    // Flying out both ways, and nowhere far from the burst.
+    EXPECT_GT(changed_in(95, 200, 130, 280), 5);
+    EXPECT_GT(changed_in(140, 200, 175, 280), 5);
+    EXPECT_EQ(changed_in(0, 0, W, 190), 0);
+    spark.particles->time = 0.6f;  // past its life
+    paint(scene);
+    EXPECT_TRUE(all_untouched());
+    spark.particles->time = 0.2f;
+    spark.particles->playing = false;
+    paint(scene);
+    EXPECT_TRUE(all_untouched());
+}
+
+TEST_F(PainterTest, TextIsCentredAndAligned) {
+    if (!fonts_) GTEST_SKIP() << "no font on this machine";
+    struct Case {
+        TextAlign align;
+        int ink_min_x, ink_max_x;  // where the ink may be, around the pivot at x 135
+    };
+    const std::vector<Case> cases = {
+        {TextAlign::Center, 135 - 40, 135 + 40},
+        {TextAlign::Left, 133, 135 + 80},
+        {TextAlign::Right, 135 - 80, 137},
+    };
+    for (const auto& c : cases) {
+        Scene scene(nullptr);
+        auto o = std::make_unique<Object>("label");
+        o->text = Text{"88", {1, 1, 1, 1}, 1.0f, c.align, 0, true, SortLayer::TileLabel, 0};
+        scene.add_root(std::move(o));
+        paint(scene);
+        int min_x = W, max_x = -1, min_y = H, max_y = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (at(x, y).r > 128 && !untouched(x, y)) {
+                    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+                    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+                }
+        ASSERT_GE(max_x, 0) << "no ink";
+        EXPECT_GE(min_x, c.ink_min_x);
+        EXPECT_LE(max_x, c.ink_max_x);
+        // The cap height is one unit, 37.5 pixels, centred on the pivot.
+        EXPECT_NEAR(max_y - min_y + 1, 37.5, 3);
+        EXPECT_NEAR((min_y + max_y) / 2.0, 240, 2);
+        if (c.align == TextAlign::Center) {
+            EXPECT_NEAR((min_x + max_x) / 2.0, 135, 2);
+        }
+    }
+}
+
+TEST_F(PainterTest, LongTextShrinksToItsWidth) {
+    if (!fonts_) GTEST_SKIP() << "no font on this machine";
+    Scene scene(nullptr);
+    auto o = std::make_unique<Object>("label");
+    o->text =
+        Text{"524288", {1, 1, 1, 1}, 1.0f, TextAlign::Center, 2.0f, true, SortLayer::TileLabel, 0};
+    scene.add_root(std::move(o));
+    paint(scene);
+    int min_x = W, max_x = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (at(x, y).r > 128 && !untouched(x, y))
+                min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+    ASSERT_GE(max_x, 0);
+    EXPECT_LE(max_x - min_x + 1, 75 + 1);  // 2 units
+    EXPECT_GT(max_x - min_x + 1, 60);
+}
+
+TEST_F(PainterTest, WithoutAFontShapesStillDraw) {
+    Painter bare(renderer_, std::nullopt);
+    EXPECT_FALSE(bare.ok());
+    EXPECT_NE(bare.error().find("fonts-dejavu-core"), std::string::npos);
+    Scene scene(nullptr);
+    add_sprite(scene, {}, {2, 2}, kRed);
+    auto o = std::make_unique<Object>("label");
+    o->text = Text{"2", {1, 1, 1, 1}, 1.0f, TextAlign::Center, 0, true, SortLayer::TileLabel, 0};
+    scene.add_root(std::move(o));
+    bare.paint(&scene, camera_, W, H);
+    SDL_RenderFlush(renderer_);
+    EXPECT_TRUE(near(at(135, 240), kRed));
+}
+
+TEST(Fonts, EnvironmentChoiceAndFallback) {
+    tq::log().set_echo(false);
+    const auto system = find_fonts(nullptr);
+    if (!system) GTEST_SKIP() << "no font on this machine";
+    setenv("TUMBLEQUIN_FONT", system->regular.c_str(), 1);
+    auto chosen = find_fonts(nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->bold, system->regular);
+    tq::log().clear();
+    setenv("TUMBLEQUIN_FONT", "/nowhere/font.ttf", 1);
+    auto fallback = find_fonts(nullptr);
+    unsetenv("TUMBLEQUIN_FONT");
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->bold, system->bold);
+    EXPECT_TRUE(tq::log().contains("/nowhere/font.ttf"));
+}
+
+TEST(Screenshot, WritesTheCameraSizedPngWithoutADisplay) {
+    tq::log().set_echo(false);
+    if (!find_fonts(nullptr)) GTEST_SKIP() << "no font on this machine";
+    MemoryStore store;
+    SilentAudio audio;
+    Engine engine(store, audio);
+    engine.camera().screen_w = 90;
+    engine.camera().screen_h = 160;
+    engine.register_scene("one", [](Scene& s) {
+        auto o = std::make_unique<Object>("tile");
+        o->sprite = Sprite{kRed, {3, 3}, 0.2f, Shape::RoundedRect, SortLayer::TileBg, 0, true};
+        auto label = std::make_unique<Object>("text");
+        label->text =
+            Text{"2", {1, 1, 1, 1}, 1.0f, TextAlign::Center, 0, true, SortLayer::TileLabel, 0};
+        o->add_child(std::move(label));
+        s.add_root(std::move(o));
+    });
+    engine.load_scene("one");
+    const std::string path = ::testing::TempDir() + "tq_shot_test.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(write_screenshot(engine, path));
+    std::ifstream f(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    EXPECT_EQ(be32(16), 90u);
+    EXPECT_EQ(be32(20), 160u);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(write_screenshot(engine, "/nonexistent-dir/x.png"));
+    engine.camera().screen_w = 0;
+    EXPECT_FALSE(write_screenshot(engine, path));
+}
+
+}  // namespace
+}  // namespace tq::sdl
