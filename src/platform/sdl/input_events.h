@@ -18,6 +18,7 @@ struct LoopRequests {
     bool redraw = false;
     bool resized = false;
     bool device_reset = false;  // textures were lost with the render device
+    bool hidden = false;        // minimised or hidden: nothing to draw into
 };
 
 class InputTranslator {

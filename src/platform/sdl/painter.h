@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class Painter {
   private:
     struct Item;
     void background(int w, int h);
+    void base_layer(int w, int h, const Camera& cam, const Item* items, size_t n);
+    void draw_world(const Item& it, const Camera& cam);
     void draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam, bool ui);
     void draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui);
     void draw_image(const Object& o, const Image& im, float alpha, const Camera& cam);
@@ -52,6 +55,10 @@ class Painter {
     std::string error_;
     SDL_Texture* backdrop_ = nullptr;
     int backdrop_w_ = 0, backdrop_h_ = 0;
+    SDL_Texture* base_ = nullptr;  // backdrop plus background layer
+    int base_w_ = 0, base_h_ = 0;
+    uint64_t base_sig_ = 0;
+    bool base_valid_ = false;
 };
 
 }  // namespace tq::sdl

@@ -39,11 +39,6 @@ class BitWriter {
             n_ -= 8;
         }
     }
-    void code(uint32_t code, int length) {
-        uint32_t r = 0;
-        for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
-        bits(r, length);
-    }
     void flush() {
         if (n_ > 0) out_.push_back(uint8_t(acc_));
         acc_ = 0;
@@ -67,15 +62,43 @@ constexpr std::array<uint16_t, 30> kDistBase{
 constexpr std::array<uint8_t, 30> kDistExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// The fixed Huffman codes, bit-reversed once for the writer.
+struct FixedCodes {
+    std::array<uint16_t, 288> lit{};
+    std::array<uint8_t, 288> lit_len{};
+    std::array<uint8_t, 30> dist{};
+    FixedCodes() {
+        auto reverse = [](uint32_t code, int n) {
+            uint32_t r = 0;
+            for (int i = 0; i < n; ++i) r |= ((code >> i) & 1u) << (n - 1 - i);
+            return r;
+        };
+        for (unsigned v = 0; v < 288; ++v) {
+            uint32_t code = 0;
+            int n = 0;
+            if (v < 144)
+                code = 0x30 + v, n = 8;
+            else if (v < 256)
+                code = 0x190 + (v - 144), n = 9;
+            else if (v < 280)
+                code = v - 256, n = 7;
+            else
+                code = 0xC0 + (v - 280), n = 8;
+            lit[v] = uint16_t(reverse(code, n));
+            lit_len[v] = uint8_t(n);
+        }
+        for (unsigned d = 0; d < 30; ++d) dist[d] = uint8_t(reverse(d, 5));
+    }
+};
+
+const FixedCodes& fixed_codes() {
+    static const FixedCodes codes;
+    return codes;
+}
+
 void put_literal(BitWriter& w, unsigned v) {
-    if (v < 144)
-        w.code(0x30 + v, 8);
-    else if (v < 256)
-        w.code(0x190 + (v - 144), 9);
-    else if (v < 280)
-        w.code(v - 256, 7);
-    else
-        w.code(0xC0 + (v - 280), 8);
+    const FixedCodes& c = fixed_codes();
+    w.bits(c.lit[v], c.lit_len[v]);
 }
 
 void put_match(BitWriter& w, int length, int distance) {
@@ -85,7 +108,7 @@ void put_match(BitWriter& w, int length, int distance) {
     if (kLenExtra[li]) w.bits(length - kLenBase[li], kLenExtra[li]);
     int di = 29;
     while (kDistBase[di] > distance) --di;
-    w.code(di, 5);
+    w.bits(fixed_codes().dist[size_t(di)], 5);
     if (kDistExtra[di]) w.bits(distance - kDistBase[di], kDistExtra[di]);
 }
 
@@ -137,7 +160,7 @@ uint32_t adler32(const uint8_t* data, size_t size, uint32_t adler) {
 }
 
 std::vector<uint8_t> zlib_compress(const uint8_t* data, size_t size) {
-    constexpr int kWindow = 32768, kMaxChain = 24, kMinMatch = 3, kMaxMatch = 258;
+    constexpr int kWindow = 32768, kMaxChain = 8, kMinMatch = 3, kMaxMatch = 258, kGoodEnough = 64;
     constexpr int kHashBits = 15;
     std::vector<uint8_t> out{0x78, 0x01};
     BitWriter w(out);
@@ -168,11 +191,13 @@ std::vector<uint8_t> zlib_compress(const uint8_t* data, size_t size) {
                 const size_t dist = i - size_t(cand);
                 if (dist > size_t(kWindow - 1) || dist == 0) break;
                 size_t len = 0;
-                while (len < limit && data[cand + len] == data[i + len]) ++len;
+                // Only a longer match helps: test its last byte first.
+                if (size_t(best_len) < limit && data[cand + best_len] == data[i + best_len])
+                    while (len < limit && data[cand + len] == data[i + len]) ++len;
                 if (int(len) > best_len) {
                     best_len = int(len);
                     best_dist = int(dist);
-                    if (len == limit) break;
+                    if (len == limit || int(len) >= kGoodEnough) break;
                 }
                 const int32_t next = prev[size_t(cand) % kWindow];
                 if (next >= cand) break;  // the slot was reused by a newer position
@@ -201,44 +226,46 @@ std::vector<uint8_t> encode_png(int width, int height, const uint8_t* rgba, size
     // heuristic; flat game colours then compress to runs.
     std::vector<uint8_t> filtered;
     filtered.reserve((row_bytes + 1) * size_t(height));
-    std::vector<uint8_t> zero(row_bytes, 0), trial(row_bytes), best(row_bytes);
+    std::vector<uint8_t> zero(row_bytes, 0);
+    auto cost = [](uint8_t v) { return long(v < 128 ? v : 256 - v); };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgba + size_t(y) * stride;
         const uint8_t* up = y > 0 ? rgba + size_t(y - 1) * stride : zero.data();
-        long best_score = -1;
-        uint8_t best_type = 0;
-        for (uint8_t type = 0; type < 5; ++type) {
-            long score = 0;
-            for (size_t x = 0; x < row_bytes; ++x) {
-                const int a = x >= 4 ? row[x - 4] : 0, b = up[x], c = x >= 4 ? up[x - 4] : 0;
-                uint8_t v = row[x];
-                switch (type) {
-                    case 1:
-                        v = uint8_t(v - a);
-                        break;
-                    case 2:
-                        v = uint8_t(v - b);
-                        break;
-                    case 3:
-                        v = uint8_t(v - (a + b) / 2);
-                        break;
-                    case 4:
-                        v = uint8_t(v - paeth(a, b, c));
-                        break;
-                    default:
-                        break;
-                }
-                trial[x] = v;
-                score += v < 128 ? v : 256 - v;
-            }
-            if (best_score < 0 || score < best_score) {
-                best_score = score;
-                best_type = type;
-                best.swap(trial);
-            }
+        long score[5] = {0, 0, 0, 0, 0};
+        for (size_t x = 0; x < row_bytes; ++x) {
+            const int a = x >= 4 ? row[x - 4] : 0, b = up[x], c = x >= 4 ? up[x - 4] : 0;
+            const uint8_t v = row[x];
+            score[0] += cost(v);
+            score[1] += cost(uint8_t(v - a));
+            score[2] += cost(uint8_t(v - b));
+            score[3] += cost(uint8_t(v - (a + b) / 2));
+            score[4] += cost(uint8_t(v - paeth(a, b, c)));
         }
-        filtered.push_back(best_type);
-        filtered.insert(filtered.end(), best.begin(), best.end());
+        uint8_t type = 0;
+        for (uint8_t t = 1; t < 5; ++t)
+            if (score[t] < score[type]) type = t;
+        filtered.push_back(type);
+        for (size_t x = 0; x < row_bytes; ++x) {
+            const int a = x >= 4 ? row[x - 4] : 0, b = up[x], c = x >= 4 ? up[x - 4] : 0;
+            int pred = 0;
+            switch (type) {
+                case 1:
+                    pred = a;
+                    break;
+                case 2:
+                    pred = b;
+                    break;
+                case 3:
+                    pred = (a + b) / 2;
+                    break;
+                case 4:
+                    pred = paeth(a, b, c);
+                    break;
+                default:
+                    break;
+            }
+            filtered.push_back(uint8_t(row[x] - pred));
+        }
     }
 
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -200,11 +200,13 @@ SDL_Color to_sdl(Color c, float alpha_scale) {
 // A mask of a rounded box whose straight sides are one texel long: K texels
 // of corner (margin included), one texel of side, K texels of corner. The
 // middle texel is stretched to the box's real size.
-const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendMode blend) {
+const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendMode blend,
+                                            SDL_Color tint) {
     const float rt = std::min(std::round(std::max(radius, 0.5f) * 4) / 4, kMaxMaskRadius);
     const float bt = blur > 0 ? std::max(1.0f, std::round(blur)) : 0;
     char key[64];
-    std::snprintf(key, sizeof key, "box %.2f %.0f %d", double(rt), double(bt), int(blend));
+    std::snprintf(key, sizeof key, "box %.2f %.0f %d %02x%02x%02x%02x", double(rt), double(bt),
+                  int(blend), tint.r, tint.g, tint.b, tint.a);
     if (const CachedTexture* hit = cache_.find(key)) return hit;
 
     const float margin = bt > 0 ? bt + 1 : 2;
@@ -221,13 +223,13 @@ const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendM
                 bt > 0 ? 1 - smoothstep(-bt, bt, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
             alpha[size_t(y) * size_t(size) + size_t(x)] = (unsigned char)std::lround(cover * 255);
         }
-    SDL_Texture* t = make_alpha_texture(r_, alpha.data(), size, size);
+    SDL_Texture* t = make_alpha_texture(r_, alpha.data(), size, size, tint);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, blend);
     // Software blits copy the corners pixel for pixel and stretch a
     // one-texel strip, where nearest sampling is exact and much faster.
     if (snap_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return cache_.put(key, {t, size, size, float(k), rt, bt});
+    return cache_.put(key, {t, size, size, float(k), rt, bt, tint});
 }
 
 void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, float radius,
@@ -243,7 +245,7 @@ void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, flo
     const std::array<float, 4> vs = us;
     if (snap_) {
         if (std::fabs(p.rotation) >= 0.01f)
-            turned_box(p, radius, blur_of(mask), color, fill, blend_of(mask));
+            turned_box(p, radius, blur_of(mask), color, fill, blend_of(mask), mask.tint);
         else
             software_box(mask, p, xs, ys, color, fill, hollow);
         return;
@@ -325,9 +327,14 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     SDL_SetTextureAlphaMod(mask.texture, 255);
     if (!hollow) {
         SDL_BlendMode blend = blend_of(mask);
-        if (blend == SDL_BLENDMODE_BLEND && color.a == 255) blend = SDL_BLENDMODE_NONE;
+        if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && mask.tint.a == 255)
+            blend = SDL_BLENDMODE_NONE;
         SDL_SetRenderDrawBlendMode(r_, blend);
-        SDL_SetRenderDrawColor(r_, color.r, color.g, color.b, color.a);
+        // The inside is the mask's colour times the tint.
+        auto mul = [](Uint8 a, Uint8 b) { return Uint8((a * b + 127) / 255); };
+        const SDL_Color t = mask.tint;
+        SDL_SetRenderDrawColor(r_, mul(color.r, t.r), mul(color.g, t.g), mul(color.b, t.b),
+                               mul(color.a, t.a));
         const SDL_Rect inside[3] = {
             {X1, Ya, X2 - X1, Yb - Ya}, {Xa, Y1, X1 - Xa, Y2 - Y1}, {X2, Y1, Xb - X2, Y2 - Y1}};
         for (const SDL_Rect& rc : inside)
@@ -340,12 +347,12 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
 // Software rotation is smooth only for blits, so a turned shape gets a mask
 // of its own at its full size, kept while it turns.
 void ShapePainter::turned_box(const Placement& p, float radius, float blur, SDL_Color color,
-                              float fill, SDL_BlendMode blend) {
+                              float fill, SDL_BlendMode blend, SDL_Color tint) {
     const float hw = std::round(p.hw * 2) / 2, hh = std::round(p.hh * 2) / 2;
     const float rt = std::round(radius * 4) / 4;
     char key[96];
-    std::snprintf(key, sizeof key, "turned %.1f %.1f %.2f %.0f %d", double(hw), double(hh),
-                  double(rt), double(blur), int(blend));
+    std::snprintf(key, sizeof key, "turned %.1f %.1f %.2f %.0f %d %02x%02x%02x%02x", double(hw),
+                  double(hh), double(rt), double(blur), int(blend), tint.r, tint.g, tint.b, tint.a);
     const CachedTexture* hit = cache_.find(key);
     if (!hit) {
         const float margin = blur > 0 ? blur + 1 : 2;
@@ -363,10 +370,10 @@ void ShapePainter::turned_box(const Placement& p, float radius, float blur, SDL_
                     blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
                 alpha[size_t(y) * size_t(w) + size_t(x)] = (unsigned char)std::lround(cover * 255);
             }
-        SDL_Texture* t = make_alpha_texture(r_, alpha.data(), w, h);
+        SDL_Texture* t = make_alpha_texture(r_, alpha.data(), w, h, tint);
         if (!t) return;
         SDL_SetTextureBlendMode(t, blend);
-        hit = cache_.put(key, {t, w, h, 0, 0, 0});
+        hit = cache_.put(key, {t, w, h, 0, 0, 0, tint});
     }
     const float w = float(hit->w), h = float(hit->h);
     // A fill crops the mask from the right, turning about the whole shape's centre.
@@ -397,6 +404,18 @@ void ShapePainter::soft_box(const Placement& p, float radius, float blur, SDL_Co
     blur = std::max(blur, 1.0f);
     if (const CachedTexture* m = box_mask(radius, blur, blend))
         nine_slice(*m, p, radius, color, 1, hollow);
+}
+
+void ShapePainter::shadow(const Placement& p, float radius, float blur, float alpha, bool hollow) {
+    if (p.hw <= 0 || p.hh <= 0 || alpha <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(p.hw, p.hh));
+    blur = std::max(blur, 1.0f);
+    // The colour lives in the mask, so an opaque shape's shadow blits untinted:
+    // the software renderer's fast path.
+    constexpr SDL_Color kShadow{5, 3, 20, 107};
+    const Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    if (const CachedTexture* m = box_mask(radius, blur, SDL_BLENDMODE_BLEND, kShadow))
+        nine_slice(*m, p, radius, {255, 255, 255, a}, 1, hollow);
 }
 
 bool ShapePainter::knows_icon(std::string_view name) {

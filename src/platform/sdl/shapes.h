@@ -38,6 +38,8 @@ class ShapePainter {
     // Hollow leaves out the inside where something opaque will cover it.
     void soft_box(const Placement& p, float radius, float blur, SDL_Color color,
                   bool hollow = false, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    // A drop shadow of the box, faded by `alpha`.
+    void shadow(const Placement& p, float radius, float blur, float alpha, bool hollow);
     void disc(Vec2 centre, float radius, SDL_Color color,
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         box({centre, radius, radius, 0}, radius, color, 1, blend);
@@ -52,9 +54,10 @@ class ShapePainter {
     void clear() { cache_.clear(); }
 
   private:
-    const CachedTexture* box_mask(float radius, float blur, SDL_BlendMode blend);
+    const CachedTexture* box_mask(float radius, float blur, SDL_BlendMode blend,
+                                  SDL_Color tint = {255, 255, 255, 255});
     void turned_box(const Placement& p, float radius, float blur, SDL_Color color, float fill,
-                    SDL_BlendMode blend);
+                    SDL_BlendMode blend, SDL_Color tint);
     void nine_slice(const CachedTexture& mask, const Placement& p, float radius, SDL_Color color,
                     float fill, bool hollow);
     void software_box(const CachedTexture& mask, const Placement& p, const std::array<float, 4>& xs,

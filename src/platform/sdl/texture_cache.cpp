@@ -35,11 +35,14 @@ void TextureCache::clear() {
     map_.clear();
 }
 
-SDL_Texture* make_alpha_texture(SDL_Renderer* r, const unsigned char* alpha, int w, int h) {
+SDL_Texture* make_alpha_texture(SDL_Renderer* r, const unsigned char* alpha, int w, int h,
+                                SDL_Color tint) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     std::vector<Uint32> px(size_t(w) * size_t(h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = (Uint32(alpha[i]) << 24) | 0x00FFFFFFu;
+    const Uint32 rgb = Uint32(tint.r) << 16 | Uint32(tint.g) << 8 | tint.b;
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = (Uint32((alpha[i] * tint.a + 127) / 255) << 24) | rgb;
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

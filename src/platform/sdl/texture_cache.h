@@ -14,7 +14,8 @@ namespace tq::sdl {
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    float a = 0, b = 0, c = 0;  // meaning depends on the kind of texture
+    float a = 0, b = 0, c = 0;           // meaning depends on the kind of texture
+    SDL_Color tint{255, 255, 255, 255};  // colour baked into a mask
 };
 
 class TextureCache {
@@ -38,7 +39,9 @@ class TextureCache {
     std::unordered_map<std::string, std::list<Entry>::iterator> map_;
 };
 
-// A white texture whose alpha is `alpha` (w x h bytes), linear filtered and blended.
-SDL_Texture* make_alpha_texture(SDL_Renderer* r, const unsigned char* alpha, int w, int h);
+// A texture of colour `tint` whose alpha is `alpha` (w x h bytes) times the
+// tint's, linear filtered and blended.
+SDL_Texture* make_alpha_texture(SDL_Renderer* r, const unsigned char* alpha, int w, int h,
+                                SDL_Color tint = {255, 255, 255, 255});
 
 }  // namespace tq::sdl

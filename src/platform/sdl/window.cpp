@@ -12,6 +12,8 @@
 #include "platform/sdl/input_events.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/shapes.h"
+#include "platform/sdl/text.h"
 #include "platform/sdl/viewport.h"
 
 namespace tq::sdl {
@@ -45,6 +47,29 @@ SDL_Renderer* make_renderer(SDL_Window* w, RendererKind kind) {
     if (kind == RendererKind::Accelerated)
         return SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The title bar and task switcher icon: a small tile with a 2 on it.
+void set_icon(SDL_Window* window, const FontFiles& fonts) {
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(s)) {
+        {
+            ShapePainter shapes(r);
+            shapes.box({{32, 34}, 29, 28, 0}, 11, {150, 50, 38, 255});
+            shapes.box({{32, 31}, 29, 28, 0}, 11, {222, 86, 62, 255});
+            TextRenderer text(r, fonts);
+            if (auto run = text.run("2", 26, true)) {
+                const SDL_Rect dst{(kSize - run->w) / 2, int(31 - run->cap_mid), run->w, run->h};
+                SDL_RenderCopy(r, run->texture, nullptr, &dst);
+            }
+            SDL_RenderFlush(r);
+        }
+        SDL_DestroyRenderer(r);
+        SDL_SetWindowIcon(window, s);
+    }
+    SDL_FreeSurface(s);
 }
 
 std::optional<double> screenshot_time() {
@@ -105,6 +130,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         return 1;
     }
     SDL_SetWindowMinimumSize(sdl.window, 180, 320);
+    set_icon(sdl.window, *fonts);
     sdl.renderer = make_renderer(sdl.window, kind);
     if (!sdl.renderer && kind == RendererKind::Accelerated) {
         tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
@@ -172,11 +198,12 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     InputTranslator input;
     bool need_draw = true;
+    bool visible = true;
     for (;;) {
         const double now = clock.seconds(SDL_GetPerformanceCounter());
         double wake = engine.next_wake();
-        if (need_draw || input.has_held()) wake = 0;
-        if (shot_at) {
+        if ((need_draw && visible) || input.has_held()) wake = 0;
+        if (shot_at && visible) {
             const double due = std::max(0.0, *shot_at - now);
             wake = wake < 0 ? due : std::min(wake, due);
             if (due == 0) need_draw = true;
@@ -200,7 +227,11 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         if (req.quit) break;
         if (req.resized) layout();
         if (req.device_reset) painter.reset();
-        if (req.redraw) need_draw = true;
+        if (req.hidden) visible = false;
+        if (req.redraw) {
+            need_draw = true;
+            visible = true;
+        }
 
         const FrameSteps steps = clock.steps(wait, engine.target_frame_rate(),
                                              SDL_GetPerformanceCounter(), engine.input().any());
@@ -217,9 +248,11 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.frame(steps.dt);
         changed = changed || engine.changed();
         if (engine.quit_requested()) break;
-        if (changed || need_draw) {
+        if ((changed || need_draw) && visible) {
             draw(clock.seconds(SDL_GetPerformanceCounter()));
             need_draw = false;
+        } else if (changed) {
+            need_draw = true;  // drawn when the window shows again
         }
     }
     engine.open_url = nullptr;
