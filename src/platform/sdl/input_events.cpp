@@ -45,6 +45,10 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
                 case SDL_WINDOWEVENT_CLOSE:
                     req.quit = true;
                     break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    req.hidden = true;
+                    break;
                 default:
                     break;
             }

@@ -201,7 +201,7 @@ TEST_F(Events, BackKeyAndWindowRequests) {
     struct Case {
         const char* what;
         SDL_Event e;
-        bool back, quit, redraw, resized;
+        bool back, quit, redraw, resized, hidden = false;
     };
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -218,6 +218,7 @@ TEST_F(Events, BackKeyAndWindowRequests) {
         {"expose", window(SDL_WINDOWEVENT_EXPOSED), false, false, true, false},
         {"restore", window(SDL_WINDOWEVENT_RESTORED), false, false, true, false},
         {"device reset", reset, false, false, true, false},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), false, false, false, false, true},
     };
     for (const auto& c : cases) {
         frame({c.e});
@@ -225,6 +226,7 @@ TEST_F(Events, BackKeyAndWindowRequests) {
         EXPECT_EQ(req.quit, c.quit) << c.what;
         EXPECT_EQ(req.redraw, c.redraw) << c.what;
         EXPECT_EQ(req.resized, c.resized) << c.what;
+        EXPECT_EQ(req.hidden, c.hidden) << c.what;
     }
 }
 
