@@ -43,7 +43,7 @@ std::unique_ptr<Object> tile_template() {
     Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileLabel, t.text);
     Object& preview = child(bg, "preview_text");
     preview.local_position = {0.33f, 0.285f, 0};
-    preview.text = Text{"", palette::kPreviewText, 0.095f, TextAlign::Right, 0.4f, true, SortLayer::TileLabel, 1};
+    preview.text = Text{"", palette::kPreviewText, 0.11f, TextAlign::Right, 0.4f, true, SortLayer::TileLabel, 1};
     Object& close = child(bg, "close");
     close.local_position = {0.3f, 0.3f, 0};
     close.sprite = Sprite{palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileLabel, 2, false};

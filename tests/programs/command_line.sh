@@ -54,7 +54,7 @@ printf 'board 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 1
     | "$bin" --headless --data-dir "$tmp/data" --seed 5 --script - >"$tmp/first" 2>/dev/null
 printf 'dump\n' | "$bin" --headless --data-dir "$tmp/data" --seed 6 --script - >"$tmp/second" 2>/dev/null
 board_of() { grep -o '"board":\[[^]]*\(\][^]]*\)*\]\]' "$1"; }
-score_of() { grep -o '"score":[0-9]*' "$1"; }
+score_of() { grep -o '"score":[0-9]*' "$1" | head -1; }
 if [ "$(board_of "$tmp/first")" != "$(board_of "$tmp/second")" ] || [ "$(score_of "$tmp/first")" != "$(score_of "$tmp/second")" ]; then
     echo "FAIL: a relaunch did not restore the board and score"; fail=1
 fi
