@@ -113,6 +113,13 @@ public:
     std::optional<Image> image;
     std::optional<ParticleBurst> particles;
     std::optional<float> group_alpha;  // canvas-group alpha over the subtree
+    // World drawables of the subtree are cut to this area (local units, about
+    // the object's position): tiles entering from above appear at the board's edge.
+    struct ClipArea {
+        Vec2 center;
+        Vec2 size;
+    };
+    std::optional<ClipArea> clip;
     // World bounds of the sprite (centre and size), as the tile pitch needs.
     Vec2 sprite_world_size() const;
 

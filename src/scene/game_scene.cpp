@@ -109,6 +109,7 @@ void build_game_scene(Engine& engine, Scene& scene) {
     Object& backdrop = child(tiles_parent, "board_backdrop");
     backdrop.local_position = {0, -0.55f, 0};
     backdrop.sprite = Sprite{palette::kBoard, {6.25f, 9.15f}, 0.05f, Shape::RoundedRect, SortLayer::Background, 0, false};
+    tiles_parent.clip = Object::ClipArea{{0, -0.55f}, {6.25f, 9.15f}};
 
     auto marker = make_object("first_item_pos");
     marker->local_position = {-250, 330, 0};

@@ -48,6 +48,7 @@ struct Painter::Item {
     enum Kind { SpriteItem, TextItem, BurstItem } kind = SpriteItem;
     const Object* object = nullptr;
     float alpha = 1;
+    const Object* clipper = nullptr;  // nearest ancestor with a clip area
 };
 
 Painter::Painter(SDL_Renderer* r) : Painter(r, find_fonts(nullptr)) {}
@@ -144,26 +145,29 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
     std::vector<Item> world;
     std::vector<Item> ui;
     int seq = 0;
-    auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui) -> void {
+    auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui,
+                    const Object* clipper) -> void {
         if (!o.active_self()) return;
         in_ui = in_ui || o.canvas_root;
+        if (o.clip && !in_ui) clipper = &o;
         if (o.group_alpha) alpha *= std::clamp(*o.group_alpha, 0.0f, 1.0f);
         if (alpha <= 0.0f) return;
         if (in_ui) {
             ui.push_back({0, 0, seq++, Item::SpriteItem, &o, alpha});
         } else {
             if (o.sprite)
-                world.push_back(
-                    {int(o.sprite->layer), o.sprite->order, seq++, Item::SpriteItem, &o, alpha});
+                world.push_back({int(o.sprite->layer), o.sprite->order, seq++, Item::SpriteItem, &o,
+                                 alpha, clipper});
             if (o.text)
                 world.push_back(
-                    {int(o.text->layer), o.text->order, seq++, Item::TextItem, &o, alpha});
+                    {int(o.text->layer), o.text->order, seq++, Item::TextItem, &o, alpha, clipper});
             if (o.particles && o.particles->alive())
-                world.push_back({int(SortLayer::Effects), 0, seq++, Item::BurstItem, &o, alpha});
+                world.push_back(
+                    {int(SortLayer::Effects), 0, seq++, Item::BurstItem, &o, alpha, clipper});
         }
-        for (const auto& c : o.children()) self(self, *c, alpha, in_ui);
+        for (const auto& c : o.children()) self(self, *c, alpha, in_ui, clipper);
     };
-    for (const auto& root : scene->roots()) walk(walk, *root, 1.0f, false);
+    for (const auto& root : scene->roots()) walk(walk, *root, 1.0f, false, nullptr);
 
     std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -174,6 +178,7 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
     while (base < world.size() && world[base].layer == int(SortLayer::Background)) ++base;
     base_layer(w, h, cam, world.data(), base);
     for (size_t i = base; i < world.size(); ++i) draw_world(world[i], cam);
+    set_clip(nullptr, cam);
     for (const Item& it : ui) {
         const Object& o = *it.object;
         if (o.image) draw_image(o, *o.image, it.alpha, cam);
@@ -182,8 +187,25 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
     }
 }
 
+void Painter::set_clip(const Object* clipper, const Camera& cam) {
+    clip_.reset();
+    if (clipper && clipper->clip) {
+        const Vec3 wp = clipper->world_position(), ws = clipper->world_scale();
+        const auto& area = *clipper->clip;
+        const Vec3 centre{wp.x + area.center.x * ws.x, wp.y + area.center.y * ws.y, 0};
+        const Vec2 c = cam.world_to_screen(centre);
+        const float ppu = cam.pixels_per_unit();
+        const float w = std::fabs(area.size.x * ws.x) * ppu,
+                    h = std::fabs(area.size.y * ws.y) * ppu;
+        clip_ = SDL_Rect{int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)),
+                         int(std::ceil(w)), int(std::ceil(h))};
+    }
+    SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+}
+
 void Painter::draw_world(const Item& it, const Camera& cam) {
     const Object& o = *it.object;
+    set_clip(it.clipper, cam);
     switch (it.kind) {
         case Item::SpriteItem:
             draw_sprite(o, *o.sprite, it.alpha, cam, false);
@@ -294,13 +316,14 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
                        a, opaque);
         const bool clip = opaque && std::fabs(rot) < 0.01f;
         if (clip) {
-            const SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
-                                 int(radius + drop) + 6};
+            SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
+                           int(radius + drop) + 6};
+            if (clip_) SDL_IntersectRect(&below, &*clip_, &below);
             SDL_RenderSetClipRect(r_, &below);
         }
         shapes_.box({{c.x, c.y + drop}, w / 2, h / 2, rot}, radius,
                     to_sdl(scaled(s.color, 0.72f), alpha));
-        if (clip) SDL_RenderSetClipRect(r_, nullptr);
+        if (clip) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
     }
     shapes_.box(p, radius, to_sdl(s.color, alpha));
 }

@@ -44,6 +44,8 @@ class Painter {
     void background(int w, int h);
     void base_layer(int w, int h, const Camera& cam, const Item* items, size_t n);
     void draw_world(const Item& it, const Camera& cam);
+    // Cuts drawing to the clip area of `clipper` (none for null).
+    void set_clip(const Object* clipper, const Camera& cam);
     void draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam, bool ui);
     void draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui);
     void draw_image(const Object& o, const Image& im, float alpha, const Camera& cam);
@@ -59,6 +61,7 @@ class Painter {
     int base_w_ = 0, base_h_ = 0;
     uint64_t base_sig_ = 0;
     bool base_valid_ = false;
+    std::optional<SDL_Rect> clip_;
 };
 
 }  // namespace tq::sdl
