@@ -161,6 +161,29 @@ TEST_F(PainterTest, InactiveObjectsDrawNothing) {
     EXPECT_TRUE(all_untouched());
 }
 
+TEST_F(PainterTest, ClipAreaCutsTheSubtreeButNotItsNeighbours) {
+    Scene scene(nullptr);
+    // A board two units square at the origin, scaled by two: it clips to 4 x 4 units.
+    auto board = std::make_unique<Object>("board");
+    board->local_scale = {2, 2, 1};
+    board->clip = Object::ClipArea{{0, 0}, {2, 2}};
+    Object& b = scene.add_root(std::move(board));
+    // A tile straddling the board's top edge (world y 2): only its lower half shows.
+    auto tile = std::make_unique<Object>("tile");
+    tile->local_position = {0, 1, 0};
+    tile->sprite = Sprite{kRed, {0.5f, 0.5f}, 0, Shape::RoundedRect, SortLayer::Default, 0, true};
+    b.add_child(std::move(tile));
+    // The same shape outside any clip draws whole.
+    add_sprite(scene, {3, 2, 0}, {1, 1}, kBlue, 0);
+    paint(scene);
+    const int edge = 240 - 75;  // world y 2
+    EXPECT_TRUE(near(at(135, edge + 10), kRed));
+    EXPECT_TRUE(untouched(135, edge - 10));
+    EXPECT_EQ(changed_in(100, 0, 170, edge - 1), 0);  // nothing of the tile or its shadow above
+    EXPECT_TRUE(near(at(135 + 112, edge - 10), kBlue));
+    EXPECT_TRUE(near(at(135 + 112, edge + 10), kBlue));
+}
+
 TEST_F(PainterTest, WorldDrawablesStackByLayerThenOrderThenSceneOrder) {
     struct Case {
         const char* what;
