@@ -1,7 +1,8 @@
 // tumblequin: plays in a window, or headless from a script.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>

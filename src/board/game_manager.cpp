@@ -39,8 +39,8 @@ void GameManager::start() {
         store.set_int("new_game", 0);
         enter_game();
     }
-    sound_on_shown = store.get_int("sound", 1) == 1;
-    if (sound_icon && sound_icon->image) sound_icon->image->icon = sound_on_shown ? "sound_on" : "sound_off";
+    if (sound_icon && sound_icon->image)
+        sound_icon->image->icon = store.get_int("sound", 1) == 1 ? "sound_on" : "sound_off";
     const float best = store.get_float("high_score", 0);
     if (best > 0 && menu_highscore_go) {
         menu_highscore_go->set_active(true);

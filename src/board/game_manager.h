@@ -65,7 +65,6 @@ public:
     FakeTile* highest_new_tile = nullptr;
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
-    bool sound_on_shown = true;  // which face the sound button shows
 
 private:
     void wrong_tap_shake(Tile* tile);

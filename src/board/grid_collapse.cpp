@@ -26,7 +26,8 @@ Routine Grid::collapse() {
     co_await wait_seconds(kCollapsePause);
 
     for (int c = 0; c < COLUMNS; ++c) {
-        const std::vector<Tile*> old = gridTiles[size_t(c)];
+        // Read until the column gets its new list at the end of this step.
+        const std::vector<Tile*>& old = gridTiles[size_t(c)];
         std::vector<Tile*> fresh;
         fresh.reserve(size_t(ROWS));
         std::vector<Tile*> holes;
