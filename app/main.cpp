@@ -55,7 +55,8 @@ int bad_usage(const std::string& message) {
 bool parse_size(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
     w = a;
     h = b;
@@ -103,14 +104,16 @@ int main(int argc, char** argv) {
             if (!next(v) || v.empty()) return bad_usage("--data-dir needs a directory");
             opt.data_dir = v;
         } else if (a == "--size") {
-            if (!next(v) || !parse_size(v, opt.width, opt.height)) return bad_usage("--size needs WxH, e.g. 1080x1920");
+            if (!next(v) || !parse_size(v, opt.width, opt.height))
+                return bad_usage("--size needs WxH, e.g. 1080x1920");
         } else {
             return bad_usage("unknown option " + a);
         }
     }
     if (opt.script && !opt.headless) return bad_usage("--script goes with --headless");
     if (opt.headless && !opt.script) return bad_usage("--headless needs --script FILE");
-    if (opt.memory_store && opt.data_dir) return bad_usage("--memory-store and --data-dir exclude each other");
+    if (opt.memory_store && opt.data_dir)
+        return bad_usage("--memory-store and --data-dir exclude each other");
 
     std::unique_ptr<tq::SettingsStore> store;
     if (opt.memory_store)
@@ -140,7 +143,9 @@ int main(int argc, char** argv) {
         engine.camera().screen_h = float(opt.height);
         tq::register_game_scenes(engine);
         tq::ScriptDriver driver(engine, &audio, std::cout, std::cerr);
-        driver.set_screenshot([](tq::Engine& e, const std::string& path) { return tq::sdl::write_screenshot(e, path); });
+        driver.set_screenshot([](tq::Engine& e, const std::string& path) {
+            return tq::sdl::write_screenshot(e, path);
+        });
         return driver.run(*in);
     }
 

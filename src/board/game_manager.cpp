@@ -64,7 +64,8 @@ void GameManager::InitGame() {
 }
 
 void GameManager::set_sizes() {
-    for (Object* o : object().scene()->find_with_tag("scale")) o->local_scale = o->local_scale * scale;
+    for (Object* o : object().scene()->find_with_tag("scale"))
+        o->local_scale = o->local_scale * scale;
 }
 
 void GameManager::add_score(int64_t value) {
@@ -72,6 +73,8 @@ void GameManager::add_score(int64_t value) {
     if (score_text && score_text->text) score_text->text->value = format_score(score);
 }
 
-std::string GameManager::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+std::string GameManager::ChangeNumber(double amount) const {
+    return tq::ChangeNumber(amount);
+}
 
 }  // namespace tq

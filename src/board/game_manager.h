@@ -16,7 +16,7 @@ class Tile;
 class FakeTile;
 
 class GameManager : public Component {
-public:
+  public:
     enum class State { Playing = 0, Pause = 1, GameOver = 2 };
 
     ~GameManager() override;
@@ -66,7 +66,7 @@ public:
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
 
-private:
+  private:
     void wrong_tap_shake(Tile* tile);
     void merge(int n);
 

@@ -16,7 +16,8 @@ void GameManager::HandleTouchUp(Vec2 touch) {
     try {
         if (Sounds::instance) Sounds::instance->play_tap_sound();
         Grid* g = Grid::instance;
-        if (state != State::Playing || g->total_count_tile >= 1 || g->total_count_fake_tile >= 1) return;
+        if (state != State::Playing || g->total_count_tile >= 1 || g->total_count_fake_tile >= 1)
+            return;
         // Merged tiles still hold their cells until the collapse runs.
         if (g->collapse_pending()) return;
         selectedTile = TileCloseToPoint(touch);
@@ -47,8 +48,9 @@ void GameManager::HandleTouchUp(Vec2 touch) {
 
 void GameManager::merge(int n) {
     for (Tile* t : selectedTiles) {
-        const Color c = t->spriteRenderer && t->spriteRenderer->sprite ? t->spriteRenderer->sprite->color
-                                                                         : Color{};
+        const Color c = t->spriteRenderer && t->spriteRenderer->sprite
+                            ? t->spriteRenderer->sprite->color
+                            : Color{};
         Explosion::CreateExplosion(c, t->object().world_position());
         t->object().set_active(false);
     }
@@ -93,9 +95,11 @@ void GameManager::wrong_tap_shake(Tile* tile) {
 Tile* GameManager::TileCloseToPoint(Vec2 point) {
     const Vec3 w = engine().camera().screen_to_world(point);
     const float s = scale;
-    const float column_f = std::floor((w.x + grid->GRID_OFFSET_X * s + Tile::size_x * 0.5f) / (Tile::size_x * s));
+    const float column_f =
+        std::floor((w.x + grid->GRID_OFFSET_X * s + Tile::size_x * 0.5f) / (Tile::size_x * s));
     if (!(column_f >= 0.0f && column_f < float(grid->COLUMNS))) return nullptr;
-    const float row_f = std::floor((Tile::size_y * 0.5f + grid->GRID_OFFSET_Y * s - w.y) / (Tile::size_y * s));
+    const float row_f =
+        std::floor((Tile::size_y * 0.5f + grid->GRID_OFFSET_Y * s - w.y) / (Tile::size_y * s));
     if (!(row_f >= 0.0f && row_f < float(grid->ROWS))) return nullptr;
     return grid->gridTiles[size_t(column_f)][size_t(row_f)];
 }

@@ -70,7 +70,8 @@ double Grid::get_color(int x, int y) {
 }
 
 void Grid::ResetGrid() {
-    for (const Cell& cell : gridIndexes) gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
+    for (const Cell& cell : gridIndexes)
+        gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
 }
 
 std::string Grid::cell_key(int column, int row) {
@@ -94,7 +95,8 @@ void Grid::Load() {
     if (GameManager::instance) GameManager::instance->add_score(store.get_int("score", 0));
     for (const Cell& cell : gridIndexes) {
         Tile* tile = gridTiles[size_t(cell.column)][size_t(cell.row)];
-        const float stored = store.get_float(cell_key(cell.column, cell.row), float(tile->number_value));
+        const float stored =
+            store.get_float(cell_key(cell.column, cell.row), float(tile->number_value));
         tile->SetTileData(double(stored));
     }
 }

@@ -14,7 +14,7 @@ namespace tq {
 class Tile;
 
 class Grid : public Component {
-public:
+  public:
     struct Cell {
         int row = 0;
         int column = 0;
@@ -72,7 +72,7 @@ public:
     bool isTutorial = false;
     bool updateOn = true;
 
-private:
+  private:
     Routine collapse();
     Routine game_over();
 

@@ -17,9 +17,13 @@ void Grid::CollapseGrid() {
     collapse_routine = engine().routines().start(collapse());
 }
 
-void Grid::cancel_collapse() { engine().routines().stop(collapse_routine); }
+void Grid::cancel_collapse() {
+    engine().routines().stop(collapse_routine);
+}
 
-bool Grid::collapse_pending() const { return engine().routines().running(collapse_routine); }
+bool Grid::collapse_pending() const {
+    return engine().routines().running(collapse_routine);
+}
 
 Routine Grid::collapse() {
     while (total_count_tile > 0 || total_count_fake_tile > 0) co_await next_frame();
@@ -86,7 +90,9 @@ Routine Grid::game_over() {
         for (size_t j = 0; j < gridTiles.size(); ++j) {
             Object& o = gridTiles[j][i]->object();
             TweenEngine& tw = engine().tweens();
-            tw.scale(o, 1.1f, 0.1f).on_complete([&o, &tw] { tw.scale(o, 1.0f, 0.1f).set_delay(0.1f); });
+            tw.scale(o, 1.1f, 0.1f).on_complete([&o, &tw] {
+                tw.scale(o, 1.0f, 0.1f).set_delay(0.1f);
+            });
         }
         co_await wait_seconds(0.05);
     }

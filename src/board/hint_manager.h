@@ -13,7 +13,7 @@ namespace tq {
 class Tile;
 
 class HintManager : public Component {
-public:
+  public:
     ~HintManager() override;
     void awake() override;
 
@@ -31,7 +31,7 @@ public:
     // Which cell the running scan examined last (for dumps and tests).
     int last_counter() const { return counter; }
 
-private:
+  private:
     Routine scan();
     bool is_duplicate = false;
     int counter = 0;

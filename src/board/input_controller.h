@@ -9,7 +9,7 @@ namespace tq {
 class GameManager;
 
 class InputController : public Component {
-public:
+  public:
     InputController() { wants_update = true; }
     void update() override;
     GameManager* game = nullptr;

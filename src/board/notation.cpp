@@ -43,7 +43,8 @@ std::string default_double_text(double v) {
 
 std::string ChangeNumber(double amount) {
     for (const Step& s : kSteps)
-        if (amount >= s.threshold) return default_double_text(std::floor(amount / s.threshold)) + s.suffix;
+        if (amount >= s.threshold)
+            return default_double_text(std::floor(amount / s.threshold)) + s.suffix;
     return default_double_text(amount);
 }
 

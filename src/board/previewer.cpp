@@ -21,7 +21,9 @@ void Previewer::awake() {
     instance = this;
 }
 
-std::string Previewer::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+std::string Previewer::ChangeNumber(double amount) const {
+    return tq::ChangeNumber(amount);
+}
 
 void Previewer::reset_group_ids() {
     for (auto& column : gridTiles)

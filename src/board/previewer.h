@@ -13,7 +13,7 @@ namespace tq {
 class Tile;
 
 class Previewer : public Component {
-public:
+  public:
     ~Previewer() override;
     void awake() override;
 
@@ -30,7 +30,7 @@ public:
     double type_c = 0;
     int group_id = 0;
 
-private:
+  private:
     bool is_duplicate = false;
 };
 

@@ -43,11 +43,16 @@ int64_t score_weight(double value) {
         double threshold;
         int64_t weight;
     } kWeights[] = {
-        {9.999999944957273e32, 10000000000LL}, {1.0000000150474662e30, 1000000000LL},
-        {9.999999884841548e26, 100000000LL},   {1.0000000138484279e24, 10000000LL},
-        {1.0000000200408773e21, 1000000LL},    {9.999999843067494e17, 100000LL},
-        {999999986991104.0, 10000LL},          {999999995904.0, 1000LL},
-        {1000000000.0, 100LL},                 {1000000.0, 10LL},
+        {9.999999944957273e32, 10000000000LL},
+        {1.0000000150474662e30, 1000000000LL},
+        {9.999999884841548e26, 100000000LL},
+        {1.0000000138484279e24, 10000000LL},
+        {1.0000000200408773e21, 1000000LL},
+        {9.999999843067494e17, 100000LL},
+        {999999986991104.0, 10000LL},
+        {999999995904.0, 1000LL},
+        {1000000000.0, 100LL},
+        {1000000.0, 10LL},
     };
     for (const auto& w : kWeights)
         if (value >= w.threshold) return w.weight;
@@ -68,7 +73,8 @@ void Tile::SetTilePosition(Grid* g, int col, int r) {
     size_y = bounds.y + g->GRID_FAR_Y;
     row = r;
     column = col;
-    tilePosition = {size_x * float(col) - g->GRID_OFFSET_X, g->GRID_OFFSET_Y - size_y * float(r), 25};
+    tilePosition = {size_x * float(col) - g->GRID_OFFSET_X, g->GRID_OFFSET_Y - size_y * float(r),
+                    25};
     object().set_world_position(tilePosition);
     Select(false);
 }
@@ -100,9 +106,13 @@ void Tile::IncreaseTile() {
     SetTileData(number_value);
 }
 
-std::string Tile::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+std::string Tile::ChangeNumber(double amount) const {
+    return tq::ChangeNumber(amount);
+}
 
-int64_t Tile::get_value() const { return score_weight(number_value); }
+int64_t Tile::get_value() const {
+    return score_weight(number_value);
+}
 
 void Tile::Select(bool value) {
     selected = value;
@@ -114,8 +124,11 @@ void Tile::UpdateData() {
     const float s = GameManager::instance->scale;
     const float y = -float(row) * size_y * s + grid->GRID_OFFSET_Y * s;
     const Vec3 here = object().world_position();
-    engine().tweens().move(object(), {here.x, y, here.z}, 0.4f).set_ease(Ease::OutBounce).on_complete(
-        landing_callback);
+    engine()
+        .tweens()
+        .move(object(), {here.x, y, here.z}, 0.4f)
+        .set_ease(Ease::OutBounce)
+        .on_complete(landing_callback);
     object().set_active(true);
 }
 

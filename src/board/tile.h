@@ -13,7 +13,7 @@ namespace tq {
 class Grid;
 
 class Tile : public Component {
-public:
+  public:
     void awake() override;
 
     void SetTilePosition(Grid* grid, int column, int row);
@@ -46,7 +46,7 @@ public:
     float default_scale = 1;
     int group_id = -1;
 
-private:
+  private:
     Vec3 tilePosition;
     Grid* grid = nullptr;
 };

@@ -31,7 +31,8 @@ Color HSBColor::ToColor(HSBColor hsb) {
             r = g = bl = 0;
         }
     }
-    return {std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(bl, 0.0f, 1.0f), hsb.a};
+    return {std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(bl, 0.0f, 1.0f),
+            hsb.a};
 }
 
 std::string HSBColor::ToString() const {

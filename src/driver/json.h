@@ -2,8 +2,8 @@
 #pragma once
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace tq {
 
 class Json {
-public:
+  public:
     Json& begin_object() { return open('{'); }
     Json& end_object() { return close('}'); }
     Json& begin_array() { return open('['); }
@@ -61,7 +61,7 @@ public:
     }
     const std::string& str() const { return s_; }
 
-private:
+  private:
     Json& open(char c) {
         comma();
         s_ += c;
@@ -86,9 +86,15 @@ private:
         s_ += '"';
         for (char c : v) {
             switch (c) {
-                case '"': s_ += "\\\""; break;
-                case '\\': s_ += "\\\\"; break;
-                case '\n': s_ += "\\n"; break;
+                case '"':
+                    s_ += "\\\"";
+                    break;
+                case '\\':
+                    s_ += "\\\\";
+                    break;
+                case '\n':
+                    s_ += "\\n";
+                    break;
                 default:
                     if (static_cast<unsigned char>(c) < 0x20) {
                         char buf[8];

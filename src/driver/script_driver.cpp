@@ -44,16 +44,20 @@ bool parse_int(const std::string& s, long long& out) {
 
 const char* state_name(GameManager::State s) {
     switch (s) {
-        case GameManager::State::Playing: return "Playing";
-        case GameManager::State::Pause: return "Pause";
-        case GameManager::State::GameOver: return "GameOver";
+        case GameManager::State::Playing:
+            return "Playing";
+        case GameManager::State::Pause:
+            return "Pause";
+        case GameManager::State::GameOver:
+            return "GameOver";
     }
     return "?";
 }
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out, std::ostream& err)
+ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out,
+                           std::ostream& err)
     : engine_(engine), audio_(audio), out_(out), err_(err), clock_(engine, audio) {}
 
 bool ScriptDriver::fail(int line_number, const std::string& message) {
@@ -92,7 +96,8 @@ bool ScriptDriver::settled() const {
     const Grid* g = Grid::instance;
     if (!g) return true;
     const bool scanning = HintManager::instance && HintManager::instance->scanning;
-    return g->total_count_tile == 0 && g->total_count_fake_tile == 0 && !g->collapse_pending() && !scanning;
+    return g->total_count_tile == 0 && g->total_count_fake_tile == 0 && !g->collapse_pending() &&
+           !scanning;
 }
 
 bool ScriptDriver::settle(double max_seconds) {
@@ -127,12 +132,15 @@ std::string ScriptDriver::dump_json() {
     };
     per_cell("board", [&](const Tile& t) { j.value(t.number_value); });
     per_cell("shown", [&](const Tile& t) { j.value(t.shown()); });
-    per_cell("text", [&](const Tile& t) { j.value(t.text && t.text->text ? t.text->text->value : ""); });
+    per_cell("text",
+             [&](const Tile& t) { j.value(t.text && t.text->text ? t.text->text->value : ""); });
     per_cell("preview", [&](const Tile& t) {
         j.value(t.preview_text && t.preview_text->text ? t.preview_text->text->value : "");
     });
     per_cell("colour", [&](const Tile& t) {
-        j.value(t.spriteRenderer && t.spriteRenderer->sprite ? colour_hex(t.spriteRenderer->sprite->color) : "");
+        j.value(t.spriteRenderer && t.spriteRenderer->sprite
+                    ? colour_hex(t.spriteRenderer->sprite->color)
+                    : "");
     });
     j.key("counters").begin_object();
     j.key("tile").value(int64_t(g.total_count_tile));
@@ -204,13 +212,16 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
             if (!parse_double(w[i], v) || v <= 0) return fail(n, "not a tile number: " + w[i]);
             rows.back().push_back(v);
         }
-        if (int(rows.size()) != g.ROWS) return fail(n, "board needs " + std::to_string(g.ROWS) + " rows");
+        if (int(rows.size()) != g.ROWS)
+            return fail(n, "board needs " + std::to_string(g.ROWS) + " rows");
         for (auto& r : rows)
             if (int(r.size()) != g.COLUMNS)
                 return fail(n, "every board row needs " + std::to_string(g.COLUMNS) + " numbers");
-        std::vector<std::vector<double>> by_column(size_t(g.COLUMNS), std::vector<double>(size_t(g.ROWS)));
+        std::vector<std::vector<double>> by_column(size_t(g.COLUMNS),
+                                                   std::vector<double>(size_t(g.ROWS)));
         for (int r = 0; r < g.ROWS; ++r)
-            for (int c = 0; c < g.COLUMNS; ++c) by_column[size_t(c)][size_t(r)] = rows[size_t(r)][size_t(c)];
+            for (int c = 0; c < g.COLUMNS; ++c)
+                by_column[size_t(c)][size_t(r)] = rows[size_t(r)][size_t(c)];
         g.set_numbers(by_column);
         if (HintManager::instance) HintManager::instance->check_movable();
         if (Previewer::instance) Previewer::instance->check_preview();
@@ -219,7 +230,8 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
     }
     if (cmd == "wait") {
         double s;
-        if (w.size() != 2 || !parse_double(w[1], s) || s < 0) return fail(n, "expected: wait SECONDS");
+        if (w.size() != 2 || !parse_double(w[1], s) || s < 0)
+            return fail(n, "expected: wait SECONDS");
         clock_.seconds(s);
         return true;
     }
@@ -243,7 +255,8 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
     }
     if (cmd == "tap") {
         long long c, r;
-        if (w.size() != 3 || !parse_int(w[1], c) || !parse_int(w[2], r)) return fail(n, "expected: tap C R");
+        if (w.size() != 3 || !parse_int(w[1], c) || !parse_int(w[2], r))
+            return fail(n, "expected: tap C R");
         if (c < 0 || c >= g.COLUMNS || r < 0 || r >= g.ROWS) return fail(n, "no such cell");
         tap_cell(int(c), int(r));
         return true;

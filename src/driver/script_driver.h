@@ -15,7 +15,7 @@ namespace tq {
 class RecordedAudio;
 
 class ScriptDriver {
-public:
+  public:
     // Writes a PNG of the current frame; returns false on failure.
     using Screenshot = std::function<bool(Engine&, const std::string& path)>;
 
@@ -36,7 +36,7 @@ public:
     std::string dump_json();
     FixedStep& clock() { return clock_; }
 
-private:
+  private:
     bool fail(int line_number, const std::string& message);
     bool ensure_started();
 

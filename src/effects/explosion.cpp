@@ -38,7 +38,9 @@ void Explosion::spark(Color colour) {
         if (upgrade_go->particles) upgrade_go->particles->start_color = colour;
     }
     // The burst stays where it is; it only becomes reusable after its timer.
-    engine().tweens().move_by(object(), {0, 0, 0}, 0.6f).on_complete([this] { tile_pools.push_back(this); });
+    engine().tweens().move_by(object(), {0, 0, 0}, 0.6f).on_complete([this] {
+        tile_pools.push_back(this);
+    });
 }
 
 }  // namespace tq

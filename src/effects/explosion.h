@@ -9,7 +9,7 @@
 namespace tq {
 
 class Explosion : public Component {
-public:
+  public:
     static void Initialize();
     static Explosion* CreateExplosion(Color colour, Vec3 position);
     void spark(Color colour);

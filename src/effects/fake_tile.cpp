@@ -52,9 +52,13 @@ void FakeTile::SetTileData_UI(double c) {
     if (tile_bg) engine().tweens().scale(*tile_bg, default_scale, 0.2f);
 }
 
-std::string FakeTile::ChangeNumber(double amount) const { return tq::ChangeNumber(amount); }
+std::string FakeTile::ChangeNumber(double amount) const {
+    return tq::ChangeNumber(amount);
+}
 
-void FakeTile::SetTilePosition(Vec3 position) { object().set_world_position(position); }
+void FakeTile::SetTilePosition(Vec3 position) {
+    object().set_world_position(position);
+}
 
 void FakeTile::go_to_target(Vec3 target) {
     engine().tweens().move(object(), target, 0.3f).set_ease(Ease::InBack).on_complete([this] {

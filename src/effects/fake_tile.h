@@ -10,7 +10,7 @@
 namespace tq {
 
 class FakeTile : public Component {
-public:
+  public:
     void awake() override;
 
     static void Initialize();

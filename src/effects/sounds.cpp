@@ -19,7 +19,9 @@ void Sounds::awake() {
     instance = this;
 }
 
-void Sounds::mute_sounds() { mute(audio_core, engine().store().get_int("sound", 1) == 0); }
+void Sounds::mute_sounds() {
+    mute(audio_core, engine().store().get_int("sound", 1) == 0);
+}
 
 void Sounds::mute(const std::vector<AudioSource*>& sources, bool value) {
     for (AudioSource* s : sources) s->set_mute(value);
@@ -44,7 +46,9 @@ void Sounds::play(const Clip& clip) {
     get_available_audio_source()->play_one_shot(clip);
 }
 
-void Sounds::play_pop_sound(int counter) { engine().routines().start(popper(counter)); }
+void Sounds::play_pop_sound(int counter) {
+    engine().routines().start(popper(counter));
+}
 
 Routine Sounds::popper(int counter) {
     while (counter > 0) {
@@ -60,7 +64,9 @@ void Sounds::start_firecracker() {
     fires = engine().routines().start(play_fireCracker_sound());
 }
 
-void Sounds::stop_fireworks() { engine().routines().stop(fires); }
+void Sounds::stop_fireworks() {
+    engine().routines().stop(fires);
+}
 
 Routine Sounds::play_fireCracker_sound() {
     for (;;) {

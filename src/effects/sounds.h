@@ -12,7 +12,7 @@
 namespace tq {
 
 class Sounds : public Component {
-public:
+  public:
     using Clip = std::shared_ptr<const AudioClip>;
 
     ~Sounds() override;
@@ -37,7 +37,7 @@ public:
     bool firework_start = false;
     RoutineHandle fires;
 
-private:
+  private:
     void play(const Clip& clip);
     Routine popper(int counter);
     Routine play_fireCracker_sound();

@@ -18,7 +18,7 @@ struct AudioClip {
 // A backend's voices. A voice plays one clip at a time; starting a clip on a
 // voice that is playing cuts the old one.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Makes a voice and returns its number (0, 1, ...).
     virtual int create_voice() = 0;
@@ -34,7 +34,7 @@ public:
 
 // Plays nothing, never busy: used when a device is missing.
 class SilentAudio final : public AudioDevice {
-public:
+  public:
     int create_voice() override { return voices_++; }
     void play(int, const std::shared_ptr<const AudioClip>&) override {}
     void stop(int) override {}
@@ -44,7 +44,7 @@ public:
     void set_priority(int, int) override {}
     void reset() override { voices_ = 0; }
 
-private:
+  private:
     int voices_ = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace tq {
 
 class AudioSource : public Component {
-public:
+  public:
     void awake() override { voice_ = engine().audio().create_voice(); }
     void play_one_shot(const std::shared_ptr<const AudioClip>& clip) {
         if (clip) engine().audio().play(voice_, clip);
@@ -35,7 +35,7 @@ public:
     float volume = 1;
     int priority = 128;
 
-private:
+  private:
     int voice_ = -1;
 };
 

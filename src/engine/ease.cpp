@@ -25,17 +25,23 @@ float ease(Ease e, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
         case Ease::Default:
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + u * u * ((kBack + 1) * u + kBack);
         }
-        case Ease::InBounce: return 1 - out_bounce(1 - t);
-        case Ease::OutBounce: return out_bounce(t);
+        case Ease::InBounce:
+            return 1 - out_bounce(1 - t);
+        case Ease::OutBounce:
+            return out_bounce(t);
     }
     return t;
 }

@@ -50,18 +50,18 @@ void Engine::frame(double dt) {
     routines_.set_clock(frame_, time_);
     changed_ = input_.any();
 
-    if (queue_.drain()) changed_ = true;                      // 2
-    if (scene_) {                                             // 3
+    if (queue_.drain()) changed_ = true;  // 2
+    if (scene_) {                         // 3
         if (scene_->start_pending()) changed_ = true;
         scene_->update_all();
     }
-    if (routines_.tick(frame_, time_) > 0) changed_ = true;   // 4
-    if (tweens_.busy()) changed_ = true;                      // 5
+    if (routines_.tick(frame_, time_) > 0) changed_ = true;  // 4
+    if (tweens_.busy()) changed_ = true;                     // 5
     tweens_.update(float(dt));
     if (age_bursts(float(dt)) > 0 || live_bursts_ > 0) changed_ = true;
 
     in_frame_ = false;
-    if (!pending_load_.empty()) {                             // 6
+    if (!pending_load_.empty()) {  // 6
         std::string name;
         name.swap(pending_load_);
         do_load(name);
@@ -86,8 +86,7 @@ int Engine::age_bursts(float dt) {
 }
 
 double Engine::next_wake() const {
-    if (!pending_load_.empty() || tweens_.active_count() > 0 || live_bursts_ > 0 ||
-        !queue_.empty())
+    if (!pending_load_.empty() || tweens_.active_count() > 0 || live_bursts_ > 0 || !queue_.empty())
         return 0;
     return routines_.next_wake(time_);
 }

@@ -30,7 +30,7 @@ namespace tq {
 using SceneBuilder = std::function<void(Scene&)>;
 
 class Engine {
-public:
+  public:
     Engine(SettingsStore& store, AudioDevice& audio);
     ~Engine();
 
@@ -71,7 +71,7 @@ public:
     bool quit_requested() const { return quit_; }
     std::function<void(const std::string&)> open_url;
 
-private:
+  private:
     void do_load(const std::string& name);
     int age_bursts(float dt);
 

@@ -9,7 +9,7 @@
 namespace tq {
 
 class Log {
-public:
+  public:
     // Lines are echoed to standard error unless quiet is set (tests, scripts).
     void line(std::string_view text);
     std::vector<std::string> lines() const;
@@ -17,7 +17,7 @@ public:
     void clear();
     void set_echo(bool echo) { echo_ = echo; }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     bool echo_ = true;

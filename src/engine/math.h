@@ -18,8 +18,12 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
 };
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Red, green, blue, alpha, each 0..1.
 struct Color {
@@ -27,6 +31,8 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-inline Color with_alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+inline Color with_alpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 }  // namespace tq

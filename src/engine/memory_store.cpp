@@ -32,13 +32,19 @@ float MemoryStore::get_float(std::string_view key, float fallback) {
     return fallback;
 }
 
-void MemoryStore::set_int(std::string_view key, int64_t value) { put(key, value); }
-void MemoryStore::set_float(std::string_view key, float value) { put(key, value); }
+void MemoryStore::set_int(std::string_view key, int64_t value) {
+    put(key, value);
+}
+void MemoryStore::set_float(std::string_view key, float value) {
+    put(key, value);
+}
 
 void MemoryStore::write(const StoreBatch& batch) {
     for (const auto& e : batch.entries()) put(e.key, e.value);
 }
 
-std::vector<StoreEntry> MemoryStore::entries() { return entries_; }
+std::vector<StoreEntry> MemoryStore::entries() {
+    return entries_;
+}
 
 }  // namespace tq

@@ -48,7 +48,8 @@ void Object::set_parent_keep_world(Object* new_parent) {
     if (!self) return;  // roots are owned by the scene and are not moved here
     new_parent->add_child(std::move(self));
     const Vec3 ps = new_parent->world_scale();
-    local_scale = {ps.x ? wscale.x / ps.x : 1, ps.y ? wscale.y / ps.y : 1, ps.z ? wscale.z / ps.z : 1};
+    local_scale = {ps.x ? wscale.x / ps.x : 1, ps.y ? wscale.y / ps.y : 1,
+                   ps.z ? wscale.z / ps.z : 1};
     set_world_position(world);
 }
 
@@ -140,6 +141,8 @@ void Object::bind_scene(Scene* scene) {
     for (auto& c : children_) c->bind_scene(scene);
 }
 
-Engine& Component::engine() const { return *object_->scene()->engine(); }
+Engine& Component::engine() const {
+    return *object_->scene()->engine();
+}
 
 }  // namespace tq

@@ -18,7 +18,14 @@ class Engine;
 
 // World drawables are sorted by layer, then by order inside the layer. The
 // tutorial backdrop sits between tile backgrounds and tile labels.
-enum class SortLayer { Background = 0, Default = 1, TileBg = 2, Backdrop = 3, TileLabel = 4, Effects = 5 };
+enum class SortLayer {
+    Background = 0,
+    Default = 1,
+    TileBg = 2,
+    Backdrop = 3,
+    TileLabel = 4,
+    Effects = 5
+};
 
 enum class Shape { RoundedRect, Circle };
 
@@ -69,7 +76,7 @@ struct ParticleBurst {
 };
 
 class Object {
-public:
+  public:
     explicit Object(std::string name = {});
     ~Object();
     Object(const Object&) = delete;
@@ -156,7 +163,7 @@ public:
     Scene* scene() const { return scene_; }
     void bind_scene(Scene* scene);  // sets the scene on the whole subtree
 
-private:
+  private:
     void attach(std::unique_ptr<Component> c);
     void restart_bursts();
 
@@ -173,7 +180,7 @@ private:
 // component's object joins a scene, start() before its first frame, and
 // update() every frame for components that set wants_update.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     virtual void awake() {}
     virtual void start() {}
@@ -183,7 +190,7 @@ public:
     Engine& engine() const;
     bool wants_update = false;
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;

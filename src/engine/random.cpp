@@ -60,18 +60,30 @@ const unsigned char kPerm[256] = {
     115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114, 67,  29,  24,  72,  243,
     141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int perm(int i) { return kPerm[i & 255]; }
-float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+int perm(int i) {
+    return kPerm[i & 255];
+}
+float fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 float grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 }  // namespace

@@ -6,7 +6,7 @@
 namespace tq {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { set_seed(seed); }
     void set_seed(uint64_t seed);
 
@@ -16,7 +16,7 @@ public:
     int range(int lo, int hi);
     uint32_t next_u32();
 
-private:
+  private:
     uint64_t state_[2];
 };
 

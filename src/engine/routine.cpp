@@ -10,7 +10,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-Routines::~Routines() { stop_all(); }
+Routines::~Routines() {
+    stop_all();
+}
 
 RoutineHandle Routines::start(Routine routine) {
     auto h = routine.release();

@@ -23,7 +23,7 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
@@ -57,7 +57,7 @@ public:
         return h;
     }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -69,7 +69,9 @@ struct NextFrame {
     }
     void await_resume() const noexcept {}
 };
-inline NextFrame next_frame() { return {}; }
+inline NextFrame next_frame() {
+    return {};
+}
 
 // co_await wait_seconds(s): resume in the first frame at least s seconds later.
 struct WaitSeconds {
@@ -81,7 +83,9 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
     double seconds;
 };
-inline WaitSeconds wait_seconds(double s) { return WaitSeconds(s); }
+inline WaitSeconds wait_seconds(double s) {
+    return WaitSeconds(s);
+}
 
 struct RoutineHandle {
     uint32_t slot = UINT32_MAX;
@@ -90,7 +94,7 @@ struct RoutineHandle {
 };
 
 class Routines {
-public:
+  public:
     ~Routines();
     // Runs the first step now; returns a handle (also for a routine that
     // already ended in its first step).
@@ -113,7 +117,7 @@ public:
     // waits for the next frame; a negative value when none waits.
     double next_wake(double now) const;
 
-private:
+  private:
     struct Slot {
         std::coroutine_handle<Routine::promise_type> handle;
         uint32_t generation = 0;

@@ -16,7 +16,7 @@ class Engine;
 using Template = std::function<std::unique_ptr<Object>()>;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine* engine) : engine_(engine) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -45,7 +45,7 @@ public:
     void on_component_added(Component* c);
     void adopt(Object& o);
 
-private:
+  private:
     Engine* engine_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;

@@ -18,18 +18,18 @@ struct StoreEntry {
 
 // A group of writes that reaches the store all or nothing.
 class StoreBatch {
-public:
+  public:
     void set_int(std::string key, int64_t v) { entries_.push_back({std::move(key), v}); }
     void set_float(std::string key, float v) { entries_.push_back({std::move(key), v}); }
     const std::vector<StoreEntry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
 
-private:
+  private:
     std::vector<StoreEntry> entries_;
 };
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     // A key that was never written, or was written with the other type,
@@ -46,7 +46,7 @@ public:
 
 // Keeps everything in memory: tests, and the fallback when no file can be written.
 class MemoryStore final : public SettingsStore {
-public:
+  public:
     int64_t get_int(std::string_view key, int64_t fallback) override;
     float get_float(std::string_view key, float fallback) override;
     void set_int(std::string_view key, int64_t value) override;
@@ -54,7 +54,7 @@ public:
     void write(const StoreBatch& batch) override;
     std::vector<StoreEntry> entries() override;
 
-private:
+  private:
     const StoreValue* find(std::string_view key) const;
     void put(std::string_view key, StoreValue v);
     std::vector<StoreEntry> entries_;  // sorted by key

@@ -34,17 +34,28 @@ void set_alpha(Object& o, float a) {
 void Tween::capture_start() {
     Object& o = *target_;
     switch (kind_) {
-        case TweenKind::Move: from_ = o.world_position(); break;
+        case TweenKind::Move:
+            from_ = o.world_position();
+            break;
         case TweenKind::MoveBy:
             from_ = o.world_position();
             to_ = from_ + to_;  // to_ held the offset until now
             break;
-        case TweenKind::Scale: from_ = o.local_scale; break;
+        case TweenKind::Scale:
+            from_ = o.local_scale;
+            break;
         case TweenKind::Rotate:
-        case TweenKind::PunchRotation: from_f_ = o.rotation; break;
-        case TweenKind::Alpha: from_f_ = get_alpha(o); break;
-        case TweenKind::Fill: from_f_ = o.image ? o.image->fill_amount : 0; break;
-        case TweenKind::Timer: break;
+        case TweenKind::PunchRotation:
+            from_f_ = o.rotation;
+            break;
+        case TweenKind::Alpha:
+            from_f_ = get_alpha(o);
+            break;
+        case TweenKind::Fill:
+            from_f_ = o.image ? o.image->fill_amount : 0;
+            break;
+        case TweenKind::Timer:
+            break;
     }
 }
 
@@ -52,22 +63,32 @@ void Tween::apply(float t) {
     Object& o = *target_;
     switch (kind_) {
         case TweenKind::Move:
-        case TweenKind::MoveBy: o.set_world_position(lerp(from_, to_, ease(ease_, t))); break;
-        case TweenKind::Scale: o.local_scale = lerp(from_, to_, ease(ease_, t)); break;
-        case TweenKind::Rotate: o.rotation = lerp(from_f_, to_f_, ease(ease_, t)); break;
+        case TweenKind::MoveBy:
+            o.set_world_position(lerp(from_, to_, ease(ease_, t)));
+            break;
+        case TweenKind::Scale:
+            o.local_scale = lerp(from_, to_, ease(ease_, t));
+            break;
+        case TweenKind::Rotate:
+            o.rotation = lerp(from_f_, to_f_, ease(ease_, t));
+            break;
         case TweenKind::PunchRotation: {
             // A sine that shrinks to nothing: vibrato is shakes per second.
             const float cycles = std::max(1.0f, float(vibrato_) * duration_);
-            const float decay = std::pow(1 - t, 1.0f + (1.0f - std::clamp(elasticity_, 0.0f, 1.0f)));
+            const float decay =
+                std::pow(1 - t, 1.0f + (1.0f - std::clamp(elasticity_, 0.0f, 1.0f)));
             o.rotation = from_f_ + to_f_ * decay * std::sin(t * cycles * 6.2831853f);
             if (t >= 1) o.rotation = from_f_;
             break;
         }
-        case TweenKind::Alpha: set_alpha(o, lerp(from_f_, to_f_, ease(ease_, t))); break;
+        case TweenKind::Alpha:
+            set_alpha(o, lerp(from_f_, to_f_, ease(ease_, t)));
+            break;
         case TweenKind::Fill:
             if (o.image) o.image->fill_amount = lerp(from_f_, to_f_, ease(ease_, t));
             break;
-        case TweenKind::Timer: break;
+        case TweenKind::Timer:
+            break;
     }
 }
 

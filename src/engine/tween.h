@@ -19,7 +19,7 @@ class Object;
 enum class TweenKind { Move, MoveBy, Scale, Rotate, PunchRotation, Alpha, Fill, Timer };
 
 class Tween {
-public:
+  public:
     Tween& set_delay(float seconds) {
         delay_ = seconds;
         return *this;
@@ -41,7 +41,7 @@ public:
     TweenKind kind() const { return kind_; }
     bool alive() const { return alive_; }
 
-private:
+  private:
     friend class TweenEngine;
     void apply(float eased);
     void capture_start();
@@ -64,7 +64,7 @@ private:
 };
 
 class TweenEngine {
-public:
+  public:
     // Moves to a world position.
     Tween& move(Object& target, Vec3 to, float duration);
     // Moves by a world offset from where the object is when the tween starts.
@@ -98,7 +98,7 @@ public:
     bool busy() const { return active_count() > 0; }
     int count_for(const Object* target) const;
 
-private:
+  private:
     Tween& make(Object& target, TweenKind kind, float duration);
 
     std::vector<std::unique_ptr<Tween>> active_;

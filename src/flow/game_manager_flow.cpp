@@ -7,7 +7,9 @@
 
 namespace tq {
 
-void GameManager::enter_game() { state = State::Playing; }
+void GameManager::enter_game() {
+    state = State::Playing;
+}
 
 void GameManager::open_winlost() {
     // The finished game is not offered again, and nothing keeps scanning it.

@@ -10,7 +10,7 @@
 namespace tq {
 
 class AddFill : public Component {
-public:
+  public:
     ~AddFill() override {
         if (instance == this) instance = nullptr;
     }

@@ -21,17 +21,28 @@ namespace {
 constexpr float kTileSize = 0.8f;  // with the default gaps: a pitch of 1.0 x 1.1
 constexpr int kVoices = 8;
 
-std::unique_ptr<Object> make_object(const char* name) { return std::make_unique<Object>(name); }
+std::unique_ptr<Object> make_object(const char* name) {
+    return std::make_unique<Object>(name);
+}
 
-Object& child(Object& parent, const char* name) { return parent.add_child(make_object(name)); }
+Object& child(Object& parent, const char* name) {
+    return parent.add_child(make_object(name));
+}
 
 // A tile's coloured face with its number; board tiles and flying copies share it.
 Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out) {
     Object& bg = child(root, "tile_bg");
-    bg.sprite = Sprite{palette::kTileFallback, {kTileSize, kTileSize}, 0.2f, Shape::RoundedRect, face_layer, 0, true};
+    bg.sprite = Sprite{palette::kTileFallback,
+                       {kTileSize, kTileSize},
+                       0.2f,
+                       Shape::RoundedRect,
+                       face_layer,
+                       0,
+                       true};
     Object& number = child(bg, "text");
     number.local_position = {0, -0.01f, 0};
-    number.text = Text{"", palette::kTileText, 0.24f, TextAlign::Center, 0.68f, true, label_layer, 1};
+    number.text =
+        Text{"", palette::kTileText, 0.24f, TextAlign::Center, 0.68f, true, label_layer, 1};
     number_out = &number;
     return bg;
 }
@@ -43,10 +54,12 @@ std::unique_ptr<Object> tile_template() {
     Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileLabel, t.text);
     Object& preview = child(bg, "preview_text");
     preview.local_position = {0.33f, 0.285f, 0};
-    preview.text = Text{"", palette::kPreviewText, 0.11f, TextAlign::Right, 0.4f, true, SortLayer::TileLabel, 1};
+    preview.text = Text{"",   palette::kPreviewText, 0.11f, TextAlign::Right, 0.4f,
+                        true, SortLayer::TileLabel,  1};
     Object& close = child(bg, "close");
     close.local_position = {0.3f, 0.3f, 0};
-    close.sprite = Sprite{palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileLabel, 2, false};
+    close.sprite = Sprite{
+        palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileLabel, 2, false};
     close.set_active(false);
     t.tile_bg = &bg;
     t.spriteRenderer = &bg;
@@ -84,10 +97,12 @@ void build_hud(Scene& scene, GameManager& gm) {
     panel.image = Image{palette::kPanel, {500, 180}, 0.25f, 1, ""};
     Object& label = child(panel, "score_label");
     label.local_position = {0, 48, 0};
-    label.text = Text{"SCORE", palette::kLabel, 26, TextAlign::Center, 0, true, SortLayer::Default, 0};
+    label.text =
+        Text{"SCORE", palette::kLabel, 26, TextAlign::Center, 0, true, SortLayer::Default, 0};
     Object& score = child(panel, "score_text");
     score.local_position = {0, -22, 0};
-    score.text = Text{"0", palette::kScore, 62, TextAlign::Center, 460, true, SortLayer::Default, 0};
+    score.text =
+        Text{"0", palette::kScore, 62, TextAlign::Center, 460, true, SortLayer::Default, 0};
     gm.score_text = &score;
 
     Object& menu = child(c, "menu_button");
@@ -108,7 +123,13 @@ void build_game_scene(Engine& engine, Scene& scene) {
     Object& tiles_parent = scene.add_root(std::move(board));
     Object& backdrop = child(tiles_parent, "board_backdrop");
     backdrop.local_position = {0, -0.55f, 0};
-    backdrop.sprite = Sprite{palette::kBoard, {6.25f, 9.15f}, 0.05f, Shape::RoundedRect, SortLayer::Background, 0, false};
+    backdrop.sprite = Sprite{palette::kBoard,
+                             {6.25f, 9.15f},
+                             0.05f,
+                             Shape::RoundedRect,
+                             SortLayer::Background,
+                             0,
+                             false};
     tiles_parent.clip = Object::ClipArea{{0, -0.55f}, {6.25f, 9.15f}};
 
     auto marker = make_object("first_item_pos");

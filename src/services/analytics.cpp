@@ -6,8 +6,12 @@ namespace {
 Analytics* g_sink = nullptr;
 }
 
-void set_analytics(Analytics* sink) { g_sink = sink; }
-Analytics* analytics() { return g_sink; }
+void set_analytics(Analytics* sink) {
+    g_sink = sink;
+}
+Analytics* analytics() {
+    return g_sink;
+}
 
 void analytics_initialize() {
     if (g_sink) g_sink->initialize();

@@ -7,7 +7,7 @@
 namespace tq {
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void initialize() = 0;
     virtual void design_event(const std::string& id) = 0;

@@ -10,7 +10,7 @@ inline constexpr const char* kHighestNumberBoard = "leaderboard_highest_number";
 inline constexpr const char* kHighScoreBoard = "leaderboard_high_score";
 
 class Leaderboards {
-public:
+  public:
     virtual ~Leaderboards() = default;
     virtual void submit(const std::string& leaderboard_id, float score) = 0;
 };

@@ -21,7 +21,8 @@ std::vector<std::vector<double>> board_from_text(const std::string& text) {
     if (rows.empty()) return by_column;
     by_column.assign(rows[0].size(), std::vector<double>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size() && c < by_column.size(); ++c) by_column[c][r] = rows[r][c];
+        for (size_t c = 0; c < rows[r].size() && c < by_column.size(); ++c)
+            by_column[c][r] = rows[r][c];
     return by_column;
 }
 
@@ -37,7 +38,8 @@ GameHarness::GameHarness(uint64_t seed, float screen_w, float screen_h)
 void GameHarness::set_board(const std::string& text) {
     start();
     auto values = board_from_text(text);
-    ASSERT_EQ(int(values.size()), grid().COLUMNS) << "board fixture has the wrong number of columns";
+    ASSERT_EQ(int(values.size()), grid().COLUMNS)
+        << "board fixture has the wrong number of columns";
     ASSERT_EQ(int(values[0].size()), grid().ROWS) << "board fixture has the wrong number of rows";
     grid().set_numbers(values);
     HintManager::instance->check_movable();

@@ -23,7 +23,7 @@ namespace tq::test {
 std::vector<std::vector<double>> board_from_text(const std::string& text);
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(uint64_t seed = 1, float screen_w = 1080, float screen_h = 1920);
 
     // Store writes that must happen before the scene starts.
@@ -49,7 +49,7 @@ public:
     std::string board_text();
     std::string output() const { return out_.str(); }
 
-private:
+  private:
     MemoryStore store_;
     RecordedAudio audio_;
     Engine engine_;

@@ -9,7 +9,7 @@ namespace tq {
 class RecordedAudio;
 
 class FixedStep {
-public:
+  public:
     static constexpr double kDt = 1.0 / 60.0;
     FixedStep(Engine& engine, RecordedAudio* audio) : engine_(engine), audio_(audio) {}
     // Runs one frame with whatever input is in the snapshot, then clears it.
@@ -20,7 +20,7 @@ public:
     // Whole frames covering at least `seconds`.
     void seconds(double seconds);
 
-private:
+  private:
     Engine& engine_;
     RecordedAudio* audio_;
 };
