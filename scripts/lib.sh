@@ -4,7 +4,7 @@ set -euo pipefail
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-                libsqlite3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+                libsqlite3-dev libpng-dev libcli11-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
 tq_missing_packages() {
     local p missing=()
