@@ -25,12 +25,31 @@ grep -q -- "--headless" "$tmp/out" || { echo "FAIL: --help does not list --headl
 expect 0 "--version" -- "$bin" --version
 grep -Eq '^tumblequin [0-9]+\.[0-9]+\.[0-9]+$' "$tmp/out" || { echo "FAIL: --version prints '$(cat "$tmp/out")'"; fail=1; }
 
-for args in "--bogus" "--seed" "--seed -4" "--seed x1" "--size 100" "--size 0x0" "--headless" \
-            "--script x.txt" "--memory-store --data-dir $tmp"; do
-    # shellcheck disable=SC2086
-    expect 2 "bad arguments: $args" -- "$bin" $args
+# Each case is one argument list, its words split at '|' so that a word may hold a space.
+for args in "--bogus" "--seed" "--seed|-4" "--seed|x1" "--seed| -1" "--seed|+5" "--seed=+5" \
+            "--seed|5 " "--seed|1e3" "--seed|18446744073709551616" "--seed|" \
+            "--size|100" "--size|0x0" "--size|+20x30" "--size|16x16384x" "--size|15x100" \
+            "--headless" "--script|x.txt" "--memory-store|--data-dir|$tmp" "--data-dir|" \
+            "stray"; do
+    IFS='|' read -r -a argv <<<"$args"
+    [ "${args: -1}" = "|" ] && argv+=("")
+    expect 2 "bad arguments: '$args'" -- "$bin" "${argv[@]}"
     [ "$(wc -l <"$tmp/err")" -eq 1 ] || { echo "FAIL: '$args' should print one line, got:"; cat "$tmp/err"; fail=1; }
+    [ -s "$tmp/out" ] && { echo "FAIL: '$args' printed on standard output"; fail=1; }
 done
+
+# Seeds from 0 to the largest 64-bit number are taken, in either spelling, and
+# the same seed gives the same game.
+seeded() { printf 'dump\n' | "$bin" --headless --memory-store "$@" --script -; }
+for seed in 0 18446744073709551615; do
+    expect 0 "--seed $seed" -- seeded --seed "$seed"
+done
+seeded --seed 7 >"$tmp/seed_a" 2>/dev/null
+seeded --seed=7 >"$tmp/seed_b" 2>/dev/null
+seeded --seed 8 >"$tmp/seed_c" 2>/dev/null
+cmp -s "$tmp/seed_a" "$tmp/seed_b" || { echo "FAIL: --seed=7 and --seed 7 play different games"; fail=1; }
+cmp -s "$tmp/seed_a" "$tmp/seed_c" && { echo "FAIL: seeds 7 and 8 play the same game"; fail=1; }
+expect 0 "--size" -- "$bin" --headless --memory-store --size 16X32 --script /dev/null
 
 run_script() { printf '%b' "$1" | "$bin" --headless --memory-store --seed 3 --script -; }
 
