@@ -1,9 +1,11 @@
 // tumblequin: plays in a window, or headless from a script.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -13,6 +15,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window.h"
+#include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 
@@ -21,6 +24,23 @@ int main(int argc, char** argv) {
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
+
+    // Taken before the store opens, so a second copy never touches the files;
+    // held until the process ends.
+    std::optional<tq::DataDirLock> lock;
+    if (!opt.memory_store) {
+        if (auto dir =
+                tq::settings_dir(opt.data_dir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+            lock = tq::DataDirLock::acquire(*dir);
+            if (lock->status() == tq::DataDirLock::Status::busy) {
+                const std::string who =
+                    lock->holder() ? " (process " + std::to_string(*lock->holder()) + ")" : "";
+                std::fprintf(stderr, "tumblequin: another copy of the game is using %s%s\n",
+                             dir->c_str(), who.c_str());
+                return 1;
+            }
+        }
+    }
 
     std::unique_ptr<tq::SettingsStore> store;
     if (opt.memory_store)
