@@ -15,99 +15,13 @@
 #include "services/analytics.h"
 #include "services/leaderboards.h"
 #include "support/game_harness.h"
+#include "support/recording_services.h"
+#include "support/recording_store.h"
 
 namespace tq::test {
 namespace {
 
-enum class Op { GetInt, GetFloat, SetInt, SetFloat, Batch };
-
-struct StoreCall {
-    Op op;
-    std::string key;   // empty for a batch
-    StoreValue value;  // the default of a read, the value of a write
-    std::vector<StoreEntry> batch;
-};
-
-// A memory store that logs every call, in order.
-class RecordingStore final : public SettingsStore {
-  public:
-    int64_t get_int(std::string_view key, int64_t fallback) override {
-        calls.push_back({Op::GetInt, std::string(key), fallback, {}});
-        return inner.get_int(key, fallback);
-    }
-    float get_float(std::string_view key, float fallback) override {
-        calls.push_back({Op::GetFloat, std::string(key), fallback, {}});
-        return inner.get_float(key, fallback);
-    }
-    void set_int(std::string_view key, int64_t value) override {
-        calls.push_back({Op::SetInt, std::string(key), value, {}});
-        inner.set_int(key, value);
-    }
-    void set_float(std::string_view key, float value) override {
-        calls.push_back({Op::SetFloat, std::string(key), value, {}});
-        inner.set_float(key, value);
-    }
-    void write(const StoreBatch& batch) override {
-        calls.push_back({Op::Batch, {}, int64_t(0), batch.entries()});
-        inner.write(batch);
-    }
-    std::vector<StoreEntry> entries() override { return inner.entries(); }
-
-    static constexpr size_t npos = size_t(-1);
-    // First call of the given kind on key at or after index from.
-    size_t find(Op op, const std::string& key, size_t from = 0) const {
-        for (size_t i = from; i < calls.size(); ++i)
-            if (calls[i].op == op && calls[i].key == key) return i;
-        return npos;
-    }
-    size_t first_batch() const {
-        for (size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].op == Op::Batch) return i;
-        return npos;
-    }
-    std::vector<float> float_writes(const std::string& key) const {
-        std::vector<float> out;
-        for (const StoreCall& c : calls)
-            if (c.op == Op::SetFloat && c.key == key) out.push_back(std::get<float>(c.value));
-        return out;
-    }
-
-    MemoryStore inner;  // pre-start values go here directly, unlogged
-    std::vector<StoreCall> calls;
-};
-
-class RecordingAnalytics final : public Analytics {
-  public:
-    void initialize() override { ++initialized; }
-    void design_event(const std::string& id) override { events.push_back(id); }
-    int count_prefix(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& e : events) n += e.rfind(prefix, 0) == 0;
-        return n;
-    }
-    int initialized = 0;
-    std::vector<std::string> events;
-};
-
-class RecordingBoards final : public Leaderboards {
-  public:
-    void submit(const std::string& id, float score) override { submitted.push_back({id, score}); }
-    std::vector<std::pair<std::string, float>> submitted;
-};
-
-// The game scene on its own engine, over a recording store.
-struct Launch {
-    explicit Launch(uint64_t seed) : engine(store, audio) {
-        engine.random().set_seed(seed);
-        register_game_scenes(engine);
-    }
-    void start() { engine.load_scene(kGameScene); }
-    Tile& tile(int c, int r) { return *Grid::instance->tile_at(c, r); }
-
-    RecordingStore store;
-    RecordedAudio audio;
-    Engine engine;
-};
+using Op = StoreOp;
 
 class StartupKeys : public ::testing::Test {
   protected:
@@ -127,10 +41,10 @@ class StartupKeys : public ::testing::Test {
 constexpr size_t npos = RecordingStore::npos;
 
 TEST_F(StartupKeys, ReadsTheStartupKeysInOrderWithTheirTypesAndDefaults) {
-    Launch l(1);
-    l.store.inner.set_int("bg", 3);
+    GameHarness l(1);
+    l.store().inner.set_int("bg", 3);
     l.start();
-    const RecordingStore& s = l.store;
+    const RecordingStore& s = l.store();
 
     struct Read {
         const char* key;
@@ -173,30 +87,30 @@ TEST_F(StartupKeys, ReadsTheStartupKeysInOrderWithTheirTypesAndDefaults) {
 }
 
 TEST_F(StartupKeys, EveryStartCountsOneSession) {
-    Launch l(1);
+    GameHarness l(1);
     l.start();
-    const RecordingStore& s = l.store;
+    const RecordingStore& s = l.store();
     const size_t read = s.find(Op::GetInt, "Session");
     ASSERT_NE(read, npos);
     ASSERT_LT(read + 1, s.calls.size());
     EXPECT_EQ(s.calls[read + 1].op, Op::SetInt) << "Session is written back right after it is read";
     EXPECT_EQ(s.calls[read + 1].key, "Session");
-    EXPECT_EQ(l.store.inner.get_int("Session", -1), 1);
+    EXPECT_EQ(l.store().inner.get_int("Session", -1), 1);
 
-    l.start();  // a new game reloads the scene
-    EXPECT_EQ(l.store.inner.get_int("Session", -1), 2);
+    l.reload();  // a new game reloads the scene
+    EXPECT_EQ(l.store().inner.get_int("Session", -1), 2);
 
-    l.store.inner.set_int("Session", 41);
-    l.start();
-    EXPECT_EQ(l.store.inner.get_int("Session", -1), 42);
+    l.store().inner.set_int("Session", 41);
+    l.reload();
+    EXPECT_EQ(l.store().inner.get_int("Session", -1), 42);
 }
 
 TEST_F(StartupKeys, NewGameClearsTheLargestNumberBeforeTheBoardIsBuilt) {
-    Launch l(2);
-    l.store.inner.set_int("new_game", 1);
-    l.store.inner.set_float("max_value", 4096.0f);
+    GameHarness l(2);
+    l.store().inner.set_int("new_game", 1);
+    l.store().inner.set_float("max_value", 4096.0f);
     l.start();
-    const RecordingStore& s = l.store;
+    const RecordingStore& s = l.store();
 
     const size_t read_new = s.find(Op::GetInt, "new_game");
     const size_t clear_max = s.find(Op::SetFloat, "max_value");
@@ -219,23 +133,23 @@ TEST_F(StartupKeys, NewGameClearsTheLargestNumberBeforeTheBoardIsBuilt) {
     for (const auto& cell : Grid::instance->cells())
         board_max = std::max(board_max, l.tile(cell.column, cell.row).number_value);
     EXPECT_EQ(GameManager::instance->max_value, board_max);
-    EXPECT_EQ(l.store.inner.get_float("max_value", -1), float(board_max));
-    EXPECT_EQ(l.store.inner.get_int("new_game", -1), 0);
+    EXPECT_EQ(l.store().inner.get_float("max_value", -1), float(board_max));
+    EXPECT_EQ(l.store().inner.get_int("new_game", -1), 0);
 }
 
 TEST_F(StartupKeys, WithoutNewGameTheStoredLargestNumberIsKept) {
-    Launch l(2);
-    l.store.inner.set_float("max_value", 4096.0f);
+    GameHarness l(2);
+    l.store().inner.set_float("max_value", 4096.0f);
     l.start();
     EXPECT_EQ(GameManager::instance->max_value, 4096.0);
-    EXPECT_TRUE(l.store.float_writes("max_value").empty()) << "no fresh number is above 4096";
-    EXPECT_EQ(l.store.inner.get_float("max_value", -1), 4096.0f);
+    EXPECT_TRUE(l.store().float_writes("max_value").empty()) << "no fresh number is above 4096";
+    EXPECT_EQ(l.store().inner.get_float("max_value", -1), 4096.0f);
 }
 
 TEST_F(StartupKeys, FirstSaveWritesScoreEveryCellAndTheFlagAsOneBatch) {
-    Launch l(4);
+    GameHarness l(4);
     l.start();
-    const RecordingStore& s = l.store;
+    const RecordingStore& s = l.store();
     const size_t b = s.first_batch();
     ASSERT_NE(b, npos);
     const auto& e = s.calls[b].batch;
@@ -272,12 +186,12 @@ TEST_F(StartupKeys, FirstSaveWritesScoreEveryCellAndTheFlagAsOneBatch) {
 // them (column by column): "max_value" from 0, "highest_number" from 2.
 TEST_F(StartupKeys, RecordsRiseOnlyForBiggerNumbersAndATwoNeverCountsAsHighest) {
     // A seed whose first cell is a 2, so the very first number is the case in question.
-    std::unique_ptr<Launch> l;
+    std::unique_ptr<GameHarness> l;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
         l.reset();  // one scene at a time: the controller is a singleton
         boards_.submitted.clear();
-        l = std::make_unique<Launch>(seed);
-        l->store.inner.set_int("tutorial", 0);
+        l = std::make_unique<GameHarness>(seed);
+        l->store().inner.set_int("tutorial", 0);
         l->start();
         if (l->tile(0, 0).number_value == 2) break;
     }
@@ -291,19 +205,19 @@ TEST_F(StartupKeys, RecordsRiseOnlyForBiggerNumbersAndATwoNeverCountsAsHighest) 
         if (v > highest_so_far) want_highest.push_back(float(highest_so_far = v));
     }
     ASSERT_FALSE(want_highest.empty());
-    EXPECT_EQ(l->store.float_writes("max_value"), want_max);
+    EXPECT_EQ(l->store().float_writes("max_value"), want_max);
     EXPECT_EQ(want_max.front(), 2.0f);
-    EXPECT_EQ(l->store.float_writes("highest_number"), want_highest);
+    EXPECT_EQ(l->store().float_writes("highest_number"), want_highest);
     EXPECT_GT(want_highest.front(), 2.0f);
 
     // The test reads with default 2; the read for the leaderboard with default 0.
-    const size_t test_read = l->store.find(Op::GetFloat, "highest_number");
+    const size_t test_read = l->store().find(Op::GetFloat, "highest_number");
     ASSERT_NE(test_read, npos);
-    EXPECT_EQ(l->store.calls[test_read].value, StoreValue(2.0f));
-    const size_t first_write = l->store.find(Op::SetFloat, "highest_number");
-    const size_t resubmit_read = l->store.find(Op::GetFloat, "highest_number", first_write);
+    EXPECT_EQ(l->store().calls[test_read].value, StoreValue(2.0f));
+    const size_t first_write = l->store().find(Op::SetFloat, "highest_number");
+    const size_t resubmit_read = l->store().find(Op::GetFloat, "highest_number", first_write);
     ASSERT_NE(resubmit_read, npos);
-    EXPECT_EQ(l->store.calls[resubmit_read].value, StoreValue(0.0f));
+    EXPECT_EQ(l->store().calls[resubmit_read].value, StoreValue(0.0f));
 
     // Each new highest number is submitted to its leaderboard.
     std::vector<std::pair<std::string, float>> want_boards;
@@ -316,23 +230,23 @@ TEST_F(StartupKeys, SavedGameIsLoadedOverTheGeneratedBoard) {
     // What the generator puts in cell (2, 3) with this seed.
     double generated_2_3 = 0;
     {
-        Launch fresh(kSeed);
+        GameHarness fresh(kSeed);
         fresh.start();
         generated_2_3 = fresh.tile(2, 3).number_value;
     }
     analytics_.events.clear();
     boards_.submitted.clear();
 
-    Launch l(kSeed);
+    GameHarness l(kSeed);
     auto saved = [](int c, int r) { return std::ldexp(1.0, 1 + (c * 8 + r) % 24); };
-    l.store.inner.set_int("saved_game", 1);
-    l.store.inner.set_int("score", 1234567);
+    l.store().inner.set_int("saved_game", 1);
+    l.store().inner.set_int("score", 1234567);
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 8; ++r)
             if (!(c == 2 && r == 3))
-                l.store.inner.set_float(Grid::cell_key(c, r), float(saved(c, r)));
+                l.store().inner.set_float(Grid::cell_key(c, r), float(saved(c, r)));
     // The largest number a float holds, beyond anything the generator makes.
-    l.store.inner.set_float(Grid::cell_key(5, 7), std::ldexp(1.0f, 127));
+    l.store().inner.set_float(Grid::cell_key(5, 7), std::ldexp(1.0f, 127));
     l.start();
 
     for (int c = 0; c < 6; ++c)
@@ -351,14 +265,14 @@ TEST_F(StartupKeys, SavedGameIsLoadedOverTheGeneratedBoard) {
 
     // Restored numbers count as reached.
     EXPECT_EQ(GameManager::instance->max_value, std::ldexp(1.0, 127));
-    EXPECT_EQ(l.store.inner.get_float("max_value", 0), std::ldexp(1.0f, 127));
-    EXPECT_EQ(l.store.inner.get_float("highest_number", 0), std::ldexp(1.0f, 127));
+    EXPECT_EQ(l.store().inner.get_float("max_value", 0), std::ldexp(1.0f, 127));
+    EXPECT_EQ(l.store().inner.get_float("highest_number", 0), std::ldexp(1.0f, 127));
     // The generated board reported its numbers, then the loaded one did again.
     EXPECT_EQ(analytics_.count_prefix("TileNumber:"), 96);
     EXPECT_EQ(analytics_.events.back(), "TileNumber:" + ChangeNumber(std::ldexp(1.0, 127)));
     // And the closing save stores what was loaded.
-    EXPECT_EQ(l.store.inner.get_float(Grid::cell_key(5, 7), 0), std::ldexp(1.0f, 127));
-    EXPECT_EQ(l.store.inner.get_int("score", 0), 1234567);
+    EXPECT_EQ(l.store().inner.get_float(Grid::cell_key(5, 7), 0), std::ldexp(1.0f, 127));
+    EXPECT_EQ(l.store().inner.get_int("score", 0), 1234567);
 }
 
 }  // namespace

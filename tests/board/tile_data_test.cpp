@@ -12,15 +12,10 @@
 #include "board/tile_colour.h"
 #include "services/leaderboards.h"
 #include "support/game_harness.h"
+#include "support/recording_services.h"
 
 namespace tq::test {
 namespace {
-
-class RecordingBoards final : public Leaderboards {
-  public:
-    void submit(const std::string& id, float score) override { submitted.push_back({id, score}); }
-    std::vector<std::pair<std::string, float>> submitted;
-};
 
 class TileData : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "platform/headless/recorded_audio.h"
 #include "support/game_harness.h"
+#include "support/observers.h"
 
 namespace tq::test {
 
@@ -81,12 +82,6 @@ inline std::vector<Explosion*> all_bursts(GameHarness& h) {
     std::vector<Explosion*> out;
     for (auto& c : scene_root(h, "sparks").children())
         if (auto* e = c->get<Explosion>()) out.push_back(e);
-    return out;
-}
-
-inline std::vector<std::string> clip_names(const std::vector<RecordedAudio::Played>& played) {
-    std::vector<std::string> out;
-    for (const auto& p : played) out.push_back(p.clip);
     return out;
 }
 

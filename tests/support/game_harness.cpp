@@ -2,49 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "board/hint_manager.h"
-#include "board/notation.h"
-#include "board/previewer.h"
+#include "engine/log.h"
 
 namespace tq::test {
-
-std::vector<std::vector<double>> board_from_text(const std::string& text) {
-    std::vector<std::vector<double>> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::vector<double> row;
-        for (double v; words >> v;) row.push_back(v);
-        if (!row.empty()) rows.push_back(row);
-    }
-    std::vector<std::vector<double>> by_column;
-    if (rows.empty()) return by_column;
-    by_column.assign(rows[0].size(), std::vector<double>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size() && c < by_column.size(); ++c)
-            by_column[c][r] = rows[r][c];
-    return by_column;
-}
 
 GameHarness::GameHarness(uint64_t seed, float screen_w, float screen_h)
     : engine_(store_, audio_), driver_(engine_, &audio_, out_, err_) {
     log().set_echo(false);
+    log_start_ = log().lines().size();
     engine_.random().set_seed(seed);
     engine_.camera().screen_w = screen_w;
     engine_.camera().screen_h = screen_h;
     register_game_scenes(engine_);
 }
 
+GameHarness::~GameHarness() {
+    check_log();
+}
+
 void GameHarness::set_board(const std::string& text) {
     start();
-    auto values = board_from_text(text);
-    ASSERT_EQ(int(values.size()), grid().COLUMNS)
-        << "board fixture has the wrong number of columns";
-    ASSERT_EQ(int(values[0].size()), grid().ROWS) << "board fixture has the wrong number of rows";
-    grid().set_numbers(values);
-    HintManager::instance->check_movable();
-    Previewer::instance->check_preview();
-    grid().Save();
+    ASSERT_TRUE(driver_.run_line(board_line(text), 1)) << err_.str() << "board:\n" << text;
 }
 
 void GameHarness::run(const std::string& script) {
@@ -56,16 +34,40 @@ void GameHarness::run(const std::string& script) {
     }
 }
 
-std::string GameHarness::board_text() {
-    std::string s;
-    for (int r = 0; r < grid().ROWS; ++r) {
-        for (int c = 0; c < grid().COLUMNS; ++c) {
-            if (c) s += ' ';
-            s += default_double_text(tile(c, r).number_value);
-        }
-        s += '\n';
+Vec2 GameHarness::cell_on_screen(int column, int row) {
+    return engine_.camera().world_to_screen(tile(column, row).object().world_position());
+}
+
+void GameHarness::click(int column, int row, bool pressed, bool released) {
+    InputSnapshot& in = engine_.input();
+    in.mouse_position = cell_on_screen(column, row);
+    in.mouse_pressed = pressed;
+    in.mouse_released = released;
+    driver_.clock().step();
+}
+
+Board GameHarness::board() {
+    Board b;
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r) b.at(c, r) = tile(c, r).number_value;
+    return b;
+}
+
+std::vector<std::string> GameHarness::log_lines() const {
+    const std::vector<std::string> all = log().lines();
+    if (log_start_ >= all.size()) return {};
+    return {all.begin() + std::ptrdiff_t(log_start_), all.end()};
+}
+
+void GameHarness::check_log() {
+    for (const std::string& line : log_lines()) {
+        bool allowed = false;
+        for (Expected& e : expected_log_)
+            if (line.find(e.fragment) != std::string::npos) allowed = e.seen = true;
+        if (!allowed) ADD_FAILURE() << "unexpected log line: " << line;
     }
-    return s;
+    for (const Expected& e : expected_log_)
+        if (!e.seen) ADD_FAILURE() << "expected a log line holding: " << e.fragment;
 }
 
 }  // namespace tq::test

@@ -1,5 +1,9 @@
-// Runs the real game scene headless for tests: in-memory store, recorded
-// audio, seeded random, fixed 1/60 s frames, taps through the input path.
+// Runs the real game scene headless for tests: a recording in-memory store,
+// recorded audio, seeded random, fixed 1/60 s frames, and taps and clicks
+// through the same input snapshot a player's finger fills.
+//
+// The harness watches the engine log: a line the test did not declare with
+// expect_log fails the test when the harness goes.
 #pragma once
 
 #include <sstream>
@@ -11,33 +15,40 @@
 #include "board/tile.h"
 #include "driver/script_driver.h"
 #include "engine/engine.h"
-#include "engine/store.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
+#include "support/board_text.h"
+#include "support/recording_store.h"
 
 namespace tq::test {
-
-// A board written as text, top row first, one row per line:
-//   "2 2 4 8 16 32\n4 8 ..."
-// Returns values[column][row], as Grid::set_numbers takes them.
-std::vector<std::vector<double>> board_from_text(const std::string& text);
 
 class GameHarness {
   public:
     explicit GameHarness(uint64_t seed = 1, float screen_w = 1080, float screen_h = 1920);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
 
-    // Store writes that must happen before the scene starts.
-    MemoryStore& store() { return store_; }
+    // Writes to store().inner before start() are the saved state the game finds.
+    RecordingStore& store() { return store_; }
     RecordedAudio& audio() { return audio_; }
     Engine& engine() { return engine_; }
     ScriptDriver& driver() { return driver_; }
 
+    // Loads the game scene the first time; later calls do nothing.
     void start() { driver_.start(); }
-    // Lays out a board as the script's `board` command does (scan, preview, save).
+    // Loads the game scene again, as a new game does.
+    void reload() { engine_.load_scene(kGameScene); }
+    // Lays out a board through the script's `board` command (scan, preview, save).
     void set_board(const std::string& text);
+    void set_board(const Board& board) { set_board(board.text()); }
     // Runs script lines; fails the test on a bad line.
     void run(const std::string& script);
+
+    // A finger lifted over the centre of a cell, and the frame that reads it.
     void tap(int column, int row) { driver_.tap_cell(column, row); }
+    // The mouse button over the centre of a cell, and the frame that reads it.
+    void click(int column, int row, bool pressed, bool released);
     void frames(int n) { driver_.clock().frames(n); }
     void seconds(double s) { driver_.clock().seconds(s); }
     bool settle(double max_seconds = 30) { return driver_.settle(max_seconds); }
@@ -45,16 +56,34 @@ class GameHarness {
     Grid& grid() { return *Grid::instance; }
     GameManager& game() { return *GameManager::instance; }
     Tile& tile(int column, int row) { return *Grid::instance->tile_at(column, row); }
-    // Current numbers as text rows, top first: "2 4 8 ..." per line.
-    std::string board_text();
+    // Screen pixels of a cell's centre.
+    Vec2 cell_on_screen(int column, int row);
+    // The numbers on the live board.
+    Board board();
+    std::string board_text() { return board().text(); }
     std::string output() const { return out_.str(); }
 
+    // Declares a log line the test expects: any line holding `fragment` is
+    // allowed, and at least one must come before the harness goes.
+    void expect_log(std::string fragment) { expected_log_.push_back({std::move(fragment), false}); }
+    // Log lines written since the harness was made.
+    std::vector<std::string> log_lines() const;
+
   private:
-    MemoryStore store_;
+    void check_log();
+
+    struct Expected {
+        std::string fragment;
+        bool seen;
+    };
+
+    RecordingStore store_;
     RecordedAudio audio_;
     Engine engine_;
     std::ostringstream out_, err_;
     ScriptDriver driver_;
+    size_t log_start_ = 0;
+    std::vector<Expected> expected_log_;
 };
 
 }  // namespace tq::test

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "board/hint_manager.h"
-#include "scenario/scenario_support.h"
+#include "support/boards.h"
+#include "support/observers.h"
 
 namespace tq::test::scenario {
 namespace {

@@ -2,7 +2,8 @@
 // as laid and after a merge.
 #include <gtest/gtest.h>
 
-#include "scenario/scenario_support.h"
+#include "support/boards.h"
+#include "support/observers.h"
 
 namespace tq::test::scenario {
 namespace {
@@ -82,7 +83,7 @@ TEST(ScenarioPreview, AMergeReplacesEveryStalePreview) {
     EXPECT_EQ(preview_of(h, 1, 7), "16");
     ASSERT_TRUE(h.settle());
 
-    const Board now = live_board(h);
+    const Board now = h.board();
     ASSERT_EQ(now.at(1, 7), 16);
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario/scenario_support.h"
+#include "support/boards.h"
+#include "support/observers.h"
 
 namespace tq::test::scenario {
 namespace {
@@ -109,16 +110,17 @@ TEST(ScenarioSaveLoad, AMissingCellKeyKeepsTheGeneratedNumber) {
 }
 
 TEST(ScenarioSaveLoad, SaveWritesScoreCellsAndFlagAsOneBatch) {
-    CountingGame g(5);
-    g.driver.start();
-    const int singles_before = g.store.single_writes;
-    const size_t batches_before = g.store.batches.size();
+    GameHarness h(5);
+    h.start();
+    const int singles_before = h.store().single_writes();
+    const size_t batches_before = h.store().batches().size();
     GameManager::instance->add_score(kBigScore);
     Grid::instance->Save();
 
-    EXPECT_EQ(g.store.single_writes, singles_before) << "nothing written outside the batch";
-    ASSERT_EQ(g.store.batches.size(), batches_before + 1);
-    const auto& entries = g.store.batches.back().entries();
+    EXPECT_EQ(h.store().single_writes(), singles_before) << "nothing written outside the batch";
+    const auto batches = h.store().batches();
+    ASSERT_EQ(batches.size(), batches_before + 1);
+    const auto& entries = batches.back();
     ASSERT_EQ(entries.size(), size_t(2 + kColumns * kRows));
     EXPECT_EQ(entries.front().key, "score");
     EXPECT_EQ(std::get<int64_t>(entries.front().value), kBigScore);

@@ -10,13 +10,6 @@
 namespace tq::test {
 namespace {
 
-// The script form of a board: rows joined by " / ".
-std::string board_line(const std::string& text) {
-    std::string s = "board ";
-    for (char ch : text) s += ch == '\n' ? std::string(" / ") : std::string(1, ch);
-    return s.substr(0, s.size() - 3);  // no separator after the last row
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     size_t at = 0;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "board/hint_manager.h"
-#include "scenario/scenario_support.h"
+#include "support/boards.h"
+#include "support/observers.h"
 
 namespace tq::test::scenario {
 namespace {
@@ -84,7 +85,7 @@ TEST(ScenarioCollapse, VerticalPairDropsTheColumnAndRefillsItsTopFromAbove) {
 
     h.tap(2, 4);
     ASSERT_FALSE(vanished->shown());
-    const std::set<double> present = numbers_on(live_board(h));
+    const std::set<double> present = numbers_on(h.board());
     const CollapseFrame f = run_to_collapse(h, vanished);
     ASSERT_GT(f.frame, 0) << "the collapse never ran";
 
@@ -132,7 +133,7 @@ TEST(ScenarioCollapse, GroupOverThreeColumnsRefillsEachColumnOnItsOwn) {
 
     h.tap(4, 4);
     EXPECT_EQ(h.tile(4, 4).number_value, 32);
-    const std::set<double> present = numbers_on(live_board(h));
+    const std::set<double> present = numbers_on(h.board());
     const CollapseFrame f = run_to_collapse(h, o.at[2][2]);
     ASSERT_GT(f.frame, 0);
     EXPECT_EQ(f.counted_landings, kColumns * kRows);
@@ -177,16 +178,17 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
     Board b = diagonal_board();
     b.at(2, 3) = 8;
     b.at(2, 4) = 8;
-    CountingGame g(9);
-    g.set_board(b);
-    const size_t batches_before = g.store.batches.size();
-    g.driver.tap_cell(2, 4);
-    ASSERT_TRUE(g.driver.settle());
+    GameHarness h(9);
+    h.set_board(b);
+    const size_t batches_before = h.store().batches().size();
+    h.tap(2, 4);
+    ASSERT_TRUE(h.settle());
 
-    ASSERT_EQ(g.store.batches.size(), batches_before + 1);
+    const auto batches = h.store().batches();
+    ASSERT_EQ(batches.size(), batches_before + 1);
     // The batch holds the settled board and score, nothing from before the landing.
     std::map<std::string, StoreValue> saved;
-    for (const StoreEntry& e : g.store.batches.back().entries()) saved[e.key] = e.value;
+    for (const StoreEntry& e : batches.back()) saved[e.key] = e.value;
     EXPECT_EQ(std::get<int64_t>(saved.at("score")), 4);
     EXPECT_EQ(std::get<int64_t>(saved.at("saved_game")), 1);
     for (int c = 0; c < kColumns; ++c)
@@ -194,11 +196,11 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
             EXPECT_EQ(std::get<float>(saved.at(Grid::cell_key(c, r))),
                       float(Grid::instance->tile_at(c, r)->number_value))
                 << c << "," << r;
-    EXPECT_EQ(g.store.get_int("saved_game", 0), 1);
+    EXPECT_EQ(h.store().get_int("saved_game", 0), 1);
 
     // Nothing more is saved while the board stays as it is.
-    g.driver.clock().frames(120);
-    EXPECT_EQ(g.store.batches.size(), batches_before + 1);
+    h.frames(120);
+    EXPECT_EQ(h.store().batches().size(), batches_before + 1);
 }
 
 TEST(ScenarioCollapse, AfterLandingThePreviewAndTheMoveScanSeeTheNewBoard) {
@@ -211,7 +213,7 @@ TEST(ScenarioCollapse, AfterLandingThePreviewAndTheMoveScanSeeTheNewBoard) {
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
 
-    const Board now = live_board(h);
+    const Board now = h.board();
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
             EXPECT_EQ(preview_of(h, c, r), expected_preview(now, c, r)) << c << "," << r;
@@ -274,7 +276,7 @@ TEST(ScenarioRefill, SeededMergesRefillFromTheSecondCellWhenTheFirstHoldsTheLarg
         h.tap(5, 7);
         ASSERT_FALSE(vanished->shown());
         // Nothing else draws from the generator until the refill.
-        const RefillDraw d = predict_refill(h.engine().random(), live_board(h), h.game().max_value);
+        const RefillDraw d = predict_refill(h.engine().random(), h.board(), h.game().max_value);
         const CollapseFrame f = run_to_collapse(h, vanished);
         ASSERT_GT(f.frame, 0);
         EXPECT_EQ(f.number.at(vanished), d.value) << "seed " << seed;

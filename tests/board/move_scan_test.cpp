@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "board/hint_manager.h"
-#include "scenario/scenario_support.h"
+#include "support/boards.h"
+#include "support/observers.h"
 
 namespace tq::test::scenario {
 namespace {
@@ -119,7 +120,7 @@ TEST(ScenarioMoveScan, LastMergeWithoutAMoveLeftEndsTheGameAfterSettling) {
         GameHarness h(seed);
         h.set_board(b.text());
         h.tap(5, 7);
-        const RefillDraw d = predict_refill(h.engine().random(), live_board(h), h.game().max_value);
+        const RefillDraw d = predict_refill(h.engine().random(), h.board(), h.game().max_value);
         // After the collapse (5,0) holds the refill; its neighbours are (4,0) and the old (5,0).
         const bool move_left = d.value == b.at(4, 0) || d.value == b.at(5, 0);
         ASSERT_TRUE(h.settle()) << "seed " << seed;
