@@ -1,0 +1,38 @@
+// Small colour and hash helpers the painter's files share.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math.h"
+
+namespace tq::sdl {
+
+inline constexpr float kPi = 3.14159265358979f;
+
+inline uint32_t mix_hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+// A number in [0, 1) that depends only on its arguments.
+inline float unit_hash(uint32_t seed, uint32_t i, uint32_t salt) {
+    return float(mix_hash(seed * 0x9E3779B9u ^ (i * 0x85EBCA6Bu + salt)) >> 8) / float(1u << 24);
+}
+
+inline Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Color mixed(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+inline float luma(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+}  // namespace tq::sdl

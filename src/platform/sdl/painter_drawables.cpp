@@ -1,0 +1,112 @@
+// Sprites, texts and UI images, in the world or on the canvas.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/paint_math.h"
+#include "platform/sdl/painter.h"
+
+namespace tq::sdl {
+
+void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam,
+                          bool ui) {
+    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
+    const Vec2 c = ui ? cam.canvas_to_screen({wp.x, wp.y}) : cam.world_to_screen(wp);
+    const float w = std::fabs(s.size.x * ws.x) * unit, h = std::fabs(s.size.y * ws.y) * unit;
+    if (w < 0.01f || h < 0.01f) return;
+    const float rot = o.world_rotation();
+    const float a = std::clamp(s.color.a, 0.0f, 1.0f) * alpha;
+    const float shortest = std::min(w, h);
+    const float radius =
+        s.shape == Shape::Circle ? shortest / 2 : std::clamp(s.corner, 0.0f, 0.5f) * shortest;
+    const Placement p{c, w / 2, h / 2, rot};
+    if (s.shadow) {
+        // A soft shadow below, then a slightly darker base so the shape reads
+        // as a raised key rather than a flat sticker. Where the shape is
+        // opaque it hides most of both, so they are not painted there.
+        const bool opaque = a >= 0.999f;
+        const float drop = shortest * 0.06f;
+        shapes_.shadow({{c.x, c.y + drop * 1.4f}, w / 2, h / 2, rot}, radius, shortest * 0.07f + 1,
+                       a, opaque);
+        const bool clip = opaque && std::fabs(rot) < 0.01f;
+        if (clip) {
+            SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
+                           int(radius + drop) + 6};
+            if (clip_) SDL_IntersectRect(&below, &*clip_, &below);
+            SDL_RenderSetClipRect(r_, &below);
+        }
+        shapes_.box({{c.x, c.y + drop}, w / 2, h / 2, rot}, radius,
+                    to_sdl(scaled(s.color, 0.72f), alpha));
+        if (clip) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+    }
+    shapes_.box(p, radius, to_sdl(s.color, alpha));
+}
+
+void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui) {
+    if (!text_ || t.value.empty()) return;
+    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
+    const Vec2 pivot = ui ? cam.canvas_to_screen({wp.x, wp.y}) : cam.world_to_screen(wp);
+    const float sy = std::fabs(ws.y), sx = std::fabs(ws.x);
+    if (sy < 1e-4f || sx < 1e-4f) return;
+    float cap = t.size * unit * sy;
+    const float stretch = sx / sy;
+    auto run = text_->run(t.value, cap, t.bold);
+    if (!run) return;
+    float width = float(run->w) * run->scale * stretch;
+    if (t.max_width > 0) {
+        // Shrink to fit, rendering again at the smaller size so it stays crisp.
+        const float limit = t.max_width * unit * sx;
+        if (width > limit && limit > 0) {
+            cap *= limit / width;
+            run = text_->run(t.value, cap, t.bold);
+            if (!run) return;
+            width = float(run->w) * run->scale * stretch;
+        }
+    }
+    const float height = float(run->h) * run->scale;
+    float left = pivot.x - width / 2;
+    if (t.align == TextAlign::Left) left = pivot.x;
+    if (t.align == TextAlign::Right) left = pivot.x - width;
+    const float top = pivot.y - run->cap_mid * run->scale;
+    const SDL_Color col = to_sdl(t.color, alpha);
+    if (col.a == 0) return;
+    const float rot = o.world_rotation();
+    SDL_SetTextureColorMod(run->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(run->texture, col.a);
+    SDL_FRect dst{left, top, width, height};
+    if (std::fabs(rot) < 0.01f) {
+        // Unscaled runs land on whole pixels so the glyphs stay sharp.
+        if (run->scale == 1.0f && stretch == 1.0f) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        SDL_RenderCopyF(r_, run->texture, nullptr, &dst);
+    } else {
+        // Turned about the object's position, as its parent tile turns.
+        const SDL_FPoint centre{pivot.x - left, pivot.y - top};
+        SDL_RenderCopyExF(r_, run->texture, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
+    }
+    SDL_SetTextureColorMod(run->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(run->texture, 255);
+}
+
+void Painter::draw_image(const Object& o, const Image& im, float alpha, const Camera& cam) {
+    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const float unit = cam.canvas_scale();
+    const Vec2 c = cam.canvas_to_screen({wp.x, wp.y});
+    const float w = std::fabs(im.size.x * ws.x) * unit, h = std::fabs(im.size.y * ws.y) * unit;
+    if (w < 0.01f || h < 0.01f) return;
+    const float rot = o.world_rotation();
+    const float radius = std::clamp(im.corner, 0.0f, 0.5f) * std::min(w, h);
+    shapes_.box({c, w / 2, h / 2, rot}, radius, to_sdl(im.color, alpha),
+                std::clamp(im.fill_amount, 0.0f, 1.0f));
+    if (im.icon.empty() || !ShapePainter::knows_icon(im.icon)) return;
+    // The glyph contrasts with its panel: light on dark buttons, dark on light ones.
+    const Color ink = luma(im.color) < 0.55f ? Color{1, 1, 1, 1} : Color{0.08f, 0.09f, 0.2f, 1};
+    const float side = std::min(w, h) * 0.56f;
+    shapes_.icon(im.icon, {c, side / 2, side / 2, rot},
+                 to_sdl(ink, alpha * std::max(im.color.a, 0.85f)));
+}
+
+}  // namespace tq::sdl

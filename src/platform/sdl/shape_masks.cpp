@@ -1,0 +1,104 @@
+// Coverage masks: a rounded box's alpha worked out texel by texel at the
+// size it is drawn at, sharp or blurred, and cached.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/shapes.h"
+
+namespace tq::sdl {
+
+namespace {
+
+// Masks are made for radii up to this many pixels; larger shapes stretch one.
+constexpr float kMaxMaskRadius = 160;
+
+float smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+// A mask of a rounded box whose straight sides are one texel long: K texels
+// of corner (margin included), one texel of side, K texels of corner. The
+// middle texel is stretched to the box's real size.
+const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendMode blend,
+                                            SDL_Color tint) {
+    const float rt = std::min(std::round(std::max(radius, 0.5f) * 4) / 4, kMaxMaskRadius);
+    const float bt = blur > 0 ? std::max(1.0f, std::round(blur)) : 0;
+    char key[64];
+    std::snprintf(key, sizeof key, "box %.2f %.0f %d %02x%02x%02x%02x", double(rt), double(bt),
+                  int(blend), tint.r, tint.g, tint.b, tint.a);
+    if (const CachedTexture* hit = cache_.find(key)) return hit;
+
+    const float margin = bt > 0 ? bt + 1 : 2;
+    const int k = int(std::ceil(rt + margin));
+    const int size = 2 * k + 1;
+    const float mid = float(k) + 0.5f;
+    std::vector<unsigned char> alpha(size_t(size) * size_t(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float qx = std::max(std::fabs(float(x) + 0.5f - mid) - 0.5f, 0.0f);
+            const float qy = std::max(std::fabs(float(y) + 0.5f - mid) - 0.5f, 0.0f);
+            const float d = std::sqrt(qx * qx + qy * qy) - rt;
+            const float cover =
+                bt > 0 ? 1 - smoothstep(-bt, bt, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
+            alpha[size_t(y) * size_t(size) + size_t(x)] = (unsigned char)std::lround(cover * 255);
+        }
+    SDL_Texture* t = make_alpha_texture(r_, alpha.data(), size, size, tint);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, blend);
+    // Software blits copy the corners pixel for pixel and stretch a
+    // one-texel strip, where nearest sampling is exact and much faster.
+    if (snap_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return cache_.put(key, {t, size, size, float(k), rt, bt, tint});
+}
+
+// Software rotation is smooth only for blits, so a turned shape gets a mask
+// of its own at its full size, kept while it turns.
+void ShapePainter::turned_box(const Placement& p, float radius, float blur, SDL_Color color,
+                              float fill, SDL_BlendMode blend, SDL_Color tint) {
+    const float hw = std::round(p.hw * 2) / 2, hh = std::round(p.hh * 2) / 2;
+    const float rt = std::round(radius * 4) / 4;
+    char key[96];
+    std::snprintf(key, sizeof key, "turned %.1f %.1f %.2f %.0f %d %02x%02x%02x%02x", double(hw),
+                  double(hh), double(rt), double(blur), int(blend), tint.r, tint.g, tint.b, tint.a);
+    const CachedTexture* hit = cache_.find(key);
+    if (!hit) {
+        const float margin = blur > 0 ? blur + 1 : 2;
+        const int w = std::min(4096, int(std::ceil(2 * (hw + margin))));
+        const int h = std::min(4096, int(std::ceil(2 * (hh + margin))));
+        std::vector<unsigned char> alpha(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float qx =
+                    std::max(std::fabs(float(x) + 0.5f - float(w) / 2) - (hw - rt), 0.0f);
+                const float qy =
+                    std::max(std::fabs(float(y) + 0.5f - float(h) / 2) - (hh - rt), 0.0f);
+                const float d = std::sqrt(qx * qx + qy * qy) - rt;
+                const float cover =
+                    blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
+                alpha[size_t(y) * size_t(w) + size_t(x)] = (unsigned char)std::lround(cover * 255);
+            }
+        SDL_Texture* t = make_alpha_texture(r_, alpha.data(), w, h, tint);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, blend);
+        hit = cache_.put(key, {t, w, h, 0, 0, 0, tint});
+    }
+    const float w = float(hit->w), h = float(hit->h);
+    // A fill crops the mask from the right, turning about the whole shape's centre.
+    const float keep =
+        fill < 1 ? std::clamp((w / 2 - p.hw + 2 * p.hw * fill) / w, 0.0f, 1.0f) : 1.0f;
+    const SDL_Rect src{0, 0, std::max(1, int(std::lround(w * keep))), hit->h};
+    const SDL_FRect dst{p.centre.x - w / 2, p.centre.y - h / 2, float(src.w), h};
+    const SDL_FPoint pivot{w / 2, h / 2};
+    SDL_SetTextureColorMod(hit->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(hit->texture, color.a);
+    SDL_RenderCopyExF(r_, hit->texture, &src, &dst, -double(p.rotation), &pivot, SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(hit->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(hit->texture, 255);
+}
+
+}  // namespace tq::sdl
