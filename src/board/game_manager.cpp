@@ -40,7 +40,7 @@ void GameManager::start() {
         enter_game();
     }
     if (sound_icon && sound_icon->image)
-        sound_icon->image->icon = store.get_int("sound", 1) == 1 ? "sound_on" : "sound_off";
+        sound_icon->image->icon = store.get_int("sound", 1) == 1 ? sound_on : sound_off;
     const float best = store.get_float("high_score", 0);
     if (best > 0 && menu_highscore_go) {
         menu_highscore_go->set_active(true);

@@ -37,6 +37,8 @@ class GameManager : public Component {
     void enter_game();
     void open_winlost();
     void open_high_number_panel(double c);
+    void menu();
+    void Sound_onoff();
 
     static GameManager* instance;
     Tile* selectedTile = nullptr;
@@ -65,6 +67,7 @@ class GameManager : public Component {
     FakeTile* highest_new_tile = nullptr;
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
+    std::string sound_on = "sound_on", sound_off = "sound_off";  // its two icons
 
   private:
     void wrong_tap_shake(Tile* tile);

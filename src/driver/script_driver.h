@@ -31,6 +31,9 @@ class ScriptDriver {
     void start();
     void tap_cell(int column, int row);
     void tap_screen(float x, float y);
+    // Releases a touch at the centre of the shown control name and runs that
+    // frame; false when no control of that name is shown.
+    bool press(const std::string& name);
     bool settle(double max_seconds = 30);
     bool settled() const;
     std::string dump_json();
@@ -47,6 +50,7 @@ class ScriptDriver {
     FixedStep clock_;
     Screenshot screenshot_;
     bool started_ = false;
+    size_t log_seen_ = 0;  // log lines already given by a dump
 };
 
 }  // namespace tq

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math.h"
+#include "engine/ui_canvas.h"
 
 namespace tq {
 
@@ -21,17 +22,9 @@ struct Camera {
         return {screen_w * 0.5f + w.x * ppu, screen_h * 0.5f - w.y * ppu};
     }
 
-    // The UI canvas is laid out for 1080 x 1920 and fitted to the screen.
-    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
-    float canvas_scale() const {
-        const float sx = screen_w / kCanvasW, sy = screen_h / kCanvasH;
-        return sx < sy ? sx : sy;
-    }
-    // Canvas units are measured from the screen centre, y up.
-    Vec2 canvas_to_screen(Vec2 c) const {
-        const float s = canvas_scale();
-        return {screen_w * 0.5f + c.x * s, screen_h * 0.5f - c.y * s};
-    }
+    // The UI canvas (see ui_canvas.h), about the centre.
+    float canvas_scale() const { return UiCanvas{screen_w, screen_h}.scale(); }
+    Vec2 canvas_to_screen(Vec2 c) const { return UiCanvas{screen_w, screen_h}.to_screen(c); }
 };
 
 }  // namespace tq

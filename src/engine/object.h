@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ui_canvas.h"
 
 namespace tq {
 
@@ -113,6 +114,8 @@ class Object {
     // UI objects live in canvas units under a canvas root.
     bool is_ui() const;
     bool canvas_root = false;
+    // Pins this UI subtree to a window edge; unset: the parent's anchor.
+    std::optional<Anchor> anchor;
 
     // --- drawables
     std::optional<Sprite> sprite;

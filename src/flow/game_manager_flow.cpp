@@ -4,6 +4,8 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/hint_manager.h"
+#include "effects/sounds.h"
+#include "services/analytics.h"
 
 namespace tq {
 
@@ -19,5 +21,24 @@ void GameManager::open_winlost() {
 }
 
 void GameManager::open_high_number_panel(double) {}
+
+// The menu button during play. The menu panel arrives with the screens: the
+// interstitial goes first, then, after the event, the panel opens here (show
+// it, Pause, the continue button when "saved_game" is 1).
+void GameManager::menu() {
+    analytics_design_event("Clicked:Menu");
+}
+
+void GameManager::Sound_onoff() {
+    SettingsStore& store = engine().store();
+    const bool was_on = store.get_int("sound", 1) == 1;
+    analytics_design_event(was_on ? "Sound:OFF" : "Sound:ON");
+    store.set_int("sound", was_on ? 0 : 1);
+    if (sound_icon && sound_icon->image) {
+        sound_icon->image->icon = was_on ? sound_off : sound_on;
+        engine().mark_changed();
+    }
+    if (Sounds::instance) Sounds::instance->mute_sounds();
+}
 
 }  // namespace tq

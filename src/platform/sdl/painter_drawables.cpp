@@ -11,7 +11,7 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
                           bool ui) {
     const Vec3 wp = o.world_position(), ws = o.world_scale();
     const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
-    const Vec2 c = ui ? cam.canvas_to_screen({wp.x, wp.y}) : cam.world_to_screen(wp);
+    const Vec2 c = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
     const float w = std::fabs(s.size.x * ws.x) * unit, h = std::fabs(s.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
     const float rot = o.world_rotation();
@@ -46,7 +46,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     if (!text_ || t.value.empty()) return;
     const Vec3 wp = o.world_position(), ws = o.world_scale();
     const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
-    const Vec2 pivot = ui ? cam.canvas_to_screen({wp.x, wp.y}) : cam.world_to_screen(wp);
+    const Vec2 pivot = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
     const float sy = std::fabs(ws.y), sx = std::fabs(ws.x);
     if (sy < 1e-4f || sx < 1e-4f) return;
     float cap = t.size * unit * sy;
@@ -92,9 +92,9 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
 }
 
 void Painter::draw_image(const Object& o, const Image& im, float alpha, const Camera& cam) {
-    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const Vec3 ws = o.world_scale();
     const float unit = cam.canvas_scale();
-    const Vec2 c = cam.canvas_to_screen({wp.x, wp.y});
+    const Vec2 c = ui_screen_position(o, cam);
     const float w = std::fabs(im.size.x * ws.x) * unit, h = std::fabs(im.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
     const float rot = o.world_rotation();

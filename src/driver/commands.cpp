@@ -1,0 +1,125 @@
+// The script's commands: one line in, one action on the game.
+#include <string>
+#include <vector>
+
+#include "board/grid.h"
+#include "board/hint_manager.h"
+#include "board/previewer.h"
+#include "driver/parse.h"
+#include "driver/script_driver.h"
+
+namespace tq {
+
+using driver::parse_double;
+using driver::parse_int;
+using driver::split_words;
+
+bool ScriptDriver::run_line(const std::string& raw, int n) {
+    std::string line = raw.substr(0, raw.find('#'));
+    const std::vector<std::string> w = split_words(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+
+    if (cmd == "store") {
+        if (w.size() != 4 || (w[1] != "int" && w[1] != "float"))
+            return fail(n, "expected: store int|float KEY VALUE");
+        if (w[1] == "int") {
+            long long v;
+            if (!parse_int(w[3], v)) return fail(n, "not an integer: " + w[3]);
+            engine_.store().set_int(w[2], v);
+        } else {
+            double v;
+            if (!parse_double(w[3], v)) return fail(n, "not a number: " + w[3]);
+            engine_.store().set_float(w[2], float(v));
+        }
+        return true;
+    }
+    if (cmd == "start") {
+        if (w.size() != 1) return fail(n, "start takes no arguments");
+        start();
+        return true;
+    }
+    if (!ensure_started()) return fail(n, "the game scene did not start");
+    Grid& g = *Grid::instance;
+
+    if (cmd == "board") {
+        std::vector<std::vector<double>> rows(1);
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (w[i] == "/") {
+                rows.emplace_back();
+                continue;
+            }
+            double v;
+            if (!parse_double(w[i], v) || v <= 0) return fail(n, "not a tile number: " + w[i]);
+            rows.back().push_back(v);
+        }
+        if (int(rows.size()) != g.ROWS)
+            return fail(n, "board needs " + std::to_string(g.ROWS) + " rows");
+        for (auto& r : rows)
+            if (int(r.size()) != g.COLUMNS)
+                return fail(n, "every board row needs " + std::to_string(g.COLUMNS) + " numbers");
+        std::vector<std::vector<double>> by_column(size_t(g.COLUMNS),
+                                                   std::vector<double>(size_t(g.ROWS)));
+        for (int r = 0; r < g.ROWS; ++r)
+            for (int c = 0; c < g.COLUMNS; ++c)
+                by_column[size_t(c)][size_t(r)] = rows[size_t(r)][size_t(c)];
+        g.set_numbers(by_column);
+        if (HintManager::instance) HintManager::instance->check_movable();
+        if (Previewer::instance) Previewer::instance->check_preview();
+        g.Save();
+        return true;
+    }
+    if (cmd == "wait") {
+        double s;
+        if (w.size() != 2 || !parse_double(w[1], s) || s < 0)
+            return fail(n, "expected: wait SECONDS");
+        clock_.seconds(s);
+        return true;
+    }
+    if (cmd == "frames") {
+        long long k;
+        if (w.size() != 2 || !parse_int(w[1], k) || k < 0) return fail(n, "expected: frames N");
+        clock_.frames(int(k));
+        return true;
+    }
+    if (cmd == "dump") {
+        if (w.size() != 1) return fail(n, "dump takes no arguments");
+        out_ << dump_json() << "\n";
+        out_.flush();
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (w.size() != 2) return fail(n, "expected: screenshot FILE");
+        if (!screenshot_) return fail(n, "screenshots are not available in this build");
+        if (!screenshot_(engine_, w[1])) return fail(n, "could not write " + w[1]);
+        return true;
+    }
+    if (cmd == "tap") {
+        long long c, r;
+        if (w.size() != 3 || !parse_int(w[1], c) || !parse_int(w[2], r))
+            return fail(n, "expected: tap C R");
+        if (c < 0 || c >= g.COLUMNS || r < 0 || r >= g.ROWS) return fail(n, "no such cell");
+        tap_cell(int(c), int(r));
+        return true;
+    }
+    if (cmd == "tap-screen") {
+        double x, y;
+        if (w.size() != 3 || !parse_double(w[1], x) || !parse_double(w[2], y))
+            return fail(n, "expected: tap-screen X Y");
+        tap_screen(float(x), float(y));
+        return true;
+    }
+    if (cmd == "press") {
+        if (w.size() != 2) return fail(n, "expected: press NAME");
+        if (!press(w[1])) return fail(n, "no control named " + w[1] + " is shown");
+        return true;
+    }
+    if (cmd == "settle") {
+        if (w.size() != 1) return fail(n, "settle takes no arguments");
+        if (!settle()) out_ << "{\"warning\":\"settle gave up after 30 s of game time\"}\n";
+        return true;
+    }
+    return fail(n, "unknown command: " + cmd);
+}
+
+}  // namespace tq

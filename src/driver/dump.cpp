@@ -1,0 +1,117 @@
+// The driver's state dump: one line of JSON, as the README lists it.
+#include <string>
+#include <vector>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "board/tile.h"
+#include "board/tile_colour.h"
+#include "driver/json.h"
+#include "driver/script_driver.h"
+#include "effects/explosion.h"
+#include "effects/fake_tile.h"
+#include "engine/ui_router.h"
+#include "platform/headless/recorded_audio.h"
+
+namespace tq {
+
+namespace {
+
+const char* state_name(GameManager::State s) {
+    switch (s) {
+        case GameManager::State::Playing:
+            return "Playing";
+        case GameManager::State::Pause:
+            return "Pause";
+        case GameManager::State::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string ScriptDriver::dump_json() {
+    const Grid& g = *Grid::instance;
+    const GameManager& gm = *GameManager::instance;
+    Json j;
+    j.begin_object();
+    j.key("frame").value(int64_t(engine_.frame_count()));
+    j.key("time").value(engine_.time());
+    j.key("state").value(state_name(gm.state));
+    j.key("score").value(gm.score);
+    j.key("max_value").value(gm.max_value);
+    j.key("columns").value(int64_t(g.COLUMNS));
+    j.key("rows").value(int64_t(g.ROWS));
+    auto per_cell = [&](const char* name, auto&& write) {
+        j.key(name).begin_array();
+        for (int r = 0; r < g.ROWS; ++r) {
+            j.begin_array();
+            for (int c = 0; c < g.COLUMNS; ++c) write(*g.tile_at(c, r));
+            j.end_array();
+        }
+        j.end_array();
+    };
+    per_cell("board", [&](const Tile& t) { j.value(t.number_value); });
+    per_cell("shown", [&](const Tile& t) { j.value(t.shown()); });
+    per_cell("text",
+             [&](const Tile& t) { j.value(t.text && t.text->text ? t.text->text->value : ""); });
+    per_cell("preview", [&](const Tile& t) {
+        j.value(t.preview_text && t.preview_text->text ? t.preview_text->text->value : "");
+    });
+    per_cell("colour", [&](const Tile& t) {
+        j.value(t.spriteRenderer && t.spriteRenderer->sprite
+                    ? colour_hex(t.spriteRenderer->sprite->color)
+                    : "");
+    });
+    j.key("counters").begin_object();
+    j.key("tile").value(int64_t(g.total_count_tile));
+    j.key("fake").value(int64_t(g.total_count_fake_tile));
+    j.end_object();
+    j.key("keys").begin_object();
+    for (const StoreEntry& e : engine_.store().entries()) {
+        j.key(e.key);
+        if (std::holds_alternative<int64_t>(e.value))
+            j.value(std::get<int64_t>(e.value));
+        else
+            j.value_float(std::get<float>(e.value));
+    }
+    j.end_object();
+    j.key("sounds").begin_array();
+    if (audio_)
+        for (const auto& p : audio_->take_played()) {
+            j.begin_object();
+            j.key("clip").value(p.clip);
+            j.key("voice").value(int64_t(p.voice));
+            j.key("frame").value(int64_t(p.frame));
+            j.end_object();
+        }
+    j.end_array();
+    j.key("pools").begin_object();
+    j.key("fake").value(int64_t(FakeTile::created_since_load));
+    j.key("explosion").value(int64_t(Explosion::created_since_load));
+    j.end_object();
+    j.key("controls").begin_array();
+    if (const Scene* s = engine_.scene())
+        for (const Button* b : shown_buttons(*s)) {
+            const PixelRect r = b->screen_rect(engine_.camera());
+            j.begin_object();
+            j.key("name").value(b->name);
+            j.key("rect").begin_array();
+            for (float v : {r.x, r.y, r.w, r.h}) j.value(double(v));
+            j.end_array();
+            j.end_object();
+        }
+    j.end_array();
+    j.key("log").begin_array();
+    const std::vector<std::string> lines = engine_.log().lines();
+    // The log may have been cleared since the last dump.
+    if (log_seen_ > lines.size()) log_seen_ = 0;
+    for (size_t i = log_seen_; i < lines.size(); ++i) j.value(lines[i]);
+    log_seen_ = lines.size();
+    j.end_array();
+    j.end_object();
+    return j.str();
+}
+
+}  // namespace tq

@@ -1,0 +1,33 @@
+// The game scene's builders, one per panel or group; game_scene.cpp wires
+// them together.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace tq {
+
+class GameManager;
+class Grid;
+class Sounds;
+
+namespace scene {
+
+// The board container (tagged for the layout scale) with its backdrop, the
+// marker of the first cell, and the tile template on the grid.
+void build_board(Scene& scene, Grid& grid, GameManager& gm);
+// A tile's coloured face with its number; board tiles and flying copies share it.
+Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out);
+
+// The flying copies and spark bursts: their templates and parents.
+void build_effects(Scene& scene, Grid& grid);
+
+// The sound player: its voices and the game's clips.
+void build_sounds(Scene& scene);
+
+// The top bar: score panel, menu and sound buttons, pinned to the top edge.
+void build_top_bar(Scene& scene, GameManager& gm);
+
+}  // namespace scene
+}  // namespace tq

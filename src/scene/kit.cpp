@@ -1,0 +1,52 @@
+#include "scene/kit.h"
+
+namespace tq::kit {
+
+std::unique_ptr<Object> make_object(const char* name) {
+    return std::make_unique<Object>(name);
+}
+
+Object& child(Object& parent, const char* name) {
+    return parent.add_child(make_object(name));
+}
+
+Object& canvas(Scene& scene) {
+    for (const auto& r : scene.roots())
+        if (r->canvas_root) return *r;
+    auto c = make_object("canvas");
+    c->canvas_root = true;
+    return scene.add_root(std::move(c));
+}
+
+Object& anchored_group(Object& canvas, const char* name, Anchor anchor) {
+    Object& g = child(canvas, name);
+    g.anchor = anchor;
+    return g;
+}
+
+Object& panel(Object& parent, const PanelSpec& spec) {
+    Object& p = child(parent, spec.name);
+    p.local_position = {spec.position.x, spec.position.y, 0};
+    p.image = Image{spec.color, spec.size, spec.corner, 1, ""};
+    return p;
+}
+
+Button& button(Object& parent, const ButtonSpec& spec) {
+    Object& o = parent.add_child(std::make_unique<Object>(std::string(spec.name) + "_button"));
+    o.local_position = {spec.position.x, spec.position.y, 0};
+    o.image = Image{spec.color, spec.size, spec.corner, 1, spec.icon};
+    Button& b = o.add<Button>();
+    b.name = spec.name;
+    b.on_click = spec.operation;
+    return b;
+}
+
+Object& label(Object& parent, const LabelSpec& spec) {
+    Object& o = child(parent, spec.name);
+    o.local_position = {spec.position.x, spec.position.y, 0};
+    o.text = Text{spec.text,      spec.color, spec.size,          spec.align,
+                  spec.max_width, true,       SortLayer::Default, 0};
+    return o;
+}
+
+}  // namespace tq::kit

@@ -1,0 +1,60 @@
+// The scene kit: small helpers every builder uses to make objects, panels,
+// buttons and labels. A panel is a table of controls and texts fed to these.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui_canvas.h"
+
+namespace tq::kit {
+
+std::unique_ptr<Object> make_object(const char* name);
+Object& child(Object& parent, const char* name);
+
+// The UI canvas root of the scene (made on first use) and a group on it
+// pinned to a window edge.
+Object& canvas(Scene& scene);
+Object& anchored_group(Object& canvas, const char* name, Anchor anchor);
+
+// A rounded panel; its children are laid out about its centre.
+struct PanelSpec {
+    const char* name;
+    Vec2 position;  // canvas units about the parent
+    Vec2 size;
+    Color color;
+    float corner = 0.2f;
+};
+Object& panel(Object& parent, const PanelSpec& spec);
+
+// A control: a rounded key with an icon, bound to one operation. Its object
+// is called NAME_button.
+struct ButtonSpec {
+    const char* name;  // the control's name
+    Vec2 position;
+    Vec2 size;
+    Color color;
+    const char* icon = "";
+    std::function<void()> operation;
+    float corner = 0.3f;
+};
+Button& button(Object& parent, const ButtonSpec& spec);
+
+// A UI text line.
+struct LabelSpec {
+    const char* name;
+    Vec2 position;
+    std::string text;
+    Color color;
+    float size;           // cap height, canvas units
+    float max_width = 0;  // shrink to fit; 0: no limit
+    TextAlign align = TextAlign::Center;
+};
+Object& label(Object& parent, const LabelSpec& spec);
+
+}  // namespace tq::kit
