@@ -17,7 +17,12 @@ namespace tq {
 
 ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out,
                            std::ostream& err)
-    : engine_(engine), audio_(audio), out_(out), err_(err), clock_(engine, audio) {}
+    : engine_(engine),
+      audio_(audio),
+      out_(out),
+      err_(err),
+      clock_(engine, audio),
+      log_seen_(engine.log().lines().size()) {}
 
 bool ScriptDriver::fail(int line_number, const std::string& message) {
     err_ << "script line " << line_number << ": " << message << "\n";
