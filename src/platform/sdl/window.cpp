@@ -8,11 +8,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/sdl/app_icon.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/input_events.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/shapes.h"
 #include "platform/sdl/text.h"
 #include "platform/sdl/viewport.h"
 
@@ -49,27 +49,12 @@ SDL_Renderer* make_renderer(SDL_Window* w, RendererKind kind) {
     return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The title bar and task switcher icon: a small tile with a 2 on it.
+// The title bar and task switcher icon.
 void set_icon(SDL_Window* window, const FontFiles& fonts) {
-    constexpr int kSize = 64;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return;
-    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(s)) {
-        {
-            ShapePainter shapes(r);
-            shapes.box({{32, 34}, 29, 28, 0}, 11, {150, 50, 38, 255});
-            shapes.box({{32, 31}, 29, 28, 0}, 11, {222, 86, 62, 255});
-            TextRenderer text(r, fonts);
-            if (auto run = text.run("2", 26, true)) {
-                const SDL_Rect dst{(kSize - run->w) / 2, int(31 - run->cap_mid), run->w, run->h};
-                SDL_RenderCopy(r, run->texture, nullptr, &dst);
-            }
-            SDL_RenderFlush(r);
-        }
-        SDL_DestroyRenderer(r);
+    if (SDL_Surface* s = draw_app_icon(64, fonts)) {
         SDL_SetWindowIcon(window, s);
+        SDL_FreeSurface(s);
     }
-    SDL_FreeSurface(s);
 }
 
 std::optional<double> screenshot_time() {
