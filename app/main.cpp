@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
         engine.random().set_seed(seed);
         engine.camera().screen_w = float(opt.width);
         engine.camera().screen_h = float(opt.height);
-        tq::register_game_scenes(engine);
         tq::ScriptDriver driver(engine, &audio, std::cout, std::cerr);
+        tq::register_game_scenes(engine, driver.services().set());
         driver.set_screenshot([](tq::Engine& e, const std::string& path) {
             return tq::sdl::write_screenshot(e, path);
         });
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tq::AudioDevice> audio = tq::SdlAudio::open_or_silent();
     tq::Engine engine(*store, *audio);
     engine.random().set_seed(seed);
-    tq::register_game_scenes(engine);
+    tq::register_game_scenes(engine, tq::Services{});
     tq::sdl::WindowOptions window;
     return tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
 }

@@ -25,7 +25,7 @@ struct Game {
     explicit Game(uint64_t seed) {
         tq::log().set_echo(false);
         engine.random().set_seed(seed);
-        tq::register_game_scenes(engine);
+        tq::register_game_scenes(engine, driver.services().set());
         driver.start();
         driver.settle();
     }

@@ -8,7 +8,7 @@
 #include "board/tile.h"
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
-#include "services/analytics.h"
+#include "services/analytics_events.h"
 
 namespace tq {
 
@@ -31,8 +31,8 @@ void GameManager::awake() {
 
 void GameManager::start() {
     SettingsStore& store = engine().store();
-    analytics_initialize();
-    analytics_design_event("CurrentTheme:" + std::to_string(store.get_int("bg", 0)));
+    events::initialize();
+    events::send(events::CurrentTheme(store.get_int("bg", 0)));
     if (store.get_int("saved_game", 0) == 1 && cont_go) cont_go->set_active(true);
     if (store.get_int("new_game", 0) == 1) {
         store.set_float("max_value", 0.0f);

@@ -9,8 +9,9 @@
 #include "board/notation.h"
 #include "board/previewer.h"
 #include "board/tile_colour.h"
-#include "services/analytics.h"
-#include "services/leaderboards.h"
+#include "services/analytics_events.h"
+#include "services/build_config.h"
+#include "services/play_games_services.h"
 
 namespace tq {
 
@@ -28,13 +29,6 @@ void landing_callback() {
     g->Save();
     if (HintManager::instance) HintManager::instance->check_movable();
     if (Previewer::instance) Previewer::instance->check_preview();
-}
-
-int32_t saturating_int(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
 }
 }  // namespace
 
@@ -90,11 +84,12 @@ void Tile::SetTileData(double c) {
     }
     if (double(store.get_float("highest_number", 2)) < c) {
         store.set_float("highest_number", float(c));
-        const int32_t best = saturating_int(double(store.get_float("highest_number", 0)));
-        AddScoreToLeaderboard(kHighestNumberBoard, float(best));
+        PlayGamesServices::AddScoreToLeaderboard(
+            build_config::kHighestNumberLeaderboard,
+            leaderboard_value(store.get_float("highest_number", 0)));
     }
     const std::string shown = ChangeNumber(c);
-    analytics_design_event("TileNumber:" + shown);
+    events::send(events::TileNumber(c));
     number_value = c;
     if (text && text->text) text->text->value = shown;
     if (spriteRenderer && spriteRenderer->sprite) spriteRenderer->sprite->color = tile_colour(c);

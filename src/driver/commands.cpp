@@ -34,6 +34,8 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
         }
         return true;
     }
+    if (std::string error; services_.run_command(w, started_, error))
+        return error.empty() || fail(n, error);
     if (cmd == "start") {
         if (w.size() != 1) return fail(n, "start takes no arguments");
         start();

@@ -110,6 +110,7 @@ std::string ScriptDriver::dump_json() {
     for (size_t i = log_seen_; i < lines.size(); ++i) j.value(lines[i]);
     log_seen_ = lines.size();
     j.end_array();
+    services_.dump(j);
     j.end_object();
     return j.str();
 }

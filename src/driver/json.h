@@ -37,6 +37,11 @@ class Json {
         s_ += v ? "true" : "false";
         return *this;
     }
+    Json& null() {
+        comma();
+        s_ += "null";
+        return *this;
+    }
     Json& value(int64_t v) {
         comma();
         s_ += std::to_string(v);

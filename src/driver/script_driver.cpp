@@ -22,6 +22,7 @@ ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& o
       out_(out),
       err_(err),
       clock_(engine, audio),
+      services_(engine),
       log_seen_(engine.log().lines().size()) {}
 
 bool ScriptDriver::fail(int line_number, const std::string& message) {

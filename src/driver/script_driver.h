@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "driver/scripted_services.h"
 #include "engine/engine.h"
 #include "platform/headless/fixed_step.h"
 
@@ -38,6 +39,8 @@ class ScriptDriver {
     bool settled() const;
     std::string dump_json();
     FixedStep& clock() { return clock_; }
+    // The services the scene is to be given: register the scenes with services().set().
+    ScriptedServices& services() { return services_; }
 
   private:
     bool fail(int line_number, const std::string& message);
@@ -48,6 +51,7 @@ class ScriptDriver {
     std::ostream& out_;
     std::ostream& err_;
     FixedStep clock_;
+    ScriptedServices services_;
     Screenshot screenshot_;
     bool started_ = false;
     size_t log_seen_ = 0;  // log lines already given by a dump

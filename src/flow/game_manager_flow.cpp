@@ -5,7 +5,7 @@
 #include "board/grid.h"
 #include "board/hint_manager.h"
 #include "effects/sounds.h"
-#include "services/analytics.h"
+#include "services/analytics_events.h"
 
 namespace tq {
 
@@ -26,13 +26,13 @@ void GameManager::open_high_number_panel(double) {}
 // interstitial goes first, then, after the event, the panel opens here (show
 // it, Pause, the continue button when "saved_game" is 1).
 void GameManager::menu() {
-    analytics_design_event("Clicked:Menu");
+    events::send(events::kClickedMenu);
 }
 
 void GameManager::Sound_onoff() {
     SettingsStore& store = engine().store();
     const bool was_on = store.get_int("sound", 1) == 1;
-    analytics_design_event(was_on ? "Sound:OFF" : "Sound:ON");
+    events::send(was_on ? events::kSoundOff : events::kSoundOn);
     store.set_int("sound", was_on ? 0 : 1);
     if (sound_icon && sound_icon->image) {
         sound_icon->image->icon = was_on ? sound_off : sound_on;

@@ -8,6 +8,7 @@
 
 namespace tq {
 
+struct Services;
 class GameManager;
 class Grid;
 class Sounds;
@@ -25,6 +26,11 @@ void build_effects(Scene& scene, Grid& grid);
 
 // The sound player: its voices and the game's clips.
 void build_sounds(Scene& scene);
+
+// The service managers (analytics, leaderboards, reminders), wired to the
+// platform services the scene is given. Built first, so every later
+// component finds them.
+void build_services(Scene& scene, const Services& services);
 
 // The top bar: score panel, menu and sound buttons, pinned to the top edge.
 void build_top_bar(Scene& scene, GameManager& gm);

@@ -11,13 +11,15 @@
 #include "powerups/add_fill.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
+#include "services/services.h"
 
 namespace tq {
 
 namespace {
 
-void build_game_scene(Engine& engine, Scene& scene) {
+void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     engine.camera().ortho_size = 6.4f;
+    scene::build_services(scene, services);
 
     // GameManager and Grid share one object; GameManager finds its Grid there.
     auto game = kit::make_object("game");
@@ -49,8 +51,10 @@ void build_game_scene(Engine& engine, Scene& scene) {
 
 }  // namespace
 
-void register_game_scenes(Engine& engine) {
-    engine.register_scene(kGameScene, [&engine](Scene& scene) { build_game_scene(engine, scene); });
+void register_game_scenes(Engine& engine, const Services& services) {
+    engine.register_scene(kGameScene, [&engine, services](Scene& scene) {
+        build_game_scene(engine, scene, services);
+    });
 }
 
 }  // namespace tq

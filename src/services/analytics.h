@@ -1,24 +1,26 @@
-// What the game sends to the analytics SDK. The SDK itself sits behind the
-// Analytics interface; until one is plugged in, events go nowhere.
+// The game scene's link to the analytics SDK: one component, set up by the
+// scene from the services it is given. The events themselves are sent with
+// the functions of services/analytics_events.h.
 #pragma once
 
-#include <string>
+#include "engine/object.h"
 
 namespace tq {
 
-class Analytics {
+class AnalyticsSdk;
+
+class Analytics : public Component {
   public:
-    virtual ~Analytics() = default;
-    virtual void initialize() = 0;
-    virtual void design_event(const std::string& id) = 0;
+    ~Analytics() override {
+        if (instance == this) instance = nullptr;
+    }
+    // A second copy leaves the first in place.
+    void awake() override {
+        if (!instance) instance = this;
+    }
+
+    static inline Analytics* instance = nullptr;
+    AnalyticsSdk* sdk = nullptr;  // null: events go nowhere
 };
-
-// The sink the game reports to; null means no analytics.
-void set_analytics(Analytics* sink);
-Analytics* analytics();
-
-// Game-side helpers: safe to call with no sink.
-void analytics_initialize();
-void analytics_design_event(const std::string& id);
 
 }  // namespace tq

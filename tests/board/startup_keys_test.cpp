@@ -12,10 +12,8 @@
 #include "engine/store.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
-#include "services/analytics.h"
-#include "services/leaderboards.h"
+#include "services/build_config.h"
 #include "support/game_harness.h"
-#include "support/recording_services.h"
 #include "support/recording_store.h"
 
 namespace tq::test {
@@ -25,18 +23,14 @@ using Op = StoreOp;
 
 class StartupKeys : public ::testing::Test {
   protected:
-    void SetUp() override {
-        log().set_echo(false);
-        set_analytics(&analytics_);
-        set_leaderboards(&boards_);
-    }
-    void TearDown() override {
-        set_analytics(nullptr);
-        set_leaderboards(nullptr);
-    }
-    RecordingAnalytics analytics_;
-    RecordingBoards boards_;
+    void SetUp() override { log().set_echo(false); }
 };
+
+int count_events(GameHarness& h, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : h.services().analytics.events) n += e.rfind(prefix, 0) == 0;
+    return n;
+}
 
 constexpr size_t npos = RecordingStore::npos;
 
@@ -81,9 +75,9 @@ TEST_F(StartupKeys, ReadsTheStartupKeysInOrderWithTheirTypesAndDefaults) {
         << "on a fresh start only the board's numbers write max_value";
 
     // The theme is reported before any number.
-    EXPECT_EQ(analytics_.initialized, 1);
-    ASSERT_FALSE(analytics_.events.empty());
-    EXPECT_EQ(analytics_.events.front(), "CurrentTheme:3");
+    EXPECT_EQ(l.services().analytics.initialized, 1);
+    ASSERT_FALSE(l.services().analytics.events.empty());
+    EXPECT_EQ(l.services().analytics.events.front(), "CurrentTheme:3");
 }
 
 TEST_F(StartupKeys, EveryStartCountsOneSession) {
@@ -179,7 +173,7 @@ TEST_F(StartupKeys, FirstSaveWritesScoreEveryCellAndTheFlagAsOneBatch) {
                      call.key.rfind("grid_", 0) == 0)
             << call.key;
     // One number event per cell on a fresh build.
-    EXPECT_EQ(analytics_.count_prefix("TileNumber:"), 48);
+    EXPECT_EQ(count_events(l, "TileNumber:"), 48);
 }
 
 // The largest-number records follow the numbers in the order the build sets
@@ -189,8 +183,8 @@ TEST_F(StartupKeys, RecordsRiseOnlyForBiggerNumbersAndATwoNeverCountsAsHighest) 
     std::unique_ptr<GameHarness> l;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
         l.reset();  // one scene at a time: the controller is a singleton
-        boards_.submitted.clear();
         l = std::make_unique<GameHarness>(seed);
+        l->services().games.sign_in_now();  // so every record rise is reported
         l->store().inner.set_int("tutorial", 0);
         l->start();
         if (l->tile(0, 0).number_value == 2) break;
@@ -220,9 +214,10 @@ TEST_F(StartupKeys, RecordsRiseOnlyForBiggerNumbersAndATwoNeverCountsAsHighest) 
     EXPECT_EQ(l->store().calls[resubmit_read].value, StoreValue(0.0f));
 
     // Each new highest number is submitted to its leaderboard.
-    std::vector<std::pair<std::string, float>> want_boards;
-    for (float v : want_highest) want_boards.push_back({kHighestNumberBoard, v});
-    EXPECT_EQ(boards_.submitted, want_boards);
+    std::vector<ScriptedGameServices::Report> want_boards;
+    for (float v : want_highest)
+        want_boards.push_back({build_config::kHighestNumberLeaderboard, int64_t(v)});
+    EXPECT_EQ(l->services().games.take_reports(), want_boards);
 }
 
 TEST_F(StartupKeys, SavedGameIsLoadedOverTheGeneratedBoard) {
@@ -234,8 +229,6 @@ TEST_F(StartupKeys, SavedGameIsLoadedOverTheGeneratedBoard) {
         fresh.start();
         generated_2_3 = fresh.tile(2, 3).number_value;
     }
-    analytics_.events.clear();
-    boards_.submitted.clear();
 
     GameHarness l(kSeed);
     auto saved = [](int c, int r) { return std::ldexp(1.0, 1 + (c * 8 + r) % 24); };
@@ -268,8 +261,9 @@ TEST_F(StartupKeys, SavedGameIsLoadedOverTheGeneratedBoard) {
     EXPECT_EQ(l.store().inner.get_float("max_value", 0), std::ldexp(1.0f, 127));
     EXPECT_EQ(l.store().inner.get_float("highest_number", 0), std::ldexp(1.0f, 127));
     // The generated board reported its numbers, then the loaded one did again.
-    EXPECT_EQ(analytics_.count_prefix("TileNumber:"), 96);
-    EXPECT_EQ(analytics_.events.back(), "TileNumber:" + ChangeNumber(std::ldexp(1.0, 127)));
+    EXPECT_EQ(count_events(l, "TileNumber:"), 96);
+    EXPECT_EQ(l.services().analytics.events.back(),
+              "TileNumber:" + ChangeNumber(std::ldexp(1.0, 127)));
     // And the closing save stores what was loaded.
     EXPECT_EQ(l.store().inner.get_float(Grid::cell_key(5, 7), 0), std::ldexp(1.0f, 127));
     EXPECT_EQ(l.store().inner.get_int("score", 0), 1234567);

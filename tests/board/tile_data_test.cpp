@@ -10,9 +10,8 @@
 
 #include "board/notation.h"
 #include "board/tile_colour.h"
-#include "services/leaderboards.h"
+#include "services/build_config.h"
 #include "support/game_harness.h"
-#include "support/recording_services.h"
 
 namespace tq::test {
 namespace {
@@ -20,16 +19,14 @@ namespace {
 class TileData : public ::testing::Test {
   protected:
     void SetUp() override {
-        set_leaderboards(&boards_);
+        h_.services().games.sign_in_now();
         h_.start();
-        boards_.submitted.clear();
+        h_.services().games.take_reports();
     }
-    void TearDown() override { set_leaderboards(nullptr); }
 
     Tile& tile() { return h_.tile(2, 4); }
 
     GameHarness h_{11};
-    RecordingBoards boards_;
 };
 
 TEST_F(TileData, LargestNumberOfTheGameRisesOnlyForBiggerNumbers) {
@@ -69,28 +66,29 @@ TEST_F(TileData, HighestNumberEverIsStoredAndSubmittedOnlyWhenBeaten) {
         double value;
         float stored_after;
         bool submitted;
-        float submitted_value;
+        int64_t submitted_value;
     };
-    const float kInt32Max = float(std::numeric_limits<int32_t>::max());  // 2^31 as a float
+    // 2^31 − 1 as a float is 2^31.
+    const int64_t kInt32MaxAsFloat = int64_t(float(std::numeric_limits<int32_t>::max()));
     const Step steps[] = {
         {double(best), best, false, 0},
         {double(best) / 2, best, false, 0},
-        {double(best) * 2, best * 2, true, best * 2},
+        {double(best) * 2, best * 2, true, int64_t(best) * 2},
         // The submission goes through a saturating 32-bit integer.
-        {std::ldexp(1.0, 40), std::ldexp(1.0f, 40), true, kInt32Max},
+        {std::ldexp(1.0, 40), std::ldexp(1.0f, 40), true, kInt32MaxAsFloat},
         {std::ldexp(1.0, 35), std::ldexp(1.0f, 40), false, 0},
     };
     for (const Step& s : steps) {
-        boards_.submitted.clear();
         tile().SetTileData(s.value);
         SCOPED_TRACE(testing::Message() << "SetTileData(" << s.value << ")");
         EXPECT_EQ(h_.store().get_float("highest_number", 0), s.stored_after);
+        const auto reports = h_.services().games.take_reports();
         if (s.submitted) {
-            ASSERT_EQ(boards_.submitted.size(), 1u);
-            EXPECT_EQ(boards_.submitted[0].first, kHighestNumberBoard);
-            EXPECT_EQ(boards_.submitted[0].second, s.submitted_value);
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].board, build_config::kHighestNumberLeaderboard);
+            EXPECT_EQ(reports[0].score, s.submitted_value);
         } else {
-            EXPECT_TRUE(boards_.submitted.empty());
+            EXPECT_TRUE(reports.empty());
         }
     }
 }

@@ -15,9 +15,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/ui_router.h"
-#include "services/analytics.h"
 #include "support/game_harness.h"
-#include "support/recording_services.h"
 
 namespace tq::test {
 namespace {
@@ -36,9 +34,6 @@ constexpr const char* kTopRowPairs =
 
 class UiPress : public ::testing::Test {
   protected:
-    void SetUp() override { set_analytics(&analytics); }
-    void TearDown() override { set_analytics(nullptr); }
-
     static Button& control(const char* name) {
         Button* b = shown_button(*GameManager::instance->engine().scene(), name);
         EXPECT_NE(b, nullptr) << name;
@@ -54,8 +49,6 @@ class UiPress : public ::testing::Test {
         for (const auto& p : audio.take_played()) n += p.clip == "tap";
         return n;
     }
-
-    RecordingAnalytics analytics;
 };
 
 TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
@@ -71,6 +64,7 @@ TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
         GameHarness h;
         if (c.stored >= 0) h.store().inner.set_int("sound", c.stored);
         h.start();
+        auto& analytics = h.services().analytics;
         analytics.events.clear();
         const std::string& icon = h.game().sound_icon->image->icon;
         EXPECT_EQ(icon, c.on_at_start ? "sound_on" : "sound_off");
@@ -94,6 +88,7 @@ TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
 TEST_F(UiPress, MenuReachesItsOperationAndLeavesPlayAlone) {
     GameHarness h;
     h.set_board(kTopRowPairs);
+    auto& analytics = h.services().analytics;
     analytics.events.clear();
     h.run("press menu");
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Clicked:Menu"});

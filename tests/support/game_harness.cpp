@@ -13,7 +13,7 @@ GameHarness::GameHarness(uint64_t seed, float screen_w, float screen_h)
     engine_.random().set_seed(seed);
     engine_.camera().screen_w = screen_w;
     engine_.camera().screen_h = screen_h;
-    register_game_scenes(engine_);
+    register_game_scenes(engine_, driver_.services().set());
 }
 
 GameHarness::~GameHarness() {

@@ -34,6 +34,7 @@ class GameHarness {
     RecordedAudio& audio() { return audio_; }
     Engine& engine() { return engine_; }
     ScriptDriver& driver() { return driver_; }
+    ScriptedServices& services() { return driver_.services(); }
 
     // Loads the game scene the first time; later calls do nothing.
     void start() { driver_.start(); }

@@ -1,0 +1,144 @@
+#include "driver/scripted_services.h"
+
+#include <cmath>
+
+#include "driver/json.h"
+
+namespace tq {
+
+// ---- game services ----
+
+void ScriptedGameServices::sign_in(Completion done) {
+    ++sign_ins;
+    const bool ok = next_ok_;
+    queue_.post([this, ok, done = std::move(done)] {
+        if (ok) signed_in_ = true;
+        if (done) done(ok);
+    });
+}
+
+void ScriptedGameServices::report_score(int64_t score, const std::string& leaderboard_id,
+                                        Completion done) {
+    reports_.push_back({leaderboard_id, score});
+    queue_.post([done = std::move(done)] {
+        if (done) done(true);
+    });
+}
+
+void ScriptedGameServices::show_leaderboards() {
+    ++screen_opened;
+    if (on_show) on_show();
+}
+
+std::vector<ScriptedGameServices::Report> ScriptedGameServices::take_reports() {
+    std::vector<Report> out;
+    out.swap(reports_);
+    return out;
+}
+
+// ---- notifications ----
+
+int ScriptedNotifications::schedule(const GameNotification& n, const std::string& channel_id) {
+    scheduled.push_back({n, channel_id});
+    return next_id_++;
+}
+
+// ---- analytics ----
+
+void ScriptedAnalytics::ad_event(AdAction action, AdType type, const std::string& ad_sdk_name,
+                                 const std::string& placement) {
+    events.push_back(std::string("ad:") + ad_action_name(action) + ":" + ad_type_name(type) + ":" +
+                     ad_sdk_name + ":" + placement);
+}
+
+std::vector<std::string> ScriptedAnalytics::take_events() {
+    std::vector<std::string> out;
+    out.swap(events);
+    return out;
+}
+
+// ---- clock ----
+
+void ScriptedClock::fix(const LocalDateTime& start) {
+    start_ = to_instant(start);
+    start_game_time_ = engine_.time();
+}
+
+LocalDateTime ScriptedClock::now() const {
+    if (!start_) return SystemClock().now();
+    const double elapsed = std::floor(engine_.time() - start_game_time_);
+    return local_from_instant(*start_ + std::time_t(elapsed));
+}
+
+// ---- the driver's side ----
+
+bool ScriptedServices::run_command(const std::vector<std::string>& w, bool started,
+                                   std::string& error) {
+    error.clear();
+    if (w.empty()) return false;
+    if (w[0] == "sign-in") {
+        if (w.size() != 2 || (w[1] != "ok" && w[1] != "fail"))
+            error = "expected: sign-in ok|fail";
+        else
+            games.set_sign_in_outcome(w[1] == "ok");
+        return true;
+    }
+    if (w[0] == "clock") {
+        std::optional<LocalDateTime> t;
+        if (w.size() != 2 || !(t = parse_local(w[1])))
+            error = "expected: clock YYYY-MM-DDTHH:MM:SS";
+        else if (started)
+            error = "clock goes before start";
+        else
+            clock.fix(*t);
+        return true;
+    }
+    return false;
+}
+
+void ScriptedServices::dump(Json& j) {
+    j.key("events").begin_array();
+    for (const std::string& e : analytics.take_events()) j.value(e);
+    j.end_array();
+
+    j.key("leaderboards").begin_object();
+    j.key("signed_in").value(games.is_signed_in());
+    j.key("reports").begin_array();
+    for (const auto& r : games.take_reports()) {
+        j.begin_object();
+        j.key("board").value(r.board);
+        j.key("score").value(r.score);
+        j.end_object();
+    }
+    j.end_array();
+    j.key("screen_opened").value(int64_t(games.screen_opened));
+    j.end_object();
+
+    j.key("notifications").begin_object();
+    j.key("channel");
+    if (const auto& c = notifications.channel) {
+        j.begin_object();
+        j.key("id").value(c->id);
+        j.key("name").value(c->name);
+        j.key("description").value(c->description);
+        j.key("importance").value(int64_t(c->importance));
+        j.end_object();
+    } else {
+        j.null();
+    }
+    j.key("scheduled").begin_array();
+    for (const auto& s : notifications.scheduled) {
+        j.begin_object();
+        j.key("title").value(s.notification.title);
+        j.key("text").value(s.notification.text);
+        j.key("fire").value(format_local(s.notification.fire_time));
+        j.key("channel").value(s.channel);
+        j.end_object();
+    }
+    j.end_array();
+    j.key("cancel_shown").value(int64_t(notifications.cancel_shown));
+    j.key("cancel_pending").value(int64_t(notifications.cancel_pending));
+    j.end_object();
+}
+
+}  // namespace tq

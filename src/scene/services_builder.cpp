@@ -1,0 +1,27 @@
+// The service managers of the game scene and the platform services behind them.
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "services/analytics.h"
+#include "services/notifications.h"
+#include "services/play_games_services.h"
+#include "services/services.h"
+
+namespace tq::scene {
+
+void build_services(Scene& scene, const Services& services) {
+    auto analytics = kit::make_object("analytics");
+    analytics->add<Analytics>().sdk = services.analytics;
+    scene.add_root(std::move(analytics));
+
+    auto games = kit::make_object("play_games_services");
+    games->add<PlayGamesServices>().sdk = services.games;
+    scene.add_root(std::move(games));
+
+    auto reminders = kit::make_object("notifications");
+    Notifications& n = reminders->add<Notifications>();
+    n.service = services.notifications;
+    n.clock = services.clock;
+    scene.add_root(std::move(reminders));
+}
+
+}  // namespace tq::scene
