@@ -22,9 +22,9 @@ struct Camera {
         return {screen_w * 0.5f + w.x * ppu, screen_h * 0.5f - w.y * ppu};
     }
 
-    // The UI canvas (see ui_canvas.h), about the centre.
+    // Window pixels per UI canvas unit; positions go through ui_canvas.h,
+    // which knows the anchors.
     float canvas_scale() const { return UiCanvas{screen_w, screen_h}.scale(); }
-    Vec2 canvas_to_screen(Vec2 c) const { return UiCanvas{screen_w, screen_h}.to_screen(c); }
 };
 
 }  // namespace tq
