@@ -12,14 +12,8 @@
 
 namespace tq {
 
-GameManager* GameManager::instance = nullptr;
-
-GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::awake() {
-    if (!instance) instance = this;
+    claim_instance();
     grid = object().get<Grid>();
     const Camera& cam = engine().camera();
     scale = std::min((cam.screen_w / cam.screen_h) / 0.5625f, 1.0f);

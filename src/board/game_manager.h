@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
@@ -15,11 +16,11 @@ class Grid;
 class Tile;
 class FakeTile;
 
-class GameManager : public Component {
+// A second copy keeps working beside the first; `instance` stays the first.
+class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
   public:
     enum class State { Playing = 0, Pause = 1, GameOver = 2 };
 
-    ~GameManager() override;
     void awake() override;
     void start() override;
 
@@ -40,7 +41,6 @@ class GameManager : public Component {
     void menu();
     void Sound_onoff();
 
-    static GameManager* instance;
     Tile* selectedTile = nullptr;
     std::vector<Tile*> selectedTiles;
     float scale = 1;

@@ -9,14 +9,8 @@
 
 namespace tq {
 
-Grid* Grid::instance = nullptr;
-
-Grid::~Grid() {
-    if (instance == this) instance = nullptr;
-}
-
 void Grid::awake() {
-    if (!instance) instance = this;
+    claim_instance();
 }
 
 void Grid::BuildSuffledIndexes() {

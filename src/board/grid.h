@@ -8,19 +8,20 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
 class Tile;
 
-class Grid : public Component {
+// A second copy keeps working beside the first; `instance` stays the first.
+class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
   public:
     struct Cell {
         int row = 0;
         int column = 0;
     };
 
-    ~Grid() override;
     void awake() override;
 
     // Board construction.
@@ -51,7 +52,6 @@ class Grid : public Component {
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
     const std::vector<Cell>& cells() const { return gridIndexes; }
 
-    static Grid* instance;
     int ROWS = 8;
     int COLUMNS = 6;
     Template gridTileGO;

@@ -14,7 +14,7 @@ constexpr float kEntrySpacing = 4.4f;  // world units between tiles entering a c
 
 void Grid::CollapseGrid() {
     engine().routines().stop(collapse_routine);
-    collapse_routine = engine().routines().start(collapse());
+    collapse_routine = start_routine(collapse());
 }
 
 void Grid::cancel_collapse() {
@@ -82,7 +82,7 @@ void Grid::finished_animation() {
     GameManager* gm = GameManager::instance;
     if (gm->state == GameManager::State::GameOver) return;
     gm->state = GameManager::State::GameOver;
-    engine().routines().start(game_over());
+    start_routine(game_over());
 }
 
 Routine Grid::game_over() {

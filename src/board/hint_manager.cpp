@@ -5,26 +5,14 @@
 
 namespace tq {
 
-HintManager* HintManager::instance = nullptr;
-
-HintManager::~HintManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void HintManager::awake() {
-    // A second copy stays inert; the first one keeps the job.
-    if (instance && instance != this) {
-        is_duplicate = true;
-        return;
-    }
-    instance = this;
+    claim_instance();
 }
 
 void HintManager::check_movable() {
-    if (is_duplicate) return;
     engine().routines().stop(check_routine);
     scanning = false;
-    check_routine = engine().routines().start(scan());
+    check_routine = start_routine(scan());
 }
 
 void HintManager::cancel_hint() {

@@ -7,14 +7,15 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
 class Tile;
 
-class HintManager : public Component {
+// A second copy removes itself.
+class HintManager : public Singleton<HintManager, SecondCopy::RemoveComponent> {
   public:
-    ~HintManager() override;
     void awake() override;
 
     void check_movable();
@@ -23,7 +24,6 @@ class HintManager : public Component {
     int recursive_distribution(int x, int y);
 
     std::vector<std::vector<Tile*>> gridTiles;
-    static HintManager* instance;
     std::vector<Tile*> PlayableTiles;
     double type_c = 0;
     RoutineHandle check_routine;
@@ -33,7 +33,6 @@ class HintManager : public Component {
 
   private:
     Routine scan();
-    bool is_duplicate = false;
     int counter = 0;
 };
 

@@ -7,18 +7,8 @@
 
 namespace tq {
 
-Previewer* Previewer::instance = nullptr;
-
-Previewer::~Previewer() {
-    if (instance == this) instance = nullptr;
-}
-
 void Previewer::awake() {
-    if (instance && instance != this) {
-        is_duplicate = true;
-        return;
-    }
-    instance = this;
+    claim_instance();
 }
 
 std::string Previewer::ChangeNumber(double amount) const {
@@ -76,7 +66,7 @@ void Previewer::set_preview() {
 }
 
 void Previewer::check_preview() {
-    if (is_duplicate || !Grid::instance) return;
+    if (!Grid::instance) return;
     gridTiles = Grid::instance->gridTiles;
     reset_group_ids();
     remove_playables();

@@ -7,14 +7,15 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
 class Tile;
 
-class Previewer : public Component {
+// A second copy removes itself.
+class Previewer : public Singleton<Previewer, SecondCopy::RemoveComponent> {
   public:
-    ~Previewer() override;
     void awake() override;
 
     void check_preview();
@@ -25,13 +26,9 @@ class Previewer : public Component {
     std::string ChangeNumber(double amount) const;
 
     std::vector<std::vector<Tile*>> gridTiles;
-    static Previewer* instance;
     std::vector<Tile*> PlayableTiles;
     double type_c = 0;
     int group_id = 0;
-
-  private:
-    bool is_duplicate = false;
 };
 
 }  // namespace tq

@@ -2,21 +2,11 @@
 
 namespace tq {
 
-Sounds* Sounds::instance = nullptr;
-
-Sounds::~Sounds() {
-    if (instance == this) instance = nullptr;
-}
-
 void Sounds::awake() {
-    if (instance && instance != this) {
-        is_duplicate = true;  // the first player keeps the voices
-        return;
-    }
+    if (!claim_instance()) return;
     audio_core = object().get_all<AudioSource>();
     set_volumes(audio_core, 0.3f, 0);
     mute_sounds();
-    instance = this;
 }
 
 void Sounds::mute_sounds() {
@@ -47,7 +37,7 @@ void Sounds::play(const Clip& clip) {
 }
 
 void Sounds::play_pop_sound(int counter) {
-    engine().routines().start(popper(counter));
+    start_routine(popper(counter));
 }
 
 Routine Sounds::popper(int counter) {
@@ -61,7 +51,7 @@ Routine Sounds::popper(int counter) {
 void Sounds::start_firecracker() {
     firework_start = true;
     play_new_high_score();
-    fires = engine().routines().start(play_fireCracker_sound());
+    fires = start_routine(play_fireCracker_sound());
 }
 
 void Sounds::stop_fireworks() {

@@ -8,14 +8,15 @@
 #include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
-class Sounds : public Component {
+// A second copy removes itself; the first keeps the voices.
+class Sounds : public Singleton<Sounds, SecondCopy::RemoveComponent> {
   public:
     using Clip = std::shared_ptr<const AudioClip>;
 
-    ~Sounds() override;
     void awake() override;
 
     void mute_sounds();
@@ -31,7 +32,6 @@ class Sounds : public Component {
     void start_firecracker();
     void stop_fireworks();
 
-    static Sounds* instance;
     std::vector<AudioSource*> audio_core;
     Clip boom_sound, tap_sound, whoop_sound, wrong_sound, winning_sound, firecracker_sound;
     bool firework_start = false;
@@ -41,7 +41,6 @@ class Sounds : public Component {
     void play(const Clip& clip);
     Routine popper(int counter);
     Routine play_fireCracker_sound();
-    bool is_duplicate = false;
 };
 
 }  // namespace tq

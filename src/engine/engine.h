@@ -5,14 +5,26 @@
 //   3. start steps of new components, then per-frame components
 //   4. routines whose wait is over resume
 //   5. tweens advance and their callbacks run; spark bursts age
-//   6. a scene load requested during the frame takes effect
+//   6. objects destroyed and components removed during the frame go
+//   7. a scene load requested during the frame takes effect
 // The backend then draws, but only if changed() says something visible moved.
+//
+// Lifetimes. Destroying an object (or removing a component) inside a frame
+// kills its tweens and stops the routines it owns at once, and it gets no
+// further start or update; the object itself stays in the tree, and pointers
+// to it stay valid, until step 6. Outside a frame it goes at once. A scene
+// load is treated like a frame: what its builder or creation steps destroy
+// goes when the load is done, before any frame runs.
+//
+// A scene load replaces every object except the roots kept across loads;
+// those keep their components, their tweens and the routines they own.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -40,6 +52,15 @@ class Engine {
     void load_scene(const std::string& name);
     Scene* scene() const { return scene_.get(); }
     const std::string& scene_name() const { return scene_name_; }
+
+    // --- lifetimes
+    // Destroys the object with its subtree and components.
+    void destroy(Object& object);
+    // Removes one component from its object.
+    void remove_component(Component& component);
+    // Keeps a root object, its subtree, components, tweens and owned routines
+    // across scene loads. Only roots can be kept; asking for a child logs it.
+    void keep_across_loads(Object& root);
 
     // --- the frame
     void frame(double dt);
@@ -73,7 +94,15 @@ class Engine {
 
   private:
     void do_load(const std::string& name);
+    void load_now(const std::string& name);
     int age_bursts(float dt);
+    // Deletes what was destroyed or removed since the last call; true if any.
+    bool apply_lifetimes();
+    void unhook_and_delete(Object& object);
+    bool deferring() const { return in_frame_ || loading_; }
+    // While a scene is torn down, its objects are going anyway: what their
+    // destructors destroy or remove is left alone, unless it is kept.
+    bool going_anyway(const Object& object) const;
 
     SettingsStore* store_;
     AudioDevice* audio_;
@@ -81,6 +110,11 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::string scene_name_, pending_load_;
     bool in_frame_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;  // the old scene is being deleted
+    bool closing_ = false;    // the engine itself is going
+    std::vector<Object*> doomed_;
+    std::vector<Component*> removed_;
 
     InputSnapshot input_;
     TweenEngine tweens_;

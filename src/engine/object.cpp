@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 
 namespace tq {
@@ -20,7 +21,39 @@ Vec3 rotate_z(Vec3 v, float degrees) {
 Object::Object(std::string name) : name_(std::move(name)) {}
 
 Object::~Object() {
-    if (scene_ && scene_->engine()) scene_->engine()->tweens().kill(this);
+    if (!scene_ || !scene_->engine()) return;
+    Engine& engine = *scene_->engine();
+    engine.tweens().kill(this);
+    engine.routines().stop_owned_by(*this);
+    for (auto& c : components_) engine.routines().stop_owned_by(*c);
+}
+
+void Object::destroy() {
+    if (scene_ && scene_->engine())
+        scene_->engine()->destroy(*this);
+    else
+        log().line("cannot destroy " + name_ + ": it is in no running scene");
+}
+
+std::unique_ptr<Object> Object::release_child(const Object* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it)
+        if (it->get() == child) {
+            std::unique_ptr<Object> out = std::move(*it);
+            children_.erase(it);
+            out->parent_ = nullptr;
+            return out;
+        }
+    return nullptr;
+}
+
+std::unique_ptr<Component> Object::release_component(const Component* component) {
+    for (auto it = components_.begin(); it != components_.end(); ++it)
+        if (it->get() == component) {
+            std::unique_ptr<Component> out = std::move(*it);
+            components_.erase(it);
+            return out;
+        }
+    return nullptr;
 }
 
 Object& Object::add_child(std::unique_ptr<Object> child) {
@@ -36,15 +69,7 @@ void Object::set_parent_keep_world(Object* new_parent) {
     const Vec3 world = world_position();
     const Vec3 wscale = world_scale();
     std::unique_ptr<Object> self;
-    if (parent_) {
-        auto& sib = parent_->children_;
-        for (auto it = sib.begin(); it != sib.end(); ++it)
-            if (it->get() == this) {
-                self = std::move(*it);
-                sib.erase(it);
-                break;
-            }
-    }
+    if (parent_) self = parent_->release_child(this);
     if (!self) return;  // roots are owned by the scene and are not moved here
     new_parent->add_child(std::move(self));
     const Vec3 ps = new_parent->world_scale();
@@ -143,6 +168,19 @@ void Object::bind_scene(Scene* scene) {
 
 Engine& Component::engine() const {
     return *object_->scene()->engine();
+}
+
+void Component::remove_self() {
+    if (object_ && object_->scene() && object_->scene()->engine())
+        engine().remove_component(*this);
+    else
+        log().line("cannot remove a component of " +
+                   (object_ ? object_->name() : std::string("nothing")) +
+                   ": it is in no running scene");
+}
+
+RoutineHandle Component::start_routine(Routine routine) {
+    return engine().routines().start(std::move(routine), *this);
 }
 
 }  // namespace tq

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/routine.h"
 #include "engine/ui_canvas.h"
 
 namespace tq {
@@ -166,9 +167,23 @@ class Object {
     Scene* scene() const { return scene_; }
     void bind_scene(Scene* scene);  // sets the scene on the whole subtree
 
+    // --- lifetime
+    // Destroys this object with its subtree and components (Engine::destroy):
+    // at the end of the frame when asked during one, at once otherwise.
+    void destroy();
+    // Asked to go, itself or through an ancestor. Until the end of the frame
+    // it stays in the tree and pointers to it stay valid.
+    bool destroyed() const { return destroyed_; }
+    // A root kept across scene loads (Engine::keep_across_loads).
+    bool kept_across_loads() const { return kept_; }
+
   private:
+    friend class Engine;
+    friend class Scene;
     void attach(std::unique_ptr<Component> c);
     void restart_bursts();
+    std::unique_ptr<Object> release_child(const Object* child);
+    std::unique_ptr<Component> release_component(const Component* component);
 
     std::string name_;
     Object* parent_ = nullptr;
@@ -176,12 +191,15 @@ class Object {
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::string> tags_;
     bool active_ = true;
+    bool destroyed_ = false;
+    bool kept_ = false;
     Scene* scene_ = nullptr;
 };
 
 // A component: game behaviour on an object. The engine calls awake() when the
 // component's object joins a scene, start() before its first frame, and
-// update() every frame for components that set wants_update.
+// update() every frame for components that set wants_update. A component that
+// is removed, or whose object is destroyed, gets none of these calls again.
 class Component {
   public:
     virtual ~Component() = default;
@@ -193,12 +211,22 @@ class Component {
     Engine& engine() const;
     bool wants_update = false;
 
+    // Removes this component from its object (Engine::remove_component): at
+    // the end of the frame when asked during one, at once otherwise.
+    void remove_self();
+    bool removed() const { return removed_; }
+    // Starts a routine owned by this component: it stops when the component
+    // is removed or its object destroyed.
+    RoutineHandle start_routine(Routine routine);
+
   private:
     friend class Object;
     friend class Scene;
+    friend class Engine;
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool removed_ = false;
 };
 
 }  // namespace tq

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/object.h"
 
 namespace tq {
 
@@ -15,6 +16,20 @@ Routines::~Routines() {
 }
 
 RoutineHandle Routines::start(Routine routine) {
+    return start_owned(std::move(routine), nullptr);
+}
+
+RoutineHandle Routines::start(Routine routine, const Object& owner) {
+    if (owner.destroyed()) return {};  // `routine` drops the coroutine unrun
+    return start_owned(std::move(routine), &owner);
+}
+
+RoutineHandle Routines::start(Routine routine, const Component& owner) {
+    if (owner.removed() || owner.object().destroyed()) return {};
+    return start_owned(std::move(routine), &owner);
+}
+
+RoutineHandle Routines::start_owned(Routine routine, const void* owner) {
     auto h = routine.release();
     if (!h) return {};
     uint32_t slot;
@@ -26,6 +41,7 @@ RoutineHandle Routines::start(Routine routine) {
         slots_.push_back({});
     }
     slots_[slot].handle = h;
+    slots_[slot].owner = owner;
     slots_[slot].kind = RoutineWait::None;
     RoutineHandle handle{slot, slots_[slot].generation};
     resume(slot);
@@ -52,6 +68,7 @@ void Routines::resume(uint32_t slot) {
         if (h.promise().failed) log().line("routine ended by an exception");
         h.destroy();
         s.handle = {};
+        s.owner = nullptr;
         ++s.generation;
         free_.push_back(slot);
         return;
@@ -68,6 +85,7 @@ void Routines::stop(RoutineHandle h) {
     if (!s.handle || s.generation != h.generation) return;
     auto co = s.handle;
     s.handle = {};
+    s.owner = nullptr;
     ++s.generation;
     free_.push_back(h.slot);
     for (Running& r : running_)
@@ -81,6 +99,23 @@ void Routines::stop(RoutineHandle h) {
 void Routines::stop_all() {
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].handle) stop({i, slots_[i].generation});
+}
+
+void Routines::stop_owner(const void* owner) {
+    if (!owner) return;
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].handle && slots_[i].owner == owner) stop({i, slots_[i].generation});
+}
+
+void Routines::stop_all_except(const std::unordered_set<const void*>& kept) {
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (s.handle && !(s.owner && kept.count(s.owner))) stop({i, s.generation});
+    }
+}
+
+const void* Routines::owner(RoutineHandle h) const {
+    return running(h) ? slots_[h.slot].owner : nullptr;
 }
 
 bool Routines::running(RoutineHandle h) const {

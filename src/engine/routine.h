@@ -6,16 +6,27 @@
 // Starting a routine runs its first step inside the call. Stopping it destroys
 // the coroutine, so its remaining steps never run. Handles pair a slot with a
 // generation: stopping one twice, or after the routine ended, does nothing.
+//
+// A routine may have an owner, an object or a component: it is stopped when
+// its owner goes (the object destroyed, the component removed, the scene
+// unloaded), and it survives a scene load when its owner is kept across
+// loads. A routine without an owner belongs to the scene and stops at every
+// load.
+//
+//   RoutineHandle h = engine.routines().start(scan(), *this);  // owned by a component
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 namespace tq {
 
 class Routines;
+class Object;
+class Component;
 
 struct RoutineWait {
     enum Kind { None, Frame, Seconds } kind = None;
@@ -99,9 +110,21 @@ class Routines {
     // Runs the first step now; returns a handle (also for a routine that
     // already ended in its first step).
     RoutineHandle start(Routine routine);
+    // Started for an owner. An owner that is already destroyed or removed gets
+    // no routine: none of its steps runs and the handle is empty.
+    RoutineHandle start(Routine routine, const Object& owner);
+    RoutineHandle start(Routine routine, const Component& owner);
     void stop(RoutineHandle h);
     void stop_all();
+    // Stops every routine started for this owner.
+    void stop_owned_by(const Object& owner) { stop_owner(&owner); }
+    void stop_owned_by(const Component& owner) { stop_owner(&owner); }
+    // Stops every routine except those whose owner is in `kept` (each entry
+    // a `const Object*` or a `const Component*`).
+    void stop_all_except(const std::unordered_set<const void*>& kept);
     bool running(RoutineHandle h) const;
+    // The owner a running routine was started for; null for none or when it ended.
+    const void* owner(RoutineHandle h) const;
 
     // Resumes routines whose wait is over. `now` is the frame's time.
     // Returns how many resumed.
@@ -120,11 +143,14 @@ class Routines {
   private:
     struct Slot {
         std::coroutine_handle<Routine::promise_type> handle;
+        const void* owner = nullptr;
         uint32_t generation = 0;
         uint64_t wait_frame = 0;  // frame in which the wait began
         double resume_at = 0;
         RoutineWait::Kind kind = RoutineWait::None;
     };
+    RoutineHandle start_owned(Routine routine, const void* owner);
+    void stop_owner(const void* owner);
     void resume(uint32_t slot);
 
     // Coroutines being resumed right now, innermost last. One stopped while it

@@ -45,7 +45,18 @@ class Scene {
     void on_component_added(Component* c);
     void adopt(Object& o);
 
+    // Engine side of lifetimes. take() unhooks an object (a root or a child)
+    // with its subtree and hands it over; the caller deletes it.
+    std::unique_ptr<Object> take(Object& o);
+    std::unique_ptr<Component> take(Component& c);
+    // The roots kept across loads, unhooked, in their order.
+    std::vector<std::unique_ptr<Object>> take_kept();
+    // Moves the kept roots behind the others, so they draw over the scene.
+    void move_kept_last();
+
   private:
+    void forget_subtree(Object& o);
+
     Engine* engine_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;

@@ -105,6 +105,7 @@ Tween& TweenEngine::make(Object& target, TweenKind kind, float duration) {
     t->kind_ = kind;
     t->duration_ = duration;
     t->serial_ = next_serial_++;
+    t->alive_ = !target.destroyed();
     active_.push_back(std::move(t));
     return *active_.back();
 }
@@ -166,7 +167,13 @@ void TweenEngine::kill(Object* target) {
 
 void TweenEngine::kill_all() {
     for (auto& t : active_) t->alive_ = false;
-    if (!updating_) update(0);
+    if (!updating_) sweep();
+}
+
+void TweenEngine::kill_all_except(const std::unordered_set<const Object*>& kept) {
+    for (auto& t : active_)
+        if (!kept.count(t->target_)) t->alive_ = false;
+    if (!updating_) sweep();
 }
 
 void TweenEngine::reserve(int simple, int sequences) {
@@ -207,7 +214,10 @@ void TweenEngine::update(float dt) {
         }
     }
     updating_ = false;
-    // Sweep finished and killed tweens back to the free list, keeping order.
+    sweep();
+}
+
+void TweenEngine::sweep() {
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         if (active_[i]->alive_)

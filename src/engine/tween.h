@@ -1,12 +1,14 @@
 // Tweens: timed changes of an object's position, scale, rotation, alpha or
 // fill, bound to that object. Killing a tween leaves the object where it is
 // and fires no callback; a finished tween fires its callback in the frame in
-// which it reaches its end.
+// which it reaches its end. Destroying the object kills its tweens, and a
+// tween made for an object already destroyed is born killed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ease.h"
@@ -88,6 +90,9 @@ class TweenEngine {
     // Stops every tween of the target where it is, without callbacks.
     void kill(Object* target);
     void kill_all();
+    // Kills every tween whose target is not in `kept` (a scene load keeps
+    // those of the objects that outlive it).
+    void kill_all_except(const std::unordered_set<const Object*>& kept);
     // Keeps room for this many tweens so that a busy frame allocates nothing.
     void reserve(int simple, int sequences);
 
@@ -100,6 +105,7 @@ class TweenEngine {
 
   private:
     Tween& make(Object& target, TweenKind kind, float duration);
+    void sweep();  // killed and finished tweens back to the free list, keeping order
 
     std::vector<std::unique_ptr<Tween>> active_;
     std::vector<std::unique_ptr<Tween>> free_;

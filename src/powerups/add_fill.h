@@ -6,20 +6,16 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
-class AddFill : public Component {
+// A second copy keeps working beside the first; `instance` stays the first.
+class AddFill : public Singleton<AddFill, SecondCopy::KeepFirst> {
   public:
-    ~AddFill() override {
-        if (instance == this) instance = nullptr;
-    }
-    void awake() override {
-        if (!instance) instance = this;
-    }
+    void awake() override { claim_instance(); }
     void set_current_number(double value) { current_number = value; }
 
-    static inline AddFill* instance = nullptr;
     double current_number = 0;
 };
 
