@@ -159,6 +159,10 @@ struct DestroyCase {
     From from;
 };
 
+void PrintTo(const DestroyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DestroyDuringAFrame : public DestroyTest,
                             public ::testing::WithParamInterface<DestroyCase> {};
 
@@ -284,6 +288,10 @@ struct NestedCase {
     const char* name;
     std::vector<const char*> order;  // objects destroyed in this order, in one frame
 };
+
+void PrintTo(const NestedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DestroyTwiceOrNested : public DestroyTest,
                              public ::testing::WithParamInterface<NestedCase> {};

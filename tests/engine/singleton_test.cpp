@@ -125,6 +125,10 @@ struct PolicyCase {
     Outcome expected;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SecondCopyPolicy : public SingletonTest, public ::testing::WithParamInterface<PolicyCase> {};
 
 TEST_P(SecondCopyPolicy, TheSecondCopyDoesWhatItsPolicySays) {
@@ -189,6 +193,10 @@ struct TakeOverCase {
     const char* name;
     void (*run)(Engine&, Log&);
 };
+
+void PrintTo(const TakeOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NextCopy : public SingletonTest, public ::testing::WithParamInterface<TakeOverCase> {};
 
