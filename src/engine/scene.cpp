@@ -1,6 +1,5 @@
 #include "engine/scene.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 namespace tq {
@@ -132,8 +131,12 @@ std::vector<std::unique_ptr<Object>> Scene::take_kept() {
 }
 
 void Scene::move_kept_last() {
-    std::stable_partition(roots_.begin(), roots_.end(),
-                          [](const std::unique_ptr<Object>& r) { return !r->kept_across_loads(); });
+    std::vector<std::unique_ptr<Object>> kept;
+    for (auto& r : roots_)
+        if (r->kept_across_loads()) kept.push_back(std::move(r));
+    if (kept.empty()) return;
+    std::erase(roots_, nullptr);
+    for (auto& r : kept) roots_.push_back(std::move(r));
 }
 
 }  // namespace tq
