@@ -20,8 +20,7 @@ TEST(MainQueue, PostsFromManyThreadsRunOnceEachInOrderPerThread) {
                 queue.post([&seen, t, i] { seen[size_t(t)].push_back(i); });
         });
     // Drain while they post, as the frame loop would.
-    int drains_with_work = 0;
-    for (int spins = 0; spins < 1000; ++spins) drains_with_work += queue.drain() ? 1 : 0;
+    for (int spins = 0; spins < 1000; ++spins) queue.drain();
     for (auto& th : threads) th.join();
     queue.drain();
     EXPECT_TRUE(queue.empty());

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The layer check on a small made-up tree: it passes the includes the layer
+# table allows and names every stray one, by file and line.
+set -euo pipefail
+check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layers"
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+
+# put FILE LINE... : writes a source file, one include per line.
+put() {
+    local file="$tree/$1"
+    shift
+    mkdir -p "$(dirname "$file")"
+    printf '%s\n' "$@" >"$file"
+}
+
+put src/engine/object.h '#pragma once'
+put src/engine/object.cpp '#include "engine/object.h"' '#include "object.h"' '#include <vector>'
+put src/board/grid.h '#include "engine/object.h"' '#include "effects/burst.h"'
+put src/effects/burst.h '#include "board/grid.h"' '#include "services/events.h"'
+put src/services/events.h '#pragma once'
+put src/scene/palette.h '#include "board/grid.h"'
+put src/platform/headless/step.h '#include "engine/object.h"'
+put src/platform/store/store.cpp '#include <sqlite3.h>' '#include "engine/object.h"'
+put src/platform/local/events_file.cpp '#include "services/events.h"' '#include <sqlite3.h>'
+put src/driver/json.h '#include "scene/palette.h"' '#include "platform/headless/step.h"'
+put app/main.cpp '#include "driver/json.h"' '#include "platform/store/store.cpp"' \
+    '#include "app/main.cpp"'
+put tests/board/grid_test.cpp '#include "support/anything.h"' '#include <gtest/gtest.h>'
+
+out="$("$check" "$tree")" || {
+    echo "a clean tree failed the check:"
+    echo "$out"
+    exit 1
+}
+echo "clean: $out"
+
+# Now one stray of each kind, each on a line of its own.
+put src/engine/bad.cpp '#include "engine/object.h"' '#include "scene/palette.h"' \
+    '#include "../board/grid.h"'
+put src/board/bad.cpp '#include "board/grid.h"' '#include "platform/store/store.cpp"' \
+    '#include "driver/json.h"' '#include "board/missing.h"'
+put src/scene/bad.cpp '#include "board/grid.h"' '#include "platform/headless/step.h"'
+put src/platform/headless/bad.cpp '#include "board/grid.h"' '#include "engine/object.h"' \
+    '#include "platform/store/store.cpp"'
+put src/platform/local/bad.cpp '#include "board/grid.h"'
+put src/effects/sdl.cpp '#include <SDL.h>'
+put tests/board/sql_test.cpp '#include <sqlite3.h>'
+put src/loose.cpp '#include "engine/object.h"'
+
+want="src/board/bad.cpp:2
+src/board/bad.cpp:3
+src/board/bad.cpp:4
+src/effects/sdl.cpp:1
+src/engine/bad.cpp:2
+src/engine/bad.cpp:3
+src/loose.cpp
+src/platform/headless/bad.cpp:1
+src/platform/headless/bad.cpp:3
+src/platform/local/bad.cpp:1
+src/scene/bad.cpp:2
+tests/board/sql_test.cpp:1"
+set +e
+out="$("$check" "$tree")"
+status=$?
+set -e
+echo "$out"
+[ "$status" = 1 ] || {
+    echo "expected exit status 1, got $status"
+    exit 1
+}
+got="$(echo "$out" | grep -v '^layers:' | sed -E 's/^([^:]+(:[0-9]+)?):.*/\1/' | sort)"
+if [ "$got" != "$want" ]; then
+    echo "strays reported:"
+    echo "$got"
+    echo "strays planted:"
+    echo "$want"
+    exit 1
+fi
+echo "every stray named, nothing else"
