@@ -12,9 +12,10 @@ namespace tq {
 namespace {
 
 // Pre-order over the shown objects: parents before children, siblings in order.
+// An object on its way out (destroyed, gone at the end of the frame) is not shown.
 template <class F>
 void walk_shown(const Object& o, F& f) {
-    if (!o.active_self()) return;
+    if (!o.active_self() || o.destroyed()) return;
     f(o);
     for (const auto& c : o.children()) walk_shown(*c, f);
 }
@@ -54,7 +55,7 @@ UiTarget* ui_target_at(const Scene& scene, const Camera& cam, Vec2 point) {
     walk_shown(scene, [&](const Object& o) {
         if (!o.is_ui()) return;
         for (UiTarget* t : o.get_all<UiTarget>())
-            if (t->raycast_target && t->screen_rect(cam).contains(point)) top = t;
+            if (!t->removed() && t->raycast_target && t->screen_rect(cam).contains(point)) top = t;
     });
     return top;
 }
@@ -63,7 +64,8 @@ std::vector<Button*> shown_buttons(const Scene& scene) {
     std::vector<Button*> out;
     walk_shown(scene, [&](const Object& o) {
         if (!o.is_ui()) return;
-        for (Button* b : o.get_all<Button>()) out.push_back(b);
+        for (Button* b : o.get_all<Button>())
+            if (!b->removed()) out.push_back(b);
     });
     return out;
 }

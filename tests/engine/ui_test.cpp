@@ -180,6 +180,15 @@ TEST_F(UiRouting, AReleaseGoesToTheTopmostShownTargetOnly) {
          [](UiRouting& t) { t.high->raycast_target = false; },
          kOverlap,
          {"low"}},
+        // Asked to go during the frame: still in the tree until its end, but gone for the UI.
+        {"upper destroyed in this frame",
+         [](UiRouting& t) { t.engine.main_queue().post([&t] { t.high->object().destroy(); }); },
+         kOverlap,
+         {"low"}},
+        {"upper's button removed in this frame",
+         [](UiRouting& t) { t.engine.main_queue().post([&t] { t.high->remove_self(); }); },
+         kOverlap,
+         {"low"}},
         {"upper shrunk to nothing",
          [](UiRouting& t) {
              t.high->object().local_scale = {0, 0, 1};
