@@ -188,14 +188,11 @@ TEST_F(UiPress, PressingAControlThatIsNotShownFailsTheScript) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness h;
-        std::ostringstream out, err;
-        ScriptDriver driver(h.engine(), &h.audio(), out, err);
-        driver.start();
+        h.start();
         if (c.hide) h.engine().scene()->find(c.hide)->set_active(false);
-        std::istringstream script(std::string(c.line) + "\ndump\n");
-        EXPECT_EQ(driver.run(script), 2);
-        EXPECT_EQ(err.str(), std::string(c.message) + "\n");
-        EXPECT_EQ(out.str(), "") << "the script stops at the bad line";
+        EXPECT_EQ(h.run_script(std::string(c.line) + "\ndump\n"), 2);
+        EXPECT_EQ(h.errors(), std::string(c.message) + "\n");
+        EXPECT_EQ(h.output(), "") << "the script stops at the bad line";
         EXPECT_EQ(h.store().get_int("sound", -1), -1) << "nothing was pressed";
     }
 }

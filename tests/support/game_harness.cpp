@@ -34,6 +34,11 @@ void GameHarness::run(const std::string& script) {
     }
 }
 
+int GameHarness::run_script(const std::string& script) {
+    std::istringstream in(script);
+    return driver_.run(in);
+}
+
 Vec2 GameHarness::cell_on_screen(int column, int row) {
     return engine_.camera().world_to_screen(tile(column, row).object().world_position());
 }

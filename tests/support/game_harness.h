@@ -45,6 +45,9 @@ class GameHarness {
     void set_board(const Board& board) { set_board(board.text()); }
     // Runs script lines; fails the test on a bad line.
     void run(const std::string& script);
+    // Runs a whole script as `--script` does and returns its exit status;
+    // a bad line stops it, with its message in errors().
+    int run_script(const std::string& script);
 
     // A finger lifted over the centre of a cell, and the frame that reads it.
     void tap(int column, int row) { driver_.tap_cell(column, row); }
@@ -63,6 +66,7 @@ class GameHarness {
     Board board();
     std::string board_text() { return board().text(); }
     std::string output() const { return out_.str(); }
+    std::string errors() const { return err_.str(); }
 
     // Declares a log line the test expects: any line holding `fragment` is
     // allowed, and at least one must come before the harness goes.
