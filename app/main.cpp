@@ -19,6 +19,10 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 
+#ifndef TQ_APP_ID
+#define TQ_APP_ID ""
+#endif
+
 int main(int argc, char** argv) {
     const tq::app::CommandLine command_line =
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
@@ -81,5 +85,6 @@ int main(int argc, char** argv) {
     engine.random().set_seed(seed);
     tq::register_game_scenes(engine, tq::Services{});
     tq::sdl::WindowOptions window;
+    window.app_id = TQ_APP_ID;
     return tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
 }

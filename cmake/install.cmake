@@ -11,6 +11,8 @@ set(TQ_SCREENSHOT_URL "https://tumblequin.example/screenshots" CACHE STRING
 set(TQ_PACKAGE_CONTACT "The Tumblequin developers <tumblequin@localhost>" CACHE STRING
     "The package's maintainer")
 set(TQ_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+# The window names itself by the same id, so a desktop finds its entry and icon.
+target_compile_definitions(tumblequin PRIVATE TQ_APP_ID="${TQ_APP_ID}")
 
 # ---- the icon ----
 add_executable(tumblequin-icons ${CMAKE_SOURCE_DIR}/app/make_icons.cpp)

@@ -48,6 +48,8 @@ appstreamcli validate-tree --no-net --strict "$usr" >"$tmp/ast" 2>&1 || { bad "a
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec | cut -d' ' -f1)" = tumblequin ] || bad "the desktop entry runs '$(key Exec)'"
 [ "$(key Icon)" = "$id" ] || bad "the desktop entry's icon is '$(key Icon)', not $id"
+# The game names its window by the id, so the desktop can match it to this entry.
+[ "$(key StartupWMClass)" = "$id" ] || bad "the desktop entry expects windows of class '$(key StartupWMClass)', not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || bad "the metainfo does not launch $id.desktop"
 grep -q "<id>$id</id>" "$metainfo" || bad "the metainfo's id is not $id"
 first_release="$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)"

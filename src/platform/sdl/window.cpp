@@ -98,6 +98,12 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     // texture, loading the whole GL stack for nothing.
     if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
+    // SDL reads these from the environment; a value the user set wins.
+    if (!options.app_id.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+    }
+
     Sdl sdl;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");

@@ -18,6 +18,9 @@ struct WindowOptions {
     // Default: $TUMBLEQUIN_RENDERER ("software" or "accelerated") if set,
     // else the software renderer, which starts faster and uses less memory.
     RendererKind renderer = RendererKind::Default;
+    // The window's class on X11 and app id on Wayland, by which a desktop
+    // matches it to the installed desktop entry; empty leaves SDL's default.
+    std::string app_id;
 };
 
 // The renderer a Default choice resolves to, given $TUMBLEQUIN_RENDERER's value (or null).
