@@ -58,6 +58,8 @@ std::unique_ptr<Component> Object::release_component(const Component* component)
 
 Object& Object::add_child(std::unique_ptr<Object> child) {
     child->parent_ = this;
+    // Under a destroyed object it is going too, at the same time.
+    if (destroyed_) child->visit([](Object& o) { o.destroyed_ = true; });
     Object& ref = *child;
     if (scene_) scene_->adopt(ref);
     children_.push_back(std::move(child));

@@ -275,11 +275,18 @@ TEST_F(DestroyTest, NewTweensAndRoutinesOfADestroyedObjectNeverRun) {
             *tile);
         EXPECT_FALSE(h);
         EXPECT_FALSE(tile->get<Probe>()->start_routine(every_frame(&log, "late routine")));
+        // A child made under it now goes with it and never wakes up.
+        Object& child =
+            engine.scene()->instantiate([this] { return probed(&log, "late child"); }, tile);
+        EXPECT_TRUE(child.destroyed());
     };
     frames(3);
     EXPECT_FALSE(first_step_ran);
     EXPECT_EQ(count("late tween"), 0);
     EXPECT_EQ(count("late routine"), 0);
+    EXPECT_EQ(count("late child awake"), 0);
+    EXPECT_EQ(count("late child update"), 0);
+    EXPECT_EQ(count("late child gone"), 1);
     EXPECT_EQ(count("tile gone"), 1);
     EXPECT_NE(engine.scene()->find("board"), nullptr) << "only the tile was destroyed";
 }
