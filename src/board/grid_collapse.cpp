@@ -3,6 +3,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/hint_manager.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -13,6 +14,10 @@ constexpr float kEntrySpacing = 4.4f;  // world units between tiles entering a c
 }  // namespace
 
 void Grid::CollapseGrid() {
+    // A move scan started before this change must not judge the changed
+    // board: it could pass cells the collapse then fills with a new pair and
+    // end the game with a move on the board. The landing starts a fresh scan.
+    if (HintManager::instance) HintManager::instance->cancel_hint();
     engine().routines().stop(collapse_routine);
     collapse_routine = start_routine(collapse());
 }

@@ -59,7 +59,8 @@ Routine HintManager::scan() {
             co_return;
         }
         counter += 1;
-        // The live board: a settle during the scan restarts it anyway.
+        // The live board: a change of it stops the scan (the collapse does)
+        // and the landing starts a new one.
         gridTiles = Grid::instance->gridTiles;
         const int cx = counter % columns, cy = counter / columns;
         remove_playables();

@@ -136,5 +136,50 @@ TEST(ScenarioMoveScan, LastMergeWithoutAMoveLeftEndsTheGameAfterSettling) {
     EXPECT_GT(ended, 0);
 }
 
+// The only pair is two 1K at the bottom left, with a 2K above the right one.
+// Merging them drops the 2K beside the new 2K: the board has a move again,
+// in cells a scan started before the tap may already have passed.
+Board pair_rebuilt_by_the_merge() {
+    Board b = distinct_board();
+    b.at(0, 7) = 1024;
+    b.at(1, 7) = 1024;
+    b.at(1, 6) = 2048;
+    return b;
+}
+
+TEST(ScenarioMoveScan, AMergeStopsTheRunningScan) {
+    const Board b = pair_rebuilt_by_the_merge();
+    ASSERT_EQ(equal_pairs(b), (std::set<std::string>{"0,7-1,7"}));
+    GameHarness h(1);
+    h.set_board(b.text());
+    h.frames(30);
+    ASSERT_TRUE(HintManager::instance->scanning);
+    h.tap(0, 7);
+    EXPECT_FALSE(HintManager::instance->scanning);
+    ASSERT_TRUE(h.grid().collapse_pending());
+}
+
+// However long after the scan started the tap comes, the old scan never
+// judges the board the merge changed: the game goes on with the new 2K pair.
+TEST(ScenarioMoveScan, AMoveMadeDuringTheScanNeverEndsTheGame) {
+    const Board b = pair_rebuilt_by_the_merge();
+    ASSERT_EQ(equal_pairs(b), (std::set<std::string>{"0,7-1,7"}));
+    for (int gap = 0; gap <= 45; ++gap) {
+        SCOPED_TRACE("tap " + std::to_string(gap) + " frames after the scan started");
+        GameHarness h(1);
+        h.set_board(b.text());
+        h.frames(gap);
+        h.tap(0, 7);
+        ASSERT_TRUE(h.settle());
+        EXPECT_EQ(h.game().state, State::Playing);
+        EXPECT_EQ(h.tile(0, 7).number_value, 2048);
+        EXPECT_EQ(h.tile(1, 7).number_value, 2048);
+        // Long enough for a game over to reach the results.
+        h.seconds(2);
+        EXPECT_EQ(h.game().state, State::Playing);
+        EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
+    }
+}
+
 }  // namespace
 }  // namespace tq::test::scenario
