@@ -1,5 +1,6 @@
 #include "driver/scripted_services.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "driver/json.h"
@@ -20,6 +21,17 @@ void ScriptedGameServices::sign_in(Completion done) {
 void ScriptedGameServices::report_score(int64_t score, const std::string& leaderboard_id,
                                         Completion done) {
     reports_.push_back({leaderboard_id, score});
+    auto board = std::find_if(boards_.begin(), boards_.end(),
+                              [&](const LeaderboardBoard& b) { return b.id == leaderboard_id; });
+    if (board == boards_.end()) board = boards_.insert(boards_.end(), {leaderboard_id, {}});
+    auto& entries = board->entries;
+    const bool known = std::any_of(entries.begin(), entries.end(),
+                                   [&](const LeaderboardEntry& e) { return e.score == score; });
+    if (!known) {
+        const auto at = std::find_if(entries.begin(), entries.end(),
+                                     [&](const LeaderboardEntry& e) { return e.score < score; });
+        entries.insert(at, {"Player", score, format_local(clock_.now()).substr(0, 10)});
+    }
     queue_.post([done = std::move(done)] {
         if (done) done(true);
     });
@@ -28,6 +40,10 @@ void ScriptedGameServices::report_score(int64_t score, const std::string& leader
 void ScriptedGameServices::show_leaderboards() {
     ++screen_opened;
     if (on_show) on_show();
+}
+
+std::vector<LeaderboardBoard> ScriptedGameServices::boards() const {
+    return boards_;
 }
 
 std::vector<ScriptedGameServices::Report> ScriptedGameServices::take_reports() {
@@ -71,6 +87,13 @@ LocalDateTime ScriptedClock::now() const {
 }
 
 // ---- the driver's side ----
+
+ScriptedServices::ScriptedServices(Engine& engine)
+    : clock(engine), games(engine.main_queue(), clock) {
+    games.on_show = [this] {
+        if (LeaderboardScreen::instance) LeaderboardScreen::instance->open(games.boards());
+    };
+}
 
 bool ScriptedServices::run_command(const std::vector<std::string>& w, bool started,
                                    std::string& error) {

@@ -14,6 +14,7 @@
 #include "services/ads_sdk.h"
 #include "services/analytics_sdk.h"
 #include "services/game_services_sdk.h"
+#include "services/leaderboard_screen.h"
 #include "services/notification_service.h"
 #include "services/services.h"
 #include "services/wall_clock.h"
@@ -30,7 +31,7 @@ class ScriptedGameServices final : public GameServicesSdk {
         bool operator==(const Report&) const = default;
     };
 
-    explicit ScriptedGameServices(MainQueue& queue) : queue_(queue) {}
+    ScriptedGameServices(MainQueue& queue, const WallClock& clock) : queue_(queue), clock_(clock) {}
 
     void initialize(const GameServicesConfig&) override { ++initialized; }
     void set_debug_log(bool on) override { debug_log = on; }
@@ -46,16 +47,22 @@ class ScriptedGameServices final : public GameServicesSdk {
     void sign_in_now() { signed_in_ = true; }
     // Reports since the previous call.
     std::vector<Report> take_reports();
+    // What the leaderboard screen shows: every board's distinct scores, best first,
+    // with the date each was first reported.
+    std::vector<LeaderboardBoard> boards() const;
 
     int initialized = 0;
     int activated = 0;
     bool debug_log = false;
     int sign_ins = 0;
     int screen_opened = 0;
-    std::function<void()> on_show;  // opens the game's leaderboard screen, when it has one
+    // Opens the game's leaderboard screen, when the scene has one; set by the driver.
+    std::function<void()> on_show;
 
   private:
     MainQueue& queue_;
+    const WallClock& clock_;
+    std::vector<LeaderboardBoard> boards_;
     bool signed_in_ = false;
     bool next_ok_ = true;
     std::vector<Report> reports_;
@@ -114,7 +121,9 @@ class ScriptedClock final : public WallClock {
 
 // The whole set, as the driver and the tests hand it to the scene.
 struct ScriptedServices {
-    explicit ScriptedServices(Engine& engine) : games(engine.main_queue()), clock(engine) {}
+    explicit ScriptedServices(Engine& engine);
+    ScriptedServices(const ScriptedServices&) = delete;
+    ScriptedServices& operator=(const ScriptedServices&) = delete;
     Services set() { return Services{nullptr, &games, &notifications, &analytics, &clock}; }
 
     // `sign-in ok|fail` and `clock YYYY-MM-DDTHH:MM:SS`. Returns false when the words are
@@ -123,10 +132,10 @@ struct ScriptedServices {
     // The dump's "events", "leaderboards" and "notifications" fields.
     void dump(Json& j);
 
+    ScriptedClock clock;
     ScriptedGameServices games;
     ScriptedNotifications notifications;
     ScriptedAnalytics analytics;
-    ScriptedClock clock;
 };
 
 }  // namespace tq

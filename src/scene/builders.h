@@ -10,6 +10,7 @@ namespace tq {
 
 struct Services;
 class GameManager;
+class PlayGamesServices;
 class Grid;
 class Sounds;
 
@@ -30,10 +31,15 @@ void build_sounds(Scene& scene);
 // The service managers (analytics, leaderboards, reminders), wired to the
 // platform services the scene is given. Built first, so every later
 // component finds them.
-void build_services(Scene& scene, const Services& services);
+// Returns the leaderboard manager, which the leaderboard button calls.
+PlayGamesServices& build_services(Scene& scene, const Services& services);
+
+// The leaderboard screen, over everything else on the canvas; hidden until opened.
+void build_leaderboard_screen(Scene& scene);
 
 // The top bar: score panel, menu and sound buttons, pinned to the top edge.
-void build_top_bar(Scene& scene, GameManager& gm);
+// The leaderboard button sits beside the menu button.
+void build_top_bar(Scene& scene, GameManager& gm, PlayGamesServices& leaderboards);
 
 }  // namespace scene
 }  // namespace tq

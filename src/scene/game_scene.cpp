@@ -19,7 +19,7 @@ namespace {
 
 void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     engine.camera().ortho_size = 6.4f;
-    scene::build_services(scene, services);
+    PlayGamesServices& leaderboards = scene::build_services(scene, services);
 
     // GameManager and Grid share one object; GameManager finds its Grid there.
     auto game = kit::make_object("game");
@@ -36,7 +36,8 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     helpers->add<AddFill>();
     scene.add_root(std::move(helpers));
 
-    scene::build_top_bar(scene, gm);
+    scene::build_top_bar(scene, gm, leaderboards);
+    scene::build_leaderboard_screen(scene);
     // The menu arrives with the screens; until then the board is in play at once.
     gm.state = GameManager::State::Playing;
 

@@ -8,13 +8,14 @@
 
 namespace tq::scene {
 
-void build_services(Scene& scene, const Services& services) {
+PlayGamesServices& build_services(Scene& scene, const Services& services) {
     auto analytics = kit::make_object("analytics");
     analytics->add<Analytics>().sdk = services.analytics;
     scene.add_root(std::move(analytics));
 
     auto games = kit::make_object("play_games_services");
-    games->add<PlayGamesServices>().sdk = services.games;
+    PlayGamesServices& pgs = games->add<PlayGamesServices>();
+    pgs.sdk = services.games;
     scene.add_root(std::move(games));
 
     auto reminders = kit::make_object("notifications");
@@ -22,6 +23,7 @@ void build_services(Scene& scene, const Services& services) {
     n.service = services.notifications;
     n.clock = services.clock;
     scene.add_root(std::move(reminders));
+    return pgs;
 }
 
 }  // namespace tq::scene

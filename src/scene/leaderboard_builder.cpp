@@ -1,0 +1,61 @@
+// The leaderboard screen: a backdrop over everything, and a panel with the
+// two boards' best entries and a close control.
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "scene/palette.h"
+#include "services/leaderboard_screen.h"
+
+namespace tq::scene {
+
+namespace {
+constexpr Color kBackdrop{0, 0, 0, 0.62f};
+constexpr Color kSheet{0.09f, 0.10f, 0.22f, 0.98f};
+constexpr Color kTitle{1, 0.82f, 0.35f, 1};
+constexpr float kRowText = 36;
+constexpr float kRowStep = 78;
+
+// One board: its title, the "no scores" line and kRows rows below y.
+void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, float y) {
+    sec.title = &kit::label(panel, {name, {0, y}, "", palette::kLabel, 38});
+    sec.empty = &kit::label(
+        panel, {"empty", {0, y - kRowStep - 10}, "No scores yet", palette::kLabel, kRowText});
+    for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
+        const float ry = y - kRowStep * float(i + 1) - 10;
+        sec.rank.push_back(&kit::label(
+            panel, {"rank", {-380, ry}, "", palette::kLabel, kRowText, 60, TextAlign::Left}));
+        sec.player.push_back(&kit::label(
+            panel, {"player", {-300, ry}, "", palette::kScore, kRowText, 300, TextAlign::Left}));
+        sec.score.push_back(&kit::label(
+            panel, {"score", {170, ry}, "", palette::kScore, kRowText, 260, TextAlign::Right}));
+        sec.date.push_back(&kit::label(
+            panel,
+            {"date", {410, ry}, "", palette::kLabel, kRowText * 0.8f, 210, TextAlign::Right}));
+    }
+}
+
+}  // namespace
+
+void build_leaderboard_screen(Scene& scene) {
+    Object& root = kit::child(kit::canvas(scene), "leaderboard_screen");
+    LeaderboardScreen& ls = root.add<LeaderboardScreen>();
+    ls.screen = &root;
+
+    // Covers the whole window on any aspect ratio and swallows releases.
+    Object& backdrop =
+        kit::panel(root, {"leaderboard_backdrop", {0, 0}, {4000, 4000}, kBackdrop, 0});
+    backdrop.add<UiTarget>();
+
+    Object& panel = kit::panel(root, {"leaderboard_panel", {0, 0}, {960, 1320}, kSheet, 0.06f});
+    panel.add<UiTarget>();  // a release on the sheet stays on the sheet
+    ls.panel = &panel;
+    kit::label(panel, {"leaderboard_title", {-40, 560}, "LEADERBOARDS", kTitle, 50, 640});
+    LeaderboardScreen* screen = &ls;
+    kit::button(panel,
+                {"leaderboard-close", {390, 560}, {110, 110}, palette::kButton, "close", [screen] {
+                     screen->close();
+                 }});
+    section(panel, ls.sections[0], "highest_number_title", 420);
+    section(panel, ls.sections[1], "high_score_title", -50);
+}
+
+}  // namespace tq::scene
