@@ -82,7 +82,8 @@ void ScriptedClock::fix(const LocalDateTime& start) {
 
 LocalDateTime ScriptedClock::now() const {
     if (!start_) return SystemClock().now();
-    const double elapsed = std::floor(engine_.time() - start_game_time_);
+    // Frame times summed in floating point land a hair short of whole seconds.
+    const double elapsed = std::floor(engine_.time() - start_game_time_ + 1e-6);
     return local_from_instant(*start_ + std::time_t(elapsed));
 }
 

@@ -9,7 +9,10 @@
 
 namespace tq {
 
+// Play, from the menu or by itself after a new game. With a saved game offered the
+// menu's Play asks first instead and sends nothing; that panel arrives with the menu.
 void GameManager::enter_game() {
+    events::send(events::kStartPlay);
     state = State::Playing;
 }
 
@@ -18,6 +21,8 @@ void GameManager::open_winlost() {
     engine().store().set_int("saved_game", 0);
     if (HintManager::instance) HintManager::instance->cancel_hint();
     if (Grid::instance) Grid::instance->cancel_collapse();
+    // The interstitial or rating decision, when the results arrive, goes before this.
+    events::send(events::LostMaxValue(max_value));
 }
 
 void GameManager::open_high_number_panel(double) {}

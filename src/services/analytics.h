@@ -3,23 +3,17 @@
 // the functions of services/analytics_events.h.
 #pragma once
 
-#include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
 class AnalyticsSdk;
 
-class Analytics : public Component {
+// A second copy leaves the first in place.
+class Analytics : public Singleton<Analytics, SecondCopy::KeepFirst> {
   public:
-    ~Analytics() override {
-        if (instance == this) instance = nullptr;
-    }
-    // A second copy leaves the first in place.
-    void awake() override {
-        if (!instance) instance = this;
-    }
+    void awake() override { claim_instance(); }
 
-    static inline Analytics* instance = nullptr;
     AnalyticsSdk* sdk = nullptr;  // null: events go nowhere
 };
 

@@ -17,13 +17,9 @@ void set_text(Object* o, const std::string& s) {
 
 }  // namespace
 
-LeaderboardScreen::~LeaderboardScreen() {
-    if (instance == this) instance = nullptr;
-}
-
 void LeaderboardScreen::awake() {
-    if (!instance) instance = this;
     if (screen) screen->set_active(false);
+    claim_instance();
 }
 
 std::string LeaderboardScreen::board_title(const std::string& id) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
@@ -24,12 +24,12 @@ struct LeaderboardBoard {
     std::vector<LeaderboardEntry> entries;  // best first
 };
 
-class LeaderboardScreen : public Component {
+// A second copy removes itself; its objects stay hidden.
+class LeaderboardScreen : public Singleton<LeaderboardScreen, SecondCopy::RemoveComponent> {
   public:
     static constexpr int kRows = 5;  // entries shown per board
 
     LeaderboardScreen() { wants_update = true; }
-    ~LeaderboardScreen() override;
     void awake() override;
     void update() override;
 
@@ -41,8 +41,6 @@ class LeaderboardScreen : public Component {
     // number notation, the best score with thousands separators.
     static std::string board_title(const std::string& id);
     static std::string score_text(const std::string& id, int64_t score);
-
-    static inline LeaderboardScreen* instance = nullptr;
 
     // Set up by the scene.
     Object* screen = nullptr;  // backdrop and panel, hidden while closed

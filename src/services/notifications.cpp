@@ -14,13 +14,8 @@ constexpr const char* kText = "BORED? Let's play one round!";
 constexpr int kDays[] = {1, 2, 3, 5, 7, 14};
 }  // namespace
 
-Notifications::~Notifications() {
-    if (instance == this) instance = nullptr;
-}
-
 void Notifications::awake() {
-    // A second copy leaves the first in place and still does its work.
-    if (!instance) instance = this;
+    claim_instance();
     if (service) {
         service->cancel_all_shown();
         service->cancel_all_pending();

@@ -7,16 +7,16 @@
 
 #include <string>
 
-#include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
 class NotificationService;
 class WallClock;
 
-class Notifications : public Component {
+// A second copy leaves `instance` as it was and still does its work.
+class Notifications : public Singleton<Notifications, SecondCopy::KeepFirst> {
   public:
-    ~Notifications() override;
     void awake() override;
 
     // Writes 0 under "longtime_notif" and schedules the six reminders.
@@ -25,7 +25,6 @@ class Notifications : public Component {
     void ScheduleWithChannel(const std::string& head_text, const std::string& message, int day,
                              const std::string& channel_name);
 
-    static inline Notifications* instance = nullptr;
     NotificationService* service = nullptr;  // null: no notifications on this build
     const WallClock* clock = nullptr;        // null: the system clock
 };

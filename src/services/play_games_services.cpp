@@ -59,22 +59,12 @@ float leaderboard_value(float stored) {
     return float(whole);
 }
 
-PlayGamesServices::~PlayGamesServices() {
-    if (instance == this) instance = nullptr;
-}
-
 void PlayGamesServices::awake() {
-    // A second copy has no part to play.
-    if (instance && instance != this) {
-        duplicate_ = true;
-        object().set_active(false);
-        return;
-    }
-    instance = this;
+    claim_instance();
 }
 
 void PlayGamesServices::start() {
-    if (duplicate_ || !sdk) return;
+    if (!is_instance() || !sdk) return;
     sdk->initialize(GameServicesConfig{});
     sdk->set_debug_log(true);
     sdk->activate();

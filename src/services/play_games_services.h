@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace tq {
 
@@ -20,9 +20,9 @@ class SettingsStore;
 // 2147483648, since 2147483647 rounds up to 2^31 as a float.
 float leaderboard_value(float stored);
 
-class PlayGamesServices : public Component {
+// A second copy destroys its whole scene object.
+class PlayGamesServices : public Singleton<PlayGamesServices, SecondCopy::DestroyObject> {
   public:
-    ~PlayGamesServices() override;
     void awake() override;
     void start() override;
 
@@ -35,11 +35,7 @@ class PlayGamesServices : public Component {
     // record through leaderboard_value first.
     static void AddScoreToLeaderboard(const std::string& leaderboardId, float score);
 
-    static inline PlayGamesServices* instance = nullptr;
     GameServicesSdk* sdk = nullptr;  // null: no game services on this build
-
-  private:
-    bool duplicate_ = false;
 };
 
 }  // namespace tq

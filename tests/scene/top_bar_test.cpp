@@ -214,12 +214,14 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     std::getline(dumps, second);
     std::getline(dumps, third);
     EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[70,155,130,130]},"
-                         "{\"name\":\"sound\",\"rect\":[880,155,130,130]}]"),
+                         "{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
+                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]}]"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
     EXPECT_NE(second.find("\"log\":[]"), std::string::npos) << second;
-    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[880,155,130,130]}]"),
+    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
+                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]}]"),
               std::string::npos)
         << third;
     EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;
