@@ -213,11 +213,15 @@ TEST_F(Leaderboards, ASignInThatAnswersAfterANewGameStillReports) {
 TEST_F(Leaderboards, ASecondCopyDestroysItsObjectAndTheFirstStays) {
     start(0, 0);
     PlayGamesServices* first = PlayGamesServices::instance;
-    auto copy = std::make_unique<Object>("second_play_games_services");
-    copy->add<PlayGamesServices>();
-    Object& added = h.engine().scene()->add_root(std::move(copy));
-    EXPECT_TRUE(added.destroyed());
+    // Added during a frame, as game code would add it.
+    bool destroyed_at_once = false;
+    h.engine().main_queue().post([&] {
+        auto copy = std::make_unique<Object>("second_play_games_services");
+        copy->add<PlayGamesServices>();
+        destroyed_at_once = h.engine().scene()->add_root(std::move(copy)).destroyed();
+    });
     h.frames(1);
+    EXPECT_TRUE(destroyed_at_once);
     EXPECT_EQ(PlayGamesServices::instance, first);
     EXPECT_EQ(h.engine().scene()->find("second_play_games_services"), nullptr);
     EXPECT_EQ(games().initialized, 1) << "only the first copy set the SDK up";
