@@ -39,8 +39,9 @@ for args in "--bogus" "--seed" "--seed|-4" "--seed|x1" "--seed| -1" "--seed|+5" 
 done
 
 # Seeds from 0 to the largest 64-bit number are taken, in either spelling, and
-# the same seed gives the same game.
-seeded() { printf 'dump\n' | "$bin" --headless --memory-store "$@" --script -; }
+# the same seed gives the same game. The wall clock is pinned: reminder times
+# in the dump follow it, and two runs may straddle a second.
+seeded() { printf 'clock 2026-03-02T09:00:00\ndump\n' | "$bin" --headless --memory-store "$@" --script -; }
 for seed in 0 18446744073709551615; do
     expect 0 "--seed $seed" -- seeded --seed "$seed"
 done
