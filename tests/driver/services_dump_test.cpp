@@ -112,11 +112,8 @@ TEST(ServicesDump, BadServiceCommandsStopTheScript) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         GameHarness h;
-        std::ostringstream out, err;
-        ScriptDriver driver(h.engine(), &h.audio(), out, err);
-        std::istringstream script(c.script);
-        EXPECT_EQ(driver.run(script), 2);
-        EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+        EXPECT_EQ(h.run_script(c.script), 2);
+        EXPECT_EQ(h.errors(), std::string(c.message) + "\n");
     }
 }
 

@@ -536,7 +536,7 @@ TEST_F(KeptTest, AKeptRootCanStillBeDestroyed) {
 }
 
 TEST_F(KeptTest, OnlyARootCanBeKept) {
-    engine.register_scene("a", [this](Scene& s) {
+    engine.register_scene("a", [](Scene& s) {
         Object& root = s.add_root(std::make_unique<Object>("root"));
         root.add_child(std::make_unique<Object>("child"));
     });
