@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/look.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/ui_canvas.h"
@@ -40,6 +41,10 @@ struct Sprite {
     SortLayer layer = SortLayer::Default;
     int order = 0;
     bool shadow = false;  // a soft drop shadow under the shape
+    // With a shadow the shape also stands on a darker base, so it reads as a
+    // raised key; the base is the shape's colour times base_shade.
+    Color shadow_color{0, 0, 0, 0.4f};
+    float base_shade = 0.72f;
 };
 
 enum class TextAlign { Center, Left, Right };
@@ -61,10 +66,13 @@ struct Image {
     Vec2 size{100, 100};  // canvas units
     float corner = 0.2f;
     float fill_amount = 1;
-    std::string icon;  // empty: a plain rounded panel; otherwise a named glyph
+    std::string icon;  // empty: a plain rounded panel; otherwise one of the scene's icons
+    Color icon_color{1, 1, 1, 1};
+    float icon_size = 0.56f;  // the icon's side, as a share of the panel's shorter side
 };
 
-// A burst of sparks. Restarted whenever its object becomes active again.
+// A burst of sparks flying out from the object's position, shrinking and
+// fading over their life. Restarted whenever its object becomes active again.
 struct ParticleBurst {
     Color start_color;
     int count = 14;
@@ -74,6 +82,19 @@ struct ParticleBurst {
     float time = 0;          // seconds since the burst started
     bool playing = false;
     unsigned seed = 1;
+    // How the sparks move: drag 1 slows them to a stop at the end of their
+    // life, 0 keeps their speed; fall pulls them down, in start speeds per second.
+    float drag = 0;
+    float fall = 0;
+    // How much sparks differ: speeds and sizes down to (1 - spread) of the
+    // burst's, angles off their even spacing by up to half this share of it.
+    float speed_spread = 0;
+    float size_spread = 0;
+    float angle_jitter = 0;
+    // A spark is a core this much lighter than its colour, over a soft halo
+    // of its colour at this share of its alpha (0: no halo).
+    float core_light = 0;
+    float halo_alpha = 0;
     bool alive() const { return playing && time < lifetime; }
 };
 
@@ -123,6 +144,8 @@ class Object {
     std::optional<Text> text;
     std::optional<Image> image;
     std::optional<ParticleBurst> particles;
+    // Fills the screen behind the world; the last active one in the tree shows.
+    std::optional<Background> background;
     std::optional<float> group_alpha;  // canvas-group alpha over the subtree
     // World drawables of the subtree are cut to this area (local units, about
     // the object's position): tiles entering from above appear at the board's edge.

@@ -33,6 +33,9 @@ class Scene {
     Object* find(std::string_view name) const;
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
 
+    // The icons this scene's images and backgrounds name, given by the game.
+    IconSet icons;
+
     template <class F>
     void visit(F&& f) const {
         for (auto& r : roots_) r->visit(f);

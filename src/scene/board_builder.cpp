@@ -3,6 +3,7 @@
 #include "board/tile.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
+#include "scene/look.h"
 #include "scene/palette.h"
 
 namespace tq::scene {
@@ -46,6 +47,7 @@ Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Obj
                        face_layer,
                        0,
                        true};
+    look::raise_tile(*bg.sprite);
     Object& number = child(bg, "text");
     number.local_position = {0, -0.01f, 0};
     number.text =

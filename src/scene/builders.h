@@ -16,6 +16,9 @@ class Sounds;
 
 namespace scene {
 
+// The scene's icons and the background behind everything.
+void build_look(Scene& scene);
+
 // The board container (tagged for the layout scale) with its backdrop, the
 // marker of the first cell, and the tile template on the grid.
 void build_board(Scene& scene, Grid& grid, GameManager& gm);

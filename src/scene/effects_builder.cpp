@@ -3,6 +3,7 @@
 #include "effects/fake_tile.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
+#include "scene/look.h"
 
 namespace tq::scene {
 
@@ -24,7 +25,7 @@ std::unique_ptr<Object> fake_tile_template() {
 std::unique_ptr<Object> spark_template() {
     auto root = make_object("spark");
     Object& burst = child(*root, "upgrade_go");
-    burst.particles = ParticleBurst{};
+    burst.particles = look::sparks();
     Explosion& e = root->add<Explosion>();
     e.upgrade_go = &burst;
     return root;

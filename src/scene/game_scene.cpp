@@ -19,6 +19,7 @@ namespace {
 
 void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     engine.camera().ortho_size = 6.4f;
+    scene::build_look(scene);
     PlayGamesServices& leaderboards = scene::build_services(scene, services);
 
     // GameManager and Grid share one object; GameManager finds its Grid there.

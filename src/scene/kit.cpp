@@ -1,5 +1,7 @@
 #include "scene/kit.h"
 
+#include "scene/palette.h"
+
 namespace tq::kit {
 
 std::unique_ptr<Object> make_object(const char* name) {
@@ -34,7 +36,7 @@ Object& panel(Object& parent, const PanelSpec& spec) {
 Button& button(Object& parent, const ButtonSpec& spec) {
     Object& o = parent.add_child(std::make_unique<Object>(std::string(spec.name) + "_button"));
     o.local_position = {spec.position.x, spec.position.y, 0};
-    o.image = Image{spec.color, spec.size, spec.corner, 1, spec.icon};
+    o.image = Image{spec.color, spec.size, spec.corner, 1, spec.icon, palette::kIconInk};
     Button& b = o.add<Button>();
     b.name = spec.name;
     b.on_click = spec.operation;

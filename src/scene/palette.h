@@ -14,5 +14,17 @@ inline constexpr Color kPanel{0.10f, 0.11f, 0.24f, 0.85f};
 inline constexpr Color kButton{0.16f, 0.18f, 0.36f, 0.95f};
 inline constexpr Color kLabel{0.62f, 0.66f, 0.88f, 1};
 inline constexpr Color kScore{1, 1, 1, 1};
+// The glyph on a button, a touch see-through like the button itself.
+inline constexpr Color kIconInk{1, 1, 1, 0.95f};
+
+// The night sky behind the board, in 0..255 levels.
+constexpr Color rgb(int r, int g, int b, int a = 255) {
+    return {float(r) / 255, float(g) / 255, float(b) / 255, float(a) / 255};
+}
+inline constexpr Color kSkyTop = rgb(12, 16, 44);
+inline constexpr Color kSkyBottom = rgb(40, 22, 82);
+inline constexpr Color kSkyGlow = rgb(74, 58, 158);
+// Tiles cast a deep blue-black shadow.
+inline constexpr Color kTileShadow = rgb(5, 3, 20, 107);
 
 }  // namespace tq::palette

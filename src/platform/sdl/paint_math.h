@@ -31,8 +31,4 @@ inline Color mixed(Color a, Color b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-inline float luma(Color c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}
-
 }  // namespace tq::sdl

@@ -41,14 +41,17 @@ void Painter::reset() {
 
 void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    static const IconSet kNoIcons;
     if (!scene) {
-        base_layer(w, h, cam, nullptr, 0);
+        base_layer(w, h, cam, nullptr, kNoIcons, nullptr, 0);
         return;
     }
+    icons_ = &scene->icons;
 
     // Walk the tree once: world drawables are sorted, the canvas keeps tree order.
     std::vector<Item> world;
     std::vector<Item> ui;
+    const Background* backdrop = nullptr;
     int seq = 0;
     auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui,
                     const Object* clipper) -> void {
@@ -57,6 +60,7 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
         if (o.clip && !in_ui) clipper = &o;
         if (o.group_alpha) alpha *= std::clamp(*o.group_alpha, 0.0f, 1.0f);
         if (alpha <= 0.0f) return;
+        if (o.background && !in_ui) backdrop = &*o.background;
         if (in_ui) {
             ui.push_back({0, 0, seq++, Item::SpriteItem, &o, alpha});
         } else {
@@ -81,7 +85,7 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
     });
     size_t base = 0;
     while (base < world.size() && world[base].layer == int(SortLayer::Background)) ++base;
-    base_layer(w, h, cam, world.data(), base);
+    base_layer(w, h, cam, backdrop, scene->icons, world.data(), base);
     for (size_t i = base; i < world.size(); ++i) draw_world(world[i], cam);
     set_clip(nullptr, cam);
     for (const Item& it : ui) {
@@ -90,6 +94,7 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
         if (o.sprite) draw_sprite(o, *o.sprite, it.alpha, cam, true);
         if (o.text) draw_text(o, *o.text, it.alpha, cam, true);
     }
+    icons_ = nullptr;
 }
 
 void Painter::set_clip(const Object* clipper, const Camera& cam) {

@@ -1,5 +1,6 @@
-// Draws the engine's scene with an SDL renderer: the backdrop, world
-// sprites, texts and spark bursts in sort order, then the UI canvas on top.
+// Draws the engine's scene with an SDL renderer: the scene's background,
+// world sprites, texts and spark bursts in sort order, then the UI canvas on
+// top. Everything it draws, colours and icons included, comes from the scene.
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +42,9 @@ class Painter {
 
   private:
     struct Item;
-    void background(int w, int h);
-    void base_layer(int w, int h, const Camera& cam, const Item* items, size_t n);
+    void background(int w, int h, const Background* bg, const IconSet& icons);
+    void base_layer(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
+                    const Item* items, size_t n);
     void draw_world(const Item& it, const Camera& cam);
     // Cuts drawing to the clip area of `clipper` (none for null).
     void set_clip(const Object* clipper, const Camera& cam);
@@ -57,7 +59,9 @@ class Painter {
     std::string error_;
     SDL_Texture* backdrop_ = nullptr;
     int backdrop_w_ = 0, backdrop_h_ = 0;
-    SDL_Texture* base_ = nullptr;  // backdrop plus background layer
+    uint64_t backdrop_key_ = 0;
+    const IconSet* icons_ = nullptr;  // the scene's, while painting
+    SDL_Texture* base_ = nullptr;     // backdrop plus background layer
     int base_w_ = 0, base_h_ = 0;
     uint64_t base_sig_ = 0;
     bool base_valid_ = false;

@@ -4,60 +4,24 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/background_raster.h"
 #include "platform/sdl/paint_math.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/painter_item.h"
 
 namespace tq::sdl {
 
-namespace {
-
-// The backdrop: deep navy at the top to indigo at the bottom, with a faint
-// glow behind the board.
-constexpr float kTop[3] = {12, 16, 44};
-constexpr float kBottom[3] = {40, 22, 82};
-constexpr float kGlow[3] = {74, 58, 158};
-
-}  // namespace
-
-void Painter::background(int w, int h) {
+void Painter::background(int w, int h, const Background* bg, const IconSet& icons) {
     if (w <= 0 || h <= 0) return;
-    if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h) {
+    static const Background kNone;  // no background in the scene: black
+    if (!bg) bg = &kNone;
+    const uint64_t key = background_key(*bg, icons);
+    if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h || backdrop_key_ != key) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
         // Very large screens get a smaller picture scaled up: it is all smooth.
         const float k = std::min(1.0f, 2400.0f / float(std::max(w, h)));
         const int tw = std::max(1, int(float(w) * k)), th = std::max(1, int(float(h) * k));
-        std::vector<Uint32> px(size_t(tw) * size_t(th));
-        const float gx = 0.5f * float(tw), gy = 0.36f * float(th), gr = 0.95f * float(tw);
-        // Darker towards the sides, as under a soft spotlight.
-        std::vector<float> vignette(static_cast<size_t>(tw));
-        for (int x = 0; x < tw; ++x) {
-            const float side = std::fabs(float(x) / float(tw) - 0.5f) * 2;
-            vignette[size_t(x)] = 1 - 0.18f * side * side;
-        }
-        for (int y = 0; y < th; ++y) {
-            const float t = float(y) / float(std::max(1, th - 1));
-            const float ease = t * t * (3 - 2 * t) * 0.6f + t * 0.4f;
-            float row[3];
-            for (int c = 0; c < 3; ++c) row[c] = kTop[c] + (kBottom[c] - kTop[c]) * ease;
-            const float dy = (float(y) - gy) * 0.8f;
-            Uint32* out = px.data() + size_t(y) * size_t(tw);
-            for (int x = 0; x < tw; ++x) {
-                const float dx = float(x) - gx;
-                const float g = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) / gr);
-                const float glow = 0.30f * g * g;
-                // Dither by up to half a level so the gradient shows no bands.
-                const uint32_t noise = mix_hash(uint32_t(y) * 0x9E3779B9u ^ uint32_t(x));
-                Uint32 v = 0xFF000000u;
-                for (int c = 0; c < 3; ++c) {
-                    float ch = row[c] * vignette[size_t(x)];
-                    ch += (kGlow[c] - ch) * glow;
-                    ch += float((noise >> (8 * c)) & 0xFF) / 255.0f - 0.5f;
-                    v |= Uint32(std::clamp(int(ch + 0.5f), 0, 255)) << (16 - 8 * c);
-                }
-                out[x] = v;
-            }
-        }
+        const std::vector<uint32_t> px = rasterise_background(*bg, icons, tw, th);
         backdrop_ =
             SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
         if (backdrop_) {
@@ -67,9 +31,12 @@ void Painter::background(int w, int h) {
         }
         backdrop_w_ = w;
         backdrop_h_ = h;
+        backdrop_key_ = key;
+        base_valid_ = false;
     }
     if (!backdrop_) {
-        SDL_SetRenderDrawColor(r_, Uint8(kTop[0]), Uint8(kTop[1]), Uint8(kTop[2]), 255);
+        const SDL_Color c = to_sdl(bg->stops.empty() ? Color{0, 0, 0, 1} : bg->stops[0].color);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(r_, nullptr);
     }
 }
@@ -94,8 +61,9 @@ struct Signature {
 // The backdrop and the background layer (the board's panel) rarely change,
 // and a large translucent panel is costly to blend in software, so they are
 // kept in one picture and redrawn only when something in them changed.
-void Painter::base_layer(int w, int h, const Camera& cam, const Item* items, size_t n) {
-    background(w, h);
+void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,
+                         const IconSet& icons, const Item* items, size_t n) {
+    background(w, h, bg, icons);
     if (n == 0 || !backdrop_) {
         if (backdrop_) SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
         for (size_t i = 0; i < n; ++i) draw_world(items[i], cam);
@@ -103,6 +71,7 @@ void Painter::base_layer(int w, int h, const Camera& cam, const Item* items, siz
     }
     Signature sig;
     sig.add(w), sig.add(h), sig.add(cam.ortho_size), sig.add(cam.screen_w), sig.add(cam.screen_h);
+    sig.add(backdrop_key_);
     for (size_t i = 0; i < n; ++i) {
         const Object& o = *items[i].object;
         sig.add(&o), sig.add(items[i].kind), sig.add(items[i].alpha);
@@ -111,7 +80,7 @@ void Painter::base_layer(int w, int h, const Camera& cam, const Item* items, siz
         if (items[i].kind == Item::SpriteItem) {
             const Sprite& s = *o.sprite;
             sig.add(s.color), sig.add(s.size), sig.add(s.corner), sig.add(s.shape),
-                sig.add(s.shadow);
+                sig.add(s.shadow), sig.add(s.shadow_color), sig.add(s.base_shade);
         } else if (items[i].kind == Item::TextItem) {
             const Text& t = *o.text;
             sig.bytes(t.value.data(), t.value.size());

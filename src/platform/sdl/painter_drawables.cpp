@@ -27,7 +27,7 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
         const bool opaque = a >= 0.999f;
         const float drop = shortest * 0.06f;
         shapes_.shadow({{c.x, c.y + drop * 1.4f}, w / 2, h / 2, rot}, radius, shortest * 0.07f + 1,
-                       a, opaque);
+                       to_sdl(s.shadow_color), a, opaque);
         const bool clip = opaque && std::fabs(rot) < 0.01f;
         if (clip) {
             SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
@@ -36,7 +36,7 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
             SDL_RenderSetClipRect(r_, &below);
         }
         shapes_.box({{c.x, c.y + drop}, w / 2, h / 2, rot}, radius,
-                    to_sdl(scaled(s.color, 0.72f), alpha));
+                    to_sdl(scaled(s.color, s.base_shade), alpha));
         if (clip) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
     }
     shapes_.box(p, radius, to_sdl(s.color, alpha));
@@ -101,12 +101,11 @@ void Painter::draw_image(const Object& o, const Image& im, float alpha, const Ca
     const float radius = std::clamp(im.corner, 0.0f, 0.5f) * std::min(w, h);
     shapes_.box({c, w / 2, h / 2, rot}, radius, to_sdl(im.color, alpha),
                 std::clamp(im.fill_amount, 0.0f, 1.0f));
-    if (im.icon.empty() || !ShapePainter::knows_icon(im.icon)) return;
-    // The glyph contrasts with its panel: light on dark buttons, dark on light ones.
-    const Color ink = luma(im.color) < 0.55f ? Color{1, 1, 1, 1} : Color{0.08f, 0.09f, 0.2f, 1};
-    const float side = std::min(w, h) * 0.56f;
-    shapes_.icon(im.icon, {c, side / 2, side / 2, rot},
-                 to_sdl(ink, alpha * std::max(im.color.a, 0.85f)));
+    if (im.icon.empty() || !icons_) return;
+    const auto art = icons_->find(im.icon);
+    if (art == icons_->end()) return;
+    const float side = std::min(w, h) * std::clamp(im.icon_size, 0.0f, 1.0f);
+    shapes_.icon(art->second, {c, side / 2, side / 2, rot}, to_sdl(im.icon_color, alpha));
 }
 
 }  // namespace tq::sdl

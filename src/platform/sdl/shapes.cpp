@@ -47,15 +47,15 @@ void ShapePainter::soft_box(const Placement& p, float radius, float blur, SDL_Co
         nine_slice(*m, p, radius, color, 1, hollow);
 }
 
-void ShapePainter::shadow(const Placement& p, float radius, float blur, float alpha, bool hollow) {
-    if (p.hw <= 0 || p.hh <= 0 || alpha <= 0) return;
+void ShapePainter::shadow(const Placement& p, float radius, float blur, SDL_Color color,
+                          float alpha, bool hollow) {
+    if (p.hw <= 0 || p.hh <= 0 || alpha <= 0 || color.a == 0) return;
     radius = std::clamp(radius, 0.0f, std::min(p.hw, p.hh));
     blur = std::max(blur, 1.0f);
     // The colour lives in the mask, so an opaque shape's shadow blits untinted:
     // the software renderer's fast path.
-    constexpr SDL_Color kShadow{5, 3, 20, 107};
     const Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
-    if (const CachedTexture* m = box_mask(radius, blur, SDL_BLENDMODE_BLEND, kShadow))
+    if (const CachedTexture* m = box_mask(radius, blur, SDL_BLENDMODE_BLEND, color))
         nine_slice(*m, p, radius, {255, 255, 255, a}, 1, hollow);
 }
 

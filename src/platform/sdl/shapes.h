@@ -1,5 +1,5 @@
 // Anti-aliased shapes on an SDL renderer: rounded boxes, discs, soft
-// shadows and the button glyphs. Every shape is a white coverage mask made
+// shadows and vector icons. Every shape is a white coverage mask made
 // at the pixel size it is drawn at, laid on a small mesh and tinted by the
 // vertex colour, so corners stay round at any size, aspect and rotation.
 #pragma once
@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include <array>
-#include <string_view>
 
+#include "engine/look.h"
 #include "engine/math.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -38,15 +38,15 @@ class ShapePainter {
     // Hollow leaves out the inside where something opaque will cover it.
     void soft_box(const Placement& p, float radius, float blur, SDL_Color color,
                   bool hollow = false, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
-    // A drop shadow of the box, faded by `alpha`.
-    void shadow(const Placement& p, float radius, float blur, float alpha, bool hollow);
+    // A drop shadow of the box in `color`, faded by `alpha`.
+    void shadow(const Placement& p, float radius, float blur, SDL_Color color, float alpha,
+                bool hollow);
     void disc(Vec2 centre, float radius, SDL_Color color,
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         box({centre, radius, radius, 0}, radius, color, 1, blend);
     }
-    // A named glyph filling a square of 2*p.hw pixels; false for a name it does not know.
-    bool icon(std::string_view name, const Placement& p, SDL_Color color);
-    static bool knows_icon(std::string_view name);
+    // An icon filling a square of 2*p.hw pixels.
+    void icon(const Icon& art, const Placement& p, SDL_Color color);
 
     // A textured quad; uv is the texture rectangle in 0..1.
     void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});

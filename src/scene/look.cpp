@@ -1,0 +1,44 @@
+#include "scene/look.h"
+
+#include "scene/palette.h"
+
+namespace tq::look {
+
+Background night_sky() {
+    Background bg;
+    bg.stops = {{0, palette::kSkyTop}, {1, palette::kSkyBottom}};
+    bg.curve = 0.6f;
+    bg.vignette = 0.18f;
+    Background::Glow glow;
+    glow.color = palette::kSkyGlow;
+    glow.centre = {0.5f, 0.36f};
+    glow.radius = 0.95f;
+    glow.strength = 0.30f;
+    glow.squash = 0.8f;
+    bg.glow = glow;
+    return bg;
+}
+
+void raise_tile(Sprite& face) {
+    face.shadow = true;
+    face.shadow_color = palette::kTileShadow;
+    face.base_shade = 0.72f;
+}
+
+ParticleBurst sparks() {
+    ParticleBurst b;
+    b.count = 14;
+    b.lifetime = 0.55f;
+    b.speed = 2.6f;
+    b.size = 0.16f;
+    b.drag = 1;
+    b.fall = 1.1f;
+    b.speed_spread = 0.5f;
+    b.size_spread = 0.3f;
+    b.angle_jitter = 0.6f;
+    b.core_light = 0.45f;
+    b.halo_alpha = 0.4f;
+    return b;
+}
+
+}  // namespace tq::look

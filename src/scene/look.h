@@ -1,0 +1,25 @@
+// The game's look beyond the tile colours: the night-sky background behind
+// the board, the tiles' raised-key shadow, the sparks' flight and the icon
+// art. The scene builder hands these to the painter as scene data.
+#pragma once
+
+#include "engine/look.h"
+#include "engine/object.h"
+
+namespace tq::look {
+
+// Deep navy at the top to indigo at the bottom, darker at the sides, with a
+// faint glow behind the board.
+Background night_sky();
+
+// A tile face's shadow and darker base.
+void raise_tile(Sprite& face);
+
+// A merge's sparks: they fly out, slow to a stop and sink a little.
+ParticleBurst sparks();
+
+// Every icon the game's buttons name: "menu", "close", "play", "pause",
+// "sound_on", "sound_off", "hammer", "shuffle", "restart", "check".
+IconSet icons();
+
+}  // namespace tq::look
