@@ -17,10 +17,11 @@ inline constexpr Color kScore{1, 1, 1, 1};
 // The glyph on a button, a touch see-through like the button itself.
 inline constexpr Color kIconInk{1, 1, 1, 0.95f};
 
-// The night sky behind the board, in 0..255 levels.
+// A colour from 0..255 levels.
 constexpr Color rgb(int r, int g, int b, int a = 255) {
     return {float(r) / 255, float(g) / 255, float(b) / 255, float(a) / 255};
 }
+// The night sky behind the board.
 inline constexpr Color kSkyTop = rgb(12, 16, 44);
 inline constexpr Color kSkyBottom = rgb(40, 22, 82);
 inline constexpr Color kSkyGlow = rgb(74, 58, 158);

@@ -58,7 +58,7 @@ struct Signature {
 
 }  // namespace
 
-// The backdrop and the background layer (the board's panel) rarely change,
+// The backdrop and the background layer (large panels, say) rarely change,
 // and a large translucent panel is costly to blend in software, so they are
 // kept in one picture and redrawn only when something in them changed.
 void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,

@@ -83,7 +83,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         }
         SDL_RenderCopyF(r_, run->texture, nullptr, &dst);
     } else {
-        // Turned about the object's position, as its parent tile turns.
+        // Turned about the object's position, as its parent turns.
         const SDL_FPoint centre{pivot.x - left, pivot.y - top};
         SDL_RenderCopyExF(r_, run->texture, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
     }

@@ -13,94 +13,19 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/sdl/painter_fixture.h"
 #include "platform/sdl/screenshot.h"
 
 namespace tq::sdl {
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-
-class PainterTest : public ::testing::Test {
-  protected:
-    static constexpr int W = 270, H = 480;  // a ninth of the canvas: 37.5 pixels per world unit
-
-    void SetUp() override {
-        tq::log().set_echo(false);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface_, nullptr);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr);
-        fonts_ = find_fonts(nullptr);
-        painter_ = std::make_unique<Painter>(renderer_, fonts_);
-        camera_.screen_w = W;
-        camera_.screen_h = H;
-        camera_.ortho_size = 6.4f;
-        // The empty scene: what "nothing drawn here" looks like, pixel by pixel.
-        Scene empty(nullptr);
-        paint(empty);
-        backdrop_.assign(pixels(), pixels() + size_t(surface_->pitch) * H);
-    }
-    void TearDown() override {
-        painter_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-
-    void paint(const Scene& scene) {
-        painter_->paint(&scene, camera_, W, H);
-        SDL_RenderFlush(renderer_);
-    }
-    const uint8_t* pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
-    SDL_Color at(int x, int y) const {
-        const uint8_t* p = pixels() + size_t(y) * size_t(surface_->pitch) + size_t(x) * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-    SDL_Color backdrop_at(int x, int y) const {
-        const uint8_t* p = backdrop_.data() + size_t(y) * size_t(surface_->pitch) + size_t(x) * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-    bool near(SDL_Color a, Color want) const {
-        auto ch = [](Uint8 v, float w) { return std::abs(int(v) - int(w * 255 + 0.5f)) <= 3; };
-        return ch(a.r, want.r) && ch(a.g, want.g) && ch(a.b, want.b);
-    }
-    bool untouched(int x, int y) const {
-        const SDL_Color a = at(x, y), b = backdrop_at(x, y);
-        return a.r == b.r && a.g == b.g && a.b == b.b;
-    }
-    bool all_untouched() const {
-        return std::memcmp(pixels(), backdrop_.data(), backdrop_.size()) == 0;
-    }
-    int changed_in(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += !untouched(x, y);
-        return n;
-    }
-
-    static Object& add_sprite(Scene& scene, Vec3 pos, Vec2 size, Color c, float corner = 0.2f) {
-        auto o = std::make_unique<Object>("s");
-        o->local_position = pos;
-        o->sprite = Sprite{c, size, corner, Shape::RoundedRect, SortLayer::Default, 0, false};
-        return scene.add_root(std::move(o));
-    }
-    static Object& add_canvas(Scene& scene) {
-        auto c = std::make_unique<Object>("canvas");
-        c->canvas_root = true;
-        return scene.add_root(std::move(c));
-    }
-
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::optional<FontFiles> fonts_;
-    std::unique_ptr<Painter> painter_;
-    Camera camera_;
-    std::vector<uint8_t> backdrop_;
-};
+using namespace test;
 
 TEST_F(PainterTest, BackdropIsADarkGradient) {
-    const SDL_Color top = backdrop_at(W / 2, 2), bottom = backdrop_at(W / 2, H - 3);
+    Scene scene(nullptr);
+    add_background(scene, night_sky());
+    paint(scene);
+    const SDL_Color top = at(W / 2, 2), bottom = at(W / 2, H - 3);
     EXPECT_EQ(top.a, 255);
     EXPECT_LT(top.r + top.g + top.b, 3 * 90);
     EXPECT_LT(bottom.r + bottom.g + bottom.b, 3 * 110);
@@ -278,7 +203,9 @@ TEST_F(PainterTest, IconsDrawOnTheirPanel) {
         return b;
     };
     add_canvas(plain).add_child(button(""));
+    icon.icons["menu"] = three_bars();
     add_canvas(icon).add_child(button("menu"));
+    unknown.icons["menu"] = three_bars();
     add_canvas(unknown).add_child(button("no such glyph"));
     paint(plain);
     const std::vector<uint8_t> panel(pixels(), pixels() + backdrop_.size());
@@ -295,7 +222,21 @@ TEST_F(PainterTest, IconsDrawOnTheirPanel) {
 TEST_F(PainterTest, SparksFlyWhileTheBurstIsAlive) {
     Scene scene(nullptr);
     auto o = std::make_unique<Object>("spark");
-    o->particles = ParticleBurst{{1, 0.8f, 0.2f, 1}, 14, 0.55f, 2.6f, 0.16f, 0.2f, true, 3};
+    o->particles = ParticleBurst{{1, 0.8f, 0.2f, 1},
+                                 14,
+                                 0.55f,
+                                 2.6f,
+                                 0.16f,
+                                 0.2f,
+                                 true,
+                                 3,
+                                 1,
+                                 1.1f,
+                                 0.5f,
+                                 0.3f,
+                                 0.6f,
+                                 0.45f,
+                                 0.4f};
     Object& spark = scene.add_root(std::move(o));
     paint(scene);
     EXPECT_GT(changed_in(95, 200, 175, 280), 30);
