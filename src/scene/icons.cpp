@@ -97,6 +97,12 @@ IconSet icons() {
     // An open ring with an arrow head at its upper end.
     set["restart"] = {{turned(arc({0, 0}, 0.52f, 140, 0.09f), -60),
                        polygon({{0.02f, 0.82f}, {0.44f, 0.5f}, {0.02f, 0.22f}}, 0.02f)}};
+    // A cup with two handles on a stem and a foot; the left handle is the
+    // right one turned half round.
+    set["trophy"] = {
+        {polygon({{-0.46f, 0.62f}, {0.46f, 0.62f}, {0.24f, 0.0f}, {-0.24f, 0.0f}}, 0.05f),
+         arc({0.42f, 0.36f}, 0.2f, 80, 0.06f), turned(arc({0.42f, -0.36f}, 0.2f, 80, 0.06f), 180),
+         line({0, 0.02f}, {0, -0.42f}, 0.08f), box({0, -0.56f}, {0.36f, 0.1f}, 0.05f)}};
     set["check"] = {{line({-0.55f, 0.0f}, {-0.15f, -0.4f}, 0.11f),
                      line({-0.15f, -0.4f}, {0.58f, 0.38f}, 0.11f)}};
     return set;

@@ -19,7 +19,7 @@ void raise_tile(Sprite& face);
 ParticleBurst sparks();
 
 // Every icon the game's buttons name: "menu", "close", "play", "pause",
-// "sound_on", "sound_off", "hammer", "shuffle", "restart", "check".
+// "sound_on", "sound_off", "hammer", "shuffle", "restart", "check", "trophy".
 IconSet icons();
 
 }  // namespace tq::look
