@@ -80,11 +80,14 @@ int main(int argc, char** argv) {
         return driver.run(*in);
     }
 
-    std::unique_ptr<tq::AudioDevice> audio = tq::SdlAudio::open_or_silent();
-    tq::Engine engine(*store, *audio);
+    tq::SdlAudio audio;
+    tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);
     tq::register_game_scenes(engine, tq::Services{});
     tq::sdl::WindowOptions window;
     window.app_id = TQ_APP_ID;
+    // The first frame does not wait for the sound device.
+    window.after_first_frame = [&audio] { audio.open_device_async(); };
+    window.before_close = [&audio] { audio.wait_opened(); };
     return tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
 }

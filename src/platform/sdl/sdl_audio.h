@@ -1,25 +1,43 @@
-// Audio voices on SDL2_mixer: one mixer channel per voice.
+// Sound on SDL2's own audio device, mixed by our Mixer. The device is opened
+// on a thread so it never holds up the window: probing a machine's sound
+// system can take a tenth of a second.
 #pragma once
 
-#include <map>
+#include <SDL.h>
+
+#include <functional>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/mixer.h"
 
 namespace tq {
 
-// The mixer is process-wide, so keep one SdlAudio at a time.
+// SDL has one audio driver per process, so keep one SdlAudio at a time.
 class SdlAudio final : public AudioDevice {
   public:
-    // Opens the sound device; with none (or a failing mixer) logs one line and
-    // returns a SilentAudio so the game plays on without sound.
-    static std::unique_ptr<AudioDevice> open_or_silent();
+    static constexpr int kRate = 44100;
+    // Seconds on a steady clock; tests pass their own.
+    using Clock = std::function<double()>;
+
+    explicit SdlAudio(Clock clock = {});
+    // Waits for the opening thread, then closes the device.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Starts opening the sound device on a thread; call once, and call
+    // wait_opened() before SDL's video subsystem is shut down. Voices work
+    // from the start: until the device plays (and for good, if there is
+    // none) they keep time by the clock, busy exactly as long as their clips
+    // last, and a clip started before the device is ready is heard from
+    // where it would be by then. A missing device is said in one log line.
+    void open_device_async();
+    // Blocks until the opening has ended, with or without a device.
+    void wait_opened();
+    bool has_device();
 
     int create_voice() override;
     void play(int voice, const std::shared_ptr<const AudioClip>& clip) override;
@@ -28,34 +46,21 @@ class SdlAudio final : public AudioDevice {
     void set_mute(int voice, bool mute) override;
     void set_volume(int voice, float volume) override;
     void set_priority(int voice, int priority) override;
-    // Halts every channel and forgets the voices; converted clips stay cached.
     void reset() override;
 
   private:
-    SdlAudio(int rate, unsigned format, int channels);
+    void open_device();
+    // With no device, lets the clock's time since the last call go by.
+    void catch_up();
+    static void SDLCALL feed(void* self, Uint8* stream, int len);
 
-    struct Voice {
-        float volume = 1;
-        bool muted = false;
-        int priority = 128;  // kept for callers; the mixer has no priorities
-    };
-    // A clip converted to the device's format. The chunk points into `bytes`.
-    struct Converted {
-        std::shared_ptr<const AudioClip> clip;  // keeps the cache key's address unique
-        std::vector<unsigned char> bytes;
-        Mix_Chunk* chunk = nullptr;
-    };
-
-    Voice* find(int voice);
-    void apply_volume(int voice);
-    Mix_Chunk* chunk_for(const std::shared_ptr<const AudioClip>& clip);
-
-    int rate_;
-    unsigned format_;
-    int channels_;
-    int allocated_ = 0;  // mixer channels allocated so far; never shrinks
-    std::vector<Voice> voices_;
-    std::map<const AudioClip*, Converted> cache_;
+    std::mutex mutex_;  // guards everything below; the device's thread takes it too
+    Mixer mixer_;
+    Clock clock_;
+    double last_ = 0;
+    SDL_AudioDeviceID device_ = 0;
+    bool driver_started_ = false;
+    std::thread opener_;
 };
 
 }  // namespace tq

@@ -104,8 +104,15 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
     }
 
+    // The game takes no typed text, so X11's input method needs no compose
+    // table; reading the locale's takes longer than drawing the first frame.
+    // Set for SDL's start only: programs we open (a browser) get the user's.
+    const bool own_compose = std::getenv("XCOMPOSEFILE") == nullptr;
+    if (own_compose) setenv("XCOMPOSEFILE", "/dev/null", 0);
     Sdl sdl;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (own_compose) unsetenv("XCOMPOSEFILE");
+    if (!video) {
         tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");
         return 1;
     }
@@ -113,15 +120,15 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
 
     int win_w = std::max(180, options.width), win_h = std::max(320, options.height);
     fit_to_display(win_w, win_h);
-    sdl.window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         win_w, win_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until its first frame is drawn, so it appears with the game on it.
+    sdl.window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!sdl.window) {
         tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
         return 1;
     }
     SDL_SetWindowMinimumSize(sdl.window, 180, 320);
-    set_icon(sdl.window, *fonts);
     sdl.renderer = make_renderer(sdl.window, kind);
     if (!sdl.renderer && kind == RendererKind::Accelerated) {
         tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
@@ -171,6 +178,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     const char* shot_path = std::getenv("TUMBLEQUIN_SCREENSHOT");
     std::optional<double> shot_at = screenshot_time();
 
+    bool shown = false;
     auto draw = [&](double clock) {
         SDL_RenderSetViewport(sdl.renderer, nullptr);
         SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
@@ -183,7 +191,13 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                 tq::log().line(std::string("window: screenshot written to ") + shot_path);
             shot_at.reset();
         }
+        if (!shown) SDL_ShowWindow(sdl.window);
         SDL_RenderPresent(sdl.renderer);
+        if (!shown) {
+            shown = true;
+            set_icon(sdl.window, *fonts);
+            if (options.after_first_frame) options.after_first_frame();
+        }
     };
 
     FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
@@ -218,7 +232,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         if (req.quit) break;
         if (req.resized) layout();
         if (req.device_reset) painter.reset();
-        if (req.hidden) visible = false;
+        if (req.hidden && shown) visible = false;
         if (req.redraw) {
             need_draw = true;
             visible = true;
@@ -246,6 +260,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             need_draw = true;  // drawn when the window shows again
         }
     }
+    if (options.before_close) options.before_close();
     engine.open_url = nullptr;
     return 0;
 }

@@ -21,6 +21,11 @@ struct WindowOptions {
     // The window's class on X11 and app id on Wayland, by which a desktop
     // matches it to the installed desktop entry; empty leaves SDL's default.
     std::string app_id;
+    // Runs once the first frame is on screen: the place for start-up work
+    // the player need not wait for (opening the sound device).
+    std::function<void()> after_first_frame;
+    // Runs when the loop ends, before the window and SDL's video go away.
+    std::function<void()> before_close;
 };
 
 // The renderer a Default choice resolves to, given $TUMBLEQUIN_RENDERER's value (or null).
