@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "driver/script_driver.h"
+#include "effects/clips.h"
 #include "engine/engine.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/sdl/screenshot.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         return driver.run(*in);
     }
 
+    tq::make_clips_early();  // beside the window's start-up, on a thread
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -298,6 +300,31 @@ std::shared_ptr<const AudioClip> make_firecracker() {
 GameClips synthesize_clips() {
     return GameClips{make_tap(), make_wrong(),   make_whoop(),
                      make_pop(), make_winning(), make_firecracker()};
+}
+
+namespace {
+
+// Only the main thread asks for the clips; the lock covers a thread started
+// by make_clips_early() being handed over.
+std::mutex clips_mutex;
+std::shared_future<GameClips> clips_made;
+
+}  // namespace
+
+void make_clips_early() {
+    std::lock_guard lock(clips_mutex);
+    if (!clips_made.valid()) clips_made = std::async(std::launch::async, synthesize_clips).share();
+}
+
+const GameClips& game_clips() {
+    std::shared_future<GameClips> made;
+    {
+        std::lock_guard lock(clips_mutex);
+        if (!clips_made.valid())
+            clips_made = std::async(std::launch::deferred, synthesize_clips).share();
+        made = clips_made;
+    }
+    return made.get();  // the shared state outlives `made`: clips_made keeps it
 }
 
 }  // namespace tq

@@ -22,4 +22,10 @@ struct GameClips {
 // Builds all six clips. Deterministic: every call yields the same samples.
 GameClips synthesize_clips();
 
+// The run's one set of clips, made on first use. A window calls
+// make_clips_early() at start-up so they are made on a thread while the
+// window opens; game_clips() then only waits for what is left, if anything.
+void make_clips_early();
+const GameClips& game_clips();
+
 }  // namespace tq

@@ -15,7 +15,7 @@ void build_sounds(Scene& scene) {
     for (int i = 0; i < kVoices; ++i) sound_player->add<AudioSource>();
     Sounds& sounds = sound_player->add<Sounds>();
     // Made once per run; every load of the scene shares them.
-    static const GameClips clips = synthesize_clips();
+    const GameClips& clips = game_clips();
     sounds.boom_sound = clips.pop;
     sounds.tap_sound = clips.tap;
     sounds.whoop_sound = clips.whoop;
