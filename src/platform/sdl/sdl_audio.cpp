@@ -37,7 +37,10 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::open_device_async() {
     if (opener_.joinable()) return;
-    opener_ = std::thread([this] { open_device(); });
+    opener_ = std::thread([this] {
+        open_device();
+        SDL_TLSCleanup();  // SDL's per-thread error text, which a thread of ours must free
+    });
 }
 
 void SdlAudio::wait_opened() {
