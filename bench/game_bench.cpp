@@ -6,8 +6,8 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
-#include "board/previewer.h"
+#include "board/merge_preview.h"
+#include "board/move_scan.h"
 #include "board/tile.h"
 #include "driver/script_driver.h"
 #include "engine/engine.h"

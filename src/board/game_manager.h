@@ -14,7 +14,6 @@ namespace tq {
 
 class Grid;
 class Tile;
-class FakeTile;
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
@@ -59,12 +58,8 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Object* exit_panel = nullptr;
     Object* cont_go = nullptr;
     State state = State::Playing;
-    Object* bg_line_0 = nullptr;
-    Object* bg_line_1 = nullptr;
-    std::vector<Object*> fireworks;
     double max_value = 0;
     Object* new_highest_score_panel = nullptr;
-    FakeTile* highest_new_tile = nullptr;
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
     std::string sound_on = "sound_on", sound_off = "sound_off";  // its two icons

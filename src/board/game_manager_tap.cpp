@@ -1,7 +1,9 @@
 // The controller's tap: find the tile, collect its group, shake or merge.
 #include <cmath>
 #include <exception>
+#include <string>
 
+#include "board/board_geometry.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
@@ -42,7 +44,10 @@ void GameManager::HandleTouchUp(Vec2 touch) {
         }
         merge(n);
         selectedTiles.clear();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        engine().log().line(std::string("tap ended by an exception: ") + e.what());
+    } catch (...) {
+        engine().log().line("tap ended by an exception: not a standard exception");
     }
 }
 
@@ -94,14 +99,9 @@ void GameManager::wrong_tap_shake(Tile* tile) {
 
 Tile* GameManager::TileCloseToPoint(Vec2 point) {
     const Vec3 w = engine().camera().screen_to_world(point);
-    const float s = scale;
-    const float column_f =
-        std::floor((w.x + grid->GRID_OFFSET_X * s + Tile::size_x * 0.5f) / (Tile::size_x * s));
-    if (!(column_f >= 0.0f && column_f < float(grid->COLUMNS))) return nullptr;
-    const float row_f =
-        std::floor((Tile::size_y * 0.5f + grid->GRID_OFFSET_Y * s - w.y) / (Tile::size_y * s));
-    if (!(row_f >= 0.0f && row_f < float(grid->ROWS))) return nullptr;
-    return grid->gridTiles[size_t(column_f)][size_t(row_f)];
+    const auto cell = BoardGeometry::of(*grid, scale).cell_at(w);
+    if (!cell) return nullptr;
+    return grid->gridTiles[size_t(cell->column)][size_t(cell->row)];
 }
 
 void GameManager::recursive_search(Tile* tile, double v) {

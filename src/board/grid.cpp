@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "board/game_manager.h"
-#include "board/hint_manager.h"
-#include "board/previewer.h"
+#include "board/merge_preview.h"
+#include "board/move_scan.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -46,9 +46,18 @@ void Grid::BuildGrid() {
     } else {
         Load();
     }
+    run_after_landing_actions();
+}
+
+void Grid::run_after_landing_actions() {
+    Save();
     if (HintManager::instance) HintManager::instance->check_movable();
     if (Previewer::instance) Previewer::instance->check_preview();
-    Save();
+}
+
+bool Grid::settled() const {
+    const bool scanning = HintManager::instance && HintManager::instance->scanning;
+    return total_count_tile == 0 && total_count_fake_tile == 0 && !collapse_pending() && !scanning;
 }
 
 double Grid::get_color(int x, int y) {
@@ -66,39 +75,6 @@ double Grid::get_color(int x, int y) {
 void Grid::ResetGrid() {
     for (const Cell& cell : gridIndexes)
         gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
-}
-
-std::string Grid::cell_key(int column, int row) {
-    return "grid_" + std::to_string(column) + "_" + std::to_string(row);
-}
-
-void Grid::Save() {
-    // One batch: a crash never leaves a board that mixes two moves.
-    StoreBatch batch;
-    batch.set_int("score", GameManager::instance ? GameManager::instance->score : 0);
-    for (const Cell& cell : gridIndexes)
-        batch.set_float(cell_key(cell.column, cell.row),
-                        float(gridTiles[size_t(cell.column)][size_t(cell.row)]->number_value));
-    batch.set_int("saved_game", 1);
-    engine().store().write(batch);
-}
-
-void Grid::Load() {
-    SettingsStore& store = engine().store();
-    if (store.get_int("saved_game", 0) == 0) return;
-    if (GameManager::instance) GameManager::instance->add_score(store.get_int("score", 0));
-    for (const Cell& cell : gridIndexes) {
-        Tile* tile = gridTiles[size_t(cell.column)][size_t(cell.row)];
-        const float stored =
-            store.get_float(cell_key(cell.column, cell.row), float(tile->number_value));
-        tile->SetTileData(double(stored));
-    }
-}
-
-void Grid::set_numbers(const std::vector<std::vector<double>>& values) {
-    for (const Cell& cell : gridIndexes)
-        gridTiles[size_t(cell.column)][size_t(cell.row)]->SetTileData(
-            values[size_t(cell.column)][size_t(cell.row)]);
 }
 
 void Grid::remove_tile(Tile*) {

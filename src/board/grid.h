@@ -1,5 +1,6 @@
-// The board: the tiles by column and row, the animation counters, building,
-// collapsing and refilling, saving and loading.
+// The board: the tiles by column and row, the animation counters, building
+// (grid.cpp), collapsing and refilling (grid_collapse.cpp), the saved game
+// (saved_game.cpp). Cell positions are in board_geometry.h.
 #pragma once
 
 #include <string>
@@ -39,6 +40,14 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     double get_new_number_value();
     void finished_animation();
 
+    // What the game does whenever the board comes to rest with new numbers
+    // (the last landing of a collapse, a fresh or loaded board): save it,
+    // start the move scan, refresh the preview. Once, in that order.
+    void run_after_landing_actions();
+    // The board is at rest: no animation counted, no collapse pending and no
+    // move scan running.
+    bool settled() const;
+
     // Saved game.
     void Save();
     void Load();
@@ -67,7 +76,6 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     Object* explosion_parent = nullptr;
     Template fake_tile_template;
     Template explosion_template;
-    Template tutorial_template;
     Object* tutorial_go = nullptr;
     bool isTutorial = false;
     bool updateOn = true;

@@ -3,7 +3,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
+#include "board/move_scan.h"
 #include "board/tile.h"
 
 namespace tq {

@@ -6,28 +6,6 @@
 
 namespace tq {
 
-namespace {
-struct Step {
-    double threshold;
-    const char* suffix;
-};
-// From 1e12 up these are the nearest single-precision values, used exactly
-// as stored: they give the same texts as exact powers of ten for 2..2^127.
-constexpr std::array<Step, 11> kSteps{{
-    {9.9999999449572729e32, "WTF"},
-    {1.0000000150474662e30, "WOW"},
-    {9.9999998848415475e26, "#"},
-    {1.0000000138484279e24, "$"},
-    {1.0000000200408773e21, "!"},
-    {9.9999998430674944e17, "?"},
-    {999999986991104.0, "Q"},
-    {999999995904.0, "T"},
-    {1000000000.0, "B"},
-    {1000000.0, "M"},
-    {1000.0, "K"},
-}};
-}  // namespace
-
 std::string default_double_text(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
@@ -42,10 +20,16 @@ std::string default_double_text(double v) {
 }
 
 std::string ChangeNumber(double amount) {
-    for (const Step& s : kSteps)
+    for (const NotationStep& s : kNotationSteps)
         if (amount >= s.threshold)
             return default_double_text(std::floor(amount / s.threshold)) + s.suffix;
     return default_double_text(amount);
+}
+
+int64_t score_weight(double value) {
+    for (const NotationStep& s : kNotationSteps)
+        if (value >= s.threshold) return s.weight;
+    return 1;
 }
 
 std::string format_score(int64_t score) {

@@ -1,13 +1,11 @@
 #include "board/tile.h"
 
 #include <cmath>
-#include <limits>
 
+#include "board/board_geometry.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
 #include "board/notation.h"
-#include "board/previewer.h"
 #include "board/tile_colour.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
@@ -26,32 +24,9 @@ void landing_callback() {
     g->total_count_tile -= 1;
     if (g->total_count_tile != 0 || g->updateOn) return;
     g->updateOn = true;
-    g->Save();
-    if (HintManager::instance) HintManager::instance->check_movable();
-    if (Previewer::instance) Previewer::instance->check_preview();
+    g->run_after_landing_actions();
 }
 }  // namespace
-
-int64_t score_weight(double value) {
-    static constexpr struct {
-        double threshold;
-        int64_t weight;
-    } kWeights[] = {
-        {9.999999944957273e32, 10000000000LL},
-        {1.0000000150474662e30, 1000000000LL},
-        {9.999999884841548e26, 100000000LL},
-        {1.0000000138484279e24, 10000000LL},
-        {1.0000000200408773e21, 1000000LL},
-        {9.999999843067494e17, 100000LL},
-        {999999986991104.0, 10000LL},
-        {999999995904.0, 1000LL},
-        {1000000000.0, 100LL},
-        {1000000.0, 10LL},
-    };
-    for (const auto& w : kWeights)
-        if (value >= w.threshold) return w.weight;
-    return 1;
-}
 
 void Tile::awake() {
     if (tile_bg) {
@@ -67,8 +42,8 @@ void Tile::SetTilePosition(Grid* g, int col, int r) {
     size_y = bounds.y + g->GRID_FAR_Y;
     row = r;
     column = col;
-    tilePosition = {size_x * float(col) - g->GRID_OFFSET_X, g->GRID_OFFSET_Y - size_y * float(r),
-                    25};
+    // Placed before the board is scaled: unscaled board units.
+    tilePosition = BoardGeometry::of(*g, 1).cell_centre(col, r, 25);
     object().set_world_position(tilePosition);
     Select(false);
 }
@@ -116,8 +91,7 @@ void Tile::Select(bool value) {
 
 void Tile::UpdateData() {
     if (!object().active_self()) SetTileData(Grid::instance->get_new_number_value());
-    const float s = GameManager::instance->scale;
-    const float y = -float(row) * size_y * s + grid->GRID_OFFSET_Y * s;
+    const float y = BoardGeometry::of(*grid, GameManager::instance->scale).row_y(row);
     const Vec3 here = object().world_position();
     engine()
         .tweens()

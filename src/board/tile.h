@@ -51,8 +51,4 @@ class Tile : public Component {
     Grid* grid = nullptr;
 };
 
-// The weight of a number in the score: 1 below 2^20, then ten times more at
-// each notation step, up to 10^10.
-int64_t score_weight(double value);
-
 }  // namespace tq

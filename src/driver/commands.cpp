@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "board/grid.h"
-#include "board/hint_manager.h"
-#include "board/previewer.h"
 #include "driver/parse.h"
 #include "driver/script_driver.h"
 
@@ -66,9 +64,7 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
             for (int c = 0; c < g.COLUMNS; ++c)
                 by_column[size_t(c)][size_t(r)] = rows[size_t(r)][size_t(c)];
         g.set_numbers(by_column);
-        if (HintManager::instance) HintManager::instance->check_movable();
-        if (Previewer::instance) Previewer::instance->check_preview();
-        g.Save();
+        g.run_after_landing_actions();
         return true;
     }
     if (cmd == "wait") {

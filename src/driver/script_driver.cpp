@@ -5,9 +5,9 @@
 #include <cmath>
 #include <istream>
 
+#include "board/board_geometry.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
 #include "board/tile.h"
 #include "engine/ui_router.h"
 #include "platform/headless/recorded_audio.h"
@@ -49,10 +49,8 @@ void ScriptDriver::tap_screen(float x, float y) {
 }
 
 void ScriptDriver::tap_cell(int column, int row) {
-    const Grid& g = *Grid::instance;
-    const float s = GameManager::instance->scale;
-    const Vec3 centre{(Tile::size_x * float(column) - g.GRID_OFFSET_X) * s,
-                      (g.GRID_OFFSET_Y - Tile::size_y * float(row)) * s, 0};
+    const Vec3 centre =
+        BoardGeometry::of(*Grid::instance, GameManager::instance->scale).cell_centre(column, row);
     const Vec2 p = engine_.camera().world_to_screen(centre);
     tap_screen(p.x, p.y);
 }
@@ -69,11 +67,7 @@ bool ScriptDriver::press(const std::string& name) {
 }
 
 bool ScriptDriver::settled() const {
-    const Grid* g = Grid::instance;
-    if (!g) return true;
-    const bool scanning = HintManager::instance && HintManager::instance->scanning;
-    return g->total_count_tile == 0 && g->total_count_fake_tile == 0 && !g->collapse_pending() &&
-           !scanning;
+    return !Grid::instance || Grid::instance->settled();
 }
 
 bool ScriptDriver::settle(double max_seconds) {

@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -9,7 +10,17 @@ namespace tq {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+std::string exception_text(const std::exception_ptr& e) {
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+    }
+    return "not a standard exception";
 }
+}  // namespace
 
 Routines::~Routines() {
     stop_all();
@@ -65,7 +76,8 @@ void Routines::resume(uint32_t slot) {
     Slot& s = slots_[slot];
     if (s.handle != h) return;
     if (h.done()) {
-        if (h.promise().failed) log().line("routine ended by an exception");
+        if (h.promise().failed)
+            log().line("routine ended by an exception: " + exception_text(h.promise().error));
         h.destroy();
         s.handle = {};
         s.owner = nullptr;

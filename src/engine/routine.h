@@ -43,8 +43,12 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { failed = true; }
+        void unhandled_exception() noexcept {
+            failed = true;
+            error = std::current_exception();
+        }
         bool failed = false;
+        std::exception_ptr error;
     };
 
     Routine() = default;

@@ -3,7 +3,7 @@
 // then these do the board-side part of their job.
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
+#include "board/move_scan.h"
 #include "effects/sounds.h"
 #include "services/analytics_events.h"
 

@@ -4,9 +4,9 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/hint_manager.h"
 #include "board/input_controller.h"
-#include "board/previewer.h"
+#include "board/merge_preview.h"
+#include "board/move_scan.h"
 #include "engine/ui_router.h"
 #include "powerups/add_fill.h"
 #include "scene/builders.h"

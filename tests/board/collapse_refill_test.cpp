@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "board/hint_manager.h"
+#include "board/move_scan.h"
 #include "support/boards.h"
 #include "support/observers.h"
 

@@ -1,11 +1,12 @@
 // The move scan walks one cell a frame: how soon it finds the last move, or
 // ends the game, and how the end of the game shows on the board.
+#include "board/move_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "board/hint_manager.h"
 #include "support/boards.h"
 #include "support/observers.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "board/game_manager.h"
-#include "board/previewer.h"
+#include "board/merge_preview.h"
 #include "board/tile.h"
 #include "effects/fake_tile.h"
 
@@ -60,6 +61,24 @@ TEST(ChangeNumber, EveryPowerOfTwoMatchesExactPowersOfTen) {
         const double v = std::ldexp(1.0, k);
         EXPECT_EQ(ChangeNumber(v), exact_notation(power_of_two_digits(k))) << "2^" << k;
     }
+}
+
+// The score weight follows the notation: 1 up to the thousands, then ten
+// times more with each step from the millions on.
+TEST(ScoreWeight, EveryPowerOfTwoWeighsTenPerStepFromTheMillions) {
+    for (int k = 1; k <= 127; ++k) {
+        const std::string digits = power_of_two_digits(k);
+        const int step = std::min(11, int(digits.size() - 1) / 3);  // 0 below 1000, 1 for K
+        int64_t want = 1;
+        for (int i = 1; i < step; ++i) want *= 10;
+        EXPECT_EQ(score_weight(std::ldexp(1.0, k)), want) << "2^" << k;
+    }
+    EXPECT_EQ(score_weight(999999), 1);
+    EXPECT_EQ(score_weight(1000000), 10);
+    EXPECT_EQ(score_weight(1e40), 10000000000LL);
+    Tile tile;
+    tile.number_value = std::ldexp(1.0, 40);
+    EXPECT_EQ(tile.get_value(), 1000);
 }
 
 TEST(ChangeNumber, EveryCopyGivesTheSameText) {

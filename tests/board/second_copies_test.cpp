@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "board/hint_manager.h"
-#include "board/previewer.h"
+#include "board/merge_preview.h"
+#include "board/move_scan.h"
 #include "effects/sounds.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/hint_manager.h"
+#include "board/move_scan.h"
 #include "support/boards.h"
 #include "support/observers.h"
 
@@ -262,6 +262,21 @@ TEST_P(ScenarioTapWhenNotPlaying, OnlyClicks) {
 INSTANTIATE_TEST_SUITE_P(States, ScenarioTapWhenNotPlaying,
                          ::testing::Values(StateCase{"Pause", GameManager::State::Pause},
                                            StateCase{"GameOver", GameManager::State::GameOver}));
+
+// A failure inside a tap ends the tap and says what it was; the game goes on.
+TEST(ScenarioTapFailure, AFailingTapLogsItsCauseAndTheGameGoesOn) {
+    Board b = diagonal_board();
+    b.at(0, 0) = 8;
+    b.at(1, 0) = 8;
+    GameHarness h(3);
+    h.set_board(b.text());
+    h.expect_log("tap ended by an exception: store refused highest_number");
+    h.store().refused_key = "highest_number";
+    h.tap(1, 0);
+    h.store().refused_key.clear();
+    h.frames(120);
+    EXPECT_EQ(h.game().state, GameManager::State::Playing);
+}
 
 }  // namespace
 }  // namespace tq::test::scenario

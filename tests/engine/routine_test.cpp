@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace tq {
 namespace {
@@ -308,6 +311,32 @@ TEST_F(RoutineTest, NextWakeReportsTheEarliestWait) {
     ticks(45);
     EXPECT_TRUE(resumed);
     EXPECT_LT(routines.next_wake(now), 0);
+}
+
+Routine fails_after_a_frame(bool standard) {
+    co_await next_frame();
+    if (standard) throw std::runtime_error("no tile at 9,9");
+    throw 7;
+}
+
+// A routine that throws ends, and the log says why.
+TEST_F(RoutineTest, AThrowingRoutineEndsAndLogsTheCause) {
+    const struct {
+        bool standard;
+        const char* line;
+    } cases[] = {
+        {true, "routine ended by an exception: no tile at 9,9"},
+        {false, "routine ended by an exception: not a standard exception"},
+    };
+    tq::log().set_echo(false);
+    for (const auto& c : cases) {
+        tq::log().clear();
+        const RoutineHandle h = routines.start(fails_after_a_frame(c.standard));
+        EXPECT_TRUE(routines.running(h));
+        tick();
+        EXPECT_FALSE(routines.running(h));
+        EXPECT_TRUE(tq::log().contains(c.line)) << c.line;
+    }
 }
 
 }  // namespace

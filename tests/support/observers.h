@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "engine/random.h"
 #include "platform/headless/recorded_audio.h"
 #include "support/board_text.h"
@@ -72,8 +73,7 @@ inline int frames_until_after_routines(GameHarness& h, const std::function<bool(
 
 // World y of a resting tile in `row`.
 inline float row_y(GameHarness& h, int row) {
-    const float s = h.game().scale;
-    return -float(row) * Tile::size_y * s + h.grid().GRID_OFFSET_Y * s;
+    return BoardGeometry::of(h.grid(), h.game().scale).row_y(row);
 }
 
 }  // namespace tq::test

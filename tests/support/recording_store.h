@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,12 @@ struct StoreCall {
 class RecordingStore final : public SettingsStore {
   public:
     int64_t get_int(std::string_view key, int64_t fallback) override {
+        refuse(key);
         calls.push_back({StoreOp::GetInt, std::string(key), fallback, {}});
         return inner.get_int(key, fallback);
     }
     float get_float(std::string_view key, float fallback) override {
+        refuse(key);
         calls.push_back({StoreOp::GetFloat, std::string(key), fallback, {}});
         return inner.get_float(key, fallback);
     }
@@ -78,6 +81,14 @@ class RecordingStore final : public SettingsStore {
 
     MemoryStore inner;  // values put here directly are not logged
     std::vector<StoreCall> calls;
+    // A read of this key throws, to see how the game takes a failing store.
+    std::string refused_key;
+
+  private:
+    void refuse(std::string_view key) const {
+        if (!refused_key.empty() && key == refused_key)
+            throw std::runtime_error("store refused " + refused_key);
+    }
 };
 
 }  // namespace tq::test

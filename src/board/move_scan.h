@@ -28,8 +28,6 @@ class HintManager : public Singleton<HintManager, SecondCopy::RemoveComponent> {
     double type_c = 0;
     RoutineHandle check_routine;
     bool scanning = false;
-    // Which cell the running scan examined last (for dumps and tests).
-    int last_counter() const { return counter; }
 
   private:
     Routine scan();

@@ -1,4 +1,4 @@
-#include "board/previewer.h"
+#include "board/merge_preview.h"
 
 #include "board/grid.h"
 #include "board/notation.h"

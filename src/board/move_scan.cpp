@@ -1,4 +1,4 @@
-#include "board/hint_manager.h"
+#include "board/move_scan.h"
 
 #include "board/grid.h"
 #include "board/tile.h"
