@@ -92,6 +92,17 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
                 int w = 0, h = 0;
                 return parse_size(v, w, h);
             }));
+    auto* report =
+        app.add_option("--report", o.report,
+                       "print what the game keeps of KIND (leaderboards, reminders or events) "
+                       "and exit")
+            ->type_name("KIND")
+            ->check(check("needs leaderboards, reminders or events", [](const std::string& v) {
+                return v == "leaderboards" || v == "reminders" || v == "events";
+            }));
+    auto* json = app.add_flag("--json", o.json, "with --report: print JSON for tools");
+    json->needs(report);
+    report->excludes(headless)->excludes(memory);
     script->needs(headless);
     headless->needs(script);
     memory->excludes(data_dir);

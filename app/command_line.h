@@ -15,6 +15,10 @@ struct Options {
     std::optional<std::string> data_dir;
     bool memory_store = false;
     int width = 1080, height = 1920;  // the headless screen
+    // --report KIND: print what a local service holds ("leaderboards", "reminders",
+    // "events") and exit; --json prints it for tools.
+    std::optional<std::string> report;
+    bool json = false;
 };
 
 struct CommandLine {

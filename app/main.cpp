@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,12 +14,17 @@
 #include "effects/clips.h"
 #include "engine/engine.h"
 #include "platform/headless/recorded_audio.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_game_services.h"
+#include "platform/local/local_notifications.h"
+#include "platform/local/report.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
+#include "services/leaderboard_screen.h"
 
 #ifndef TQ_APP_ID
 #define TQ_APP_ID ""
@@ -30,12 +36,25 @@ int main(int argc, char** argv) {
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
 
+    const std::optional<std::filesystem::path> data_dir =
+        opt.memory_store
+            ? std::nullopt
+            : tq::settings_dir(opt.data_dir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    // Reports only read, so they run beside a game that is playing.
+    if (opt.report) {
+        if (!data_dir) {
+            std::fprintf(stderr, "tumblequin: no data directory (HOME is not set)\n");
+            return 1;
+        }
+        return tq::local::print_report(*data_dir, *tq::local::report_kind(*opt.report), opt.json,
+                                       std::cout, std::cerr);
+    }
+
     // Taken before the store opens, so a second copy never touches the files;
     // held until the process ends.
     std::optional<tq::DataDirLock> lock;
     if (!opt.memory_store) {
-        if (auto dir =
-                tq::settings_dir(opt.data_dir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+        if (const auto& dir = data_dir) {
             lock = tq::DataDirLock::acquire(*dir);
             if (lock->status() == tq::DataDirLock::Status::busy) {
                 const std::string who =
@@ -85,7 +104,33 @@ int main(int argc, char** argv) {
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);
-    tq::register_game_scenes(engine, tq::Services{});
+    // The desktop's stand-ins for the phone SDKs keep what they receive beside the
+    // settings; with --memory-store they keep it in memory.
+    const std::filesystem::path services_dir = data_dir ? *data_dir : std::filesystem::path();
+    tq::local::LocalGameServices games(engine.main_queue(), services_dir,
+                                       tq::local::account_name());
+    tq::local::LocalNotifications notifications(services_dir);
+    tq::local::LocalAnalytics analytics(services_dir);
+    games.on_show = [](const std::vector<tq::local::BoardScores>& boards) {
+        if (!tq::LeaderboardScreen::instance) return;
+        std::vector<tq::LeaderboardBoard> shown;
+        for (const auto& b : boards) {
+            tq::LeaderboardBoard board{b.board, {}};
+            for (const auto& e : b.entries) {
+                if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
+                board.entries.push_back(
+                    {e.player, e.score,
+                     tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
+            }
+            shown.push_back(std::move(board));
+        }
+        tq::LeaderboardScreen::instance->open(shown);
+    };
+    tq::Services services;
+    services.games = &games;
+    services.notifications = &notifications;
+    services.analytics = &analytics;
+    tq::register_game_scenes(engine, services);
     tq::sdl::WindowOptions window;
     window.app_id = TQ_APP_ID;
     // The first frame does not wait for the sound device.
