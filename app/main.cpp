@@ -24,6 +24,7 @@
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
+#include "scene/look.h"
 #include "services/leaderboard_screen.h"
 
 #ifndef TQ_APP_ID
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     tq::register_game_scenes(engine, services);
     tq::sdl::WindowOptions window;
     window.app_id = TQ_APP_ID;
+    window.title = "Tumblequin";
+    window.icon = tq::look::app_icon();
     // The first frame does not wait for the sound device.
     window.after_first_frame = [&audio] { audio.open_device_async(); };
     window.before_close = [&audio] { audio.wait_opened(); };

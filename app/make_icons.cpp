@@ -10,6 +10,7 @@
 
 #include "platform/sdl/app_icon.h"
 #include "platform/sdl/text.h"
+#include "scene/look.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblequin-icons: %s\n", font_error.c_str());
         return 1;
     }
+    const tq::Emblem art = tq::look::app_icon();
     auto place = [&](const std::string& sub, const std::string& file) {
         const std::filesystem::path d = dir / sub / "apps";
         std::filesystem::create_directories(d);
@@ -38,12 +40,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string s = std::to_string(size);
-        if (!tq::sdl::write_app_icon_png(size, *fonts, place(s + "x" + s, name + ".png")))
+        if (!tq::sdl::write_app_icon_png(art, size, *fonts, place(s + "x" + s, name + ".png")))
             return 1;  // the log has said why
     }
     const std::string svg_path = place("scalable", name + ".svg");
     std::ofstream svg(svg_path, std::ios::binary | std::ios::trunc);
-    svg << tq::sdl::app_icon_svg();
+    svg << tq::sdl::app_icon_svg(art);
     if (!svg.flush()) {
         std::fprintf(stderr, "tumblequin-icons: cannot write %s\n", svg_path.c_str());
         return 1;

@@ -16,7 +16,7 @@ target_compile_definitions(tumblequin PRIVATE TQ_APP_ID="${TQ_APP_ID}")
 
 # ---- the icon ----
 add_executable(tumblequin-icons ${CMAKE_SOURCE_DIR}/app/make_icons.cpp)
-target_link_libraries(tumblequin-icons PRIVATE tq_sdl)
+target_link_libraries(tumblequin-icons PRIVATE tq_sdl tq_scene)
 set(TQ_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TQ_ICON_FILES ${TQ_ICON_DIR}/scalable/apps/${TQ_APP_ID}.svg)
 foreach(size ${TQ_ICON_SIZES})

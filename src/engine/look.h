@@ -74,4 +74,21 @@ struct Background {
     std::optional<Pattern> pattern;
 };
 
+// A small flat picture on a square `units` across, y down from the top
+// left as in an SVG: rounded boxes in drawing order, then a centred label.
+// The application's icon is one.
+struct Emblem {
+    struct Box {
+        Vec2 centre, half;
+        float corner = 0;
+        Color color;
+    };
+    float units = 64;
+    std::vector<Box> boxes;
+    std::string label;
+    Color label_color{1, 1, 1, 1};
+    float label_centre_y = 0;  // where the middle of its capitals sits
+    float label_cap = 0;       // its capitals' height
+};
+
 }  // namespace tq

@@ -25,6 +25,17 @@ void raise_tile(Sprite& face) {
     face.base_shade = 0.72f;
 }
 
+Emblem app_icon() {
+    // On 64 units: the underside is the face moved 3 units down.
+    return Emblem{64,
+                  {{{32, 34}, {29, 28}, 11, palette::kAppIconUnderside},
+                   {{32, 31}, {29, 28}, 11, palette::kAppIconFace}},
+                  "2",
+                  {1, 1, 1, 1},
+                  31,
+                  26};
+}
+
 ParticleBurst sparks() {
     ParticleBurst b;
     b.count = 14;

@@ -18,6 +18,9 @@ void raise_tile(Sprite& face);
 // A merge's sparks: they fly out, slow to a stop and sink a little.
 ParticleBurst sparks();
 
+// The application's icon: a tile with its darker underside and a 2 on it.
+Emblem app_icon();
+
 // Every icon the game's buttons name: "menu", "close", "play", "pause",
 // "sound_on", "sound_off", "hammer", "shuffle", "restart", "check", "trophy".
 IconSet icons();

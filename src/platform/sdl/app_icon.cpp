@@ -1,8 +1,8 @@
 #include "platform/sdl/app_icon.h"
 
-#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/log.h"
 #include "platform/sdl/png.h"
@@ -12,26 +12,37 @@ namespace tq::sdl {
 
 namespace {
 
-// The drawing on a 64-unit square, scaled to the size asked for: the tile's
-// darker underside shows below its face, as on the board.
-constexpr float kUnits = 64;
-struct Layer {
-    float cx, cy, hw, hh, radius;
-    SDL_Color colour;
-};
-constexpr std::array<Layer, 2> kLayers{{
-    {32, 34, 29, 28, 11, {150, 50, 38, 255}},  // underside
-    {32, 31, 29, 28, 11, {222, 86, 62, 255}},  // face
-}};
-constexpr const char* kLabel = "2";
-constexpr float kLabelCentreY = 31, kLabelCap = 26;
 // DejaVu Sans Bold's capital height per em, for the SVG's font size.
 constexpr float kCapPerEm = 0.729f;
 
+// The label as SVG text: the characters XML gives meaning to, escaped.
+std::string xml_text(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-SDL_Surface* draw_app_icon(int size, const FontFiles& fonts) {
-    if (size < 8 || size > 4096) {
+SDL_Surface* draw_app_icon(const Emblem& art, int size, const FontFiles& fonts) {
+    if (size < 8 || size > 4096 || art.units <= 0) {
         tq::log().line("icon: no icon at " + std::to_string(size) + " pixels");
         return nullptr;
     }
@@ -49,17 +60,22 @@ SDL_Surface* draw_app_icon(int size, const FontFiles& fonts) {
     }
     bool ok = true;
     {
-        const float k = float(size) / kUnits;
+        const float k = float(size) / art.units;
         ShapePainter shapes(r);
-        for (const Layer& l : kLayers)
-            shapes.box({{l.cx * k, l.cy * k}, l.hw * k, l.hh * k, 0}, l.radius * k, l.colour);
+        for (const Emblem::Box& b : art.boxes)
+            shapes.box({{b.centre.x * k, b.centre.y * k}, b.half.x * k, b.half.y * k, 0},
+                       b.corner * k, to_sdl(b.color));
         TextRenderer text(r, fonts);
-        if (auto run = text.run(kLabel, kLabelCap * k, true)) {
+        auto run = art.label.empty() ? std::nullopt : text.run(art.label, art.label_cap * k, true);
+        if (run) {
             const float w = float(run->w) * run->scale, h = float(run->h) * run->scale;
             const SDL_FRect dst{(float(size) - w) / 2,
-                                kLabelCentreY * k - run->cap_mid * run->scale, w, h};
+                                art.label_centre_y * k - run->cap_mid * run->scale, w, h};
+            const SDL_Color ink = to_sdl(art.label_color);
+            SDL_SetTextureColorMod(run->texture, ink.r, ink.g, ink.b);
+            SDL_SetTextureAlphaMod(run->texture, ink.a);
             SDL_RenderCopyF(r, run->texture, nullptr, &dst);
-        } else {
+        } else if (!art.label.empty()) {
             tq::log().line(text.ok() ? "icon: cannot draw its label" : text.error());
             ok = false;
         }
@@ -73,36 +89,42 @@ SDL_Surface* draw_app_icon(int size, const FontFiles& fonts) {
     return s;
 }
 
-std::string app_icon_svg() {
+std::string app_icon_svg(const Emblem& art) {
     auto num = [](float v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", double(v));
         return std::string(buf);
     };
-    auto hex = [](SDL_Color c) {
+    auto hex = [](Color colour) {
+        const SDL_Color c = to_sdl(colour);
         char buf[8];
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
         return std::string(buf);
     };
-    const std::string side = num(kUnits);
+    const std::string side = num(art.units);
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
-    for (const Layer& l : kLayers)
-        svg += "  <rect x=\"" + num(l.cx - l.hw) + "\" y=\"" + num(l.cy - l.hh) + "\" width=\"" +
-               num(2 * l.hw) + "\" height=\"" + num(2 * l.hh) + "\" rx=\"" + num(l.radius) +
-               "\" fill=\"" + hex(l.colour) + "\"/>\n";
+    for (const Emblem::Box& b : art.boxes)
+        svg += "  <rect x=\"" + num(b.centre.x - b.half.x) + "\" y=\"" +
+               num(b.centre.y - b.half.y) + "\" width=\"" + num(2 * b.half.x) + "\" height=\"" +
+               num(2 * b.half.y) + "\" rx=\"" + num(b.corner) + "\" fill=\"" + hex(b.color) +
+               "\"/>\n";
     // The baseline sits half a capital height below the label's centre.
-    svg += "  <text x=\"" + num(kUnits / 2) + "\" y=\"" + num(kLabelCentreY + kLabelCap / 2) +
-           "\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"" +
-           num(kLabelCap / kCapPerEm) + "\" text-anchor=\"middle\" fill=\"#ffffff\">" + kLabel +
-           "</text>\n</svg>\n";
+    if (!art.label.empty())
+        svg += "  <text x=\"" + num(art.units / 2) + "\" y=\"" +
+               num(art.label_centre_y + art.label_cap / 2) +
+               "\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"" +
+               num(art.label_cap / kCapPerEm) + "\" text-anchor=\"middle\" fill=\"" +
+               hex(art.label_color) + "\">" + xml_text(art.label) + "</text>\n";
+    svg += "</svg>\n";
     return svg;
 }
 
-bool write_app_icon_png(int size, const FontFiles& fonts, const std::string& path) {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(draw_app_icon(size, fonts),
+bool write_app_icon_png(const Emblem& art, int size, const FontFiles& fonts,
+                        const std::string& path) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(draw_app_icon(art, size, fonts),
                                                            &SDL_FreeSurface);
     if (!s) return false;
     return write_png(path, s->w, s->h, static_cast<const uint8_t*>(s->pixels), size_t(s->pitch));

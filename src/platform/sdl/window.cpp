@@ -50,8 +50,9 @@ SDL_Renderer* make_renderer(SDL_Window* w, RendererKind kind) {
 }
 
 // The title bar and task switcher icon.
-void set_icon(SDL_Window* window, const FontFiles& fonts) {
-    if (SDL_Surface* s = draw_app_icon(64, fonts)) {
+void set_icon(SDL_Window* window, const Emblem& icon, const FontFiles& fonts) {
+    if (icon.boxes.empty()) return;
+    if (SDL_Surface* s = draw_app_icon(icon, 64, fonts)) {
         SDL_SetWindowIcon(window, s);
         SDL_FreeSurface(s);
     }
@@ -195,7 +196,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         SDL_RenderPresent(sdl.renderer);
         if (!shown) {
             shown = true;
-            set_icon(sdl.window, *fonts);
+            set_icon(sdl.window, options.icon, *fonts);
             if (options.after_first_frame) options.after_first_frame();
         }
     };

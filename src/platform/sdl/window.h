@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/look.h"
 
 namespace tq::sdl {
 
@@ -14,7 +15,8 @@ enum class RendererKind { Default, Software, Accelerated };
 
 struct WindowOptions {
     int width = 540, height = 960;  // window size in points; shrunk to fit the screen
-    std::string title = "Tumblequin";
+    std::string title;
+    Emblem icon;  // the title bar's icon; one with no boxes leaves the desktop's default
     // Default: $TUMBLEQUIN_RENDERER ("software" or "accelerated") if set,
     // else the software renderer, which starts faster and uses less memory.
     RendererKind renderer = RendererKind::Default;

@@ -1,6 +1,6 @@
-// The game's icon at the sizes a desktop asks for: a tile with its darker
-// underside and a white label on a transparent square, and the same drawing
-// as an SVG.
+// The application's icon at the sizes a desktop asks for, drawn from the
+// emblem it is given: here a tile with its darker underside and a white
+// label on a transparent square, and the same drawing as an SVG.
 #include "platform/sdl/app_icon.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,21 @@ Rgba pixel(SDL_Surface* s, float fx, float fy) {
     return {r, g, b, a};
 }
 
+Color rgb(int r, int g, int b) {
+    return {float(r) / 255, float(g) / 255, float(b) / 255, 1};
+}
+
+// A 64-unit tile: its darker underside peeks out below the face; a 2 on it.
+Emblem tile() {
+    Emblem e;
+    e.boxes = {{{32, 34}, {29, 28}, 11, rgb(150, 50, 38)},
+               {{32, 31}, {29, 28}, 11, rgb(222, 86, 62)}};
+    e.label = "2";
+    e.label_centre_y = 31;
+    e.label_cap = 26;
+    return e;
+}
+
 bool near(Rgba p, Rgba want, int tolerance) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
            std::abs(p.b - want.b) <= tolerance && std::abs(p.a - want.a) <= tolerance;
@@ -40,7 +55,7 @@ TEST(AppIcon, ATileWithAWhiteLabelAtEverySize) {
     if (!fonts) GTEST_SKIP() << "no font on this machine";
     const Rgba face{222, 86, 62, 255}, underside{150, 50, 38, 255}, clear{0, 0, 0, 0};
     for (int size : {16, 22, 32, 64, 256, 512}) {
-        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(draw_app_icon(size, *fonts),
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(draw_app_icon(tile(), size, *fonts),
                                                                &SDL_FreeSurface);
         ASSERT_TRUE(s) << size;
         EXPECT_EQ(s->w, size);
@@ -76,15 +91,15 @@ TEST(AppIcon, RefusesSizesItCannotDraw) {
     tq::log().set_echo(false);
     tq::log().clear();
     const FontFiles fonts{"/nonexistent/font.ttf", "/nonexistent/font.ttf"};
-    EXPECT_EQ(draw_app_icon(0, fonts), nullptr);
+    EXPECT_EQ(draw_app_icon(tile(), 0, fonts), nullptr);
     EXPECT_TRUE(tq::log().contains("icon: no icon at 0 pixels"));
     // With no font there is no label, and no half-drawn icon either.
-    EXPECT_EQ(draw_app_icon(64, fonts), nullptr);
-    EXPECT_FALSE(write_app_icon_png(64, fonts, ::testing::TempDir() + "tq_icon_never.png"));
+    EXPECT_EQ(draw_app_icon(tile(), 64, fonts), nullptr);
+    EXPECT_FALSE(write_app_icon_png(tile(), 64, fonts, ::testing::TempDir() + "tq_icon_never.png"));
 }
 
 TEST(AppIcon, TheSvgIsTheSameDrawing) {
-    const std::string svg = app_icon_svg();
+    const std::string svg = app_icon_svg(tile());
     for (const char* part :
          {"<svg xmlns=\"http://www.w3.org/2000/svg\"", "viewBox=\"0 0 64 64\"",
           "<rect x=\"3\" y=\"6\" width=\"58\" height=\"56\" rx=\"11\" fill=\"#963226\"/>",
@@ -93,6 +108,49 @@ TEST(AppIcon, TheSvgIsTheSameDrawing) {
         EXPECT_NE(svg.find(part), std::string::npos) << part;
     // The underside is drawn first, so the face covers it.
     EXPECT_LT(svg.find("#963226"), svg.find("#de563e"));
+}
+
+TEST(AppIcon, DrawsTheEmblemItIsGiven) {
+    tq::log().set_echo(false);
+    const auto fonts = find_fonts(nullptr);
+    if (!fonts) GTEST_SKIP() << "no font on this machine";
+    // One blue box over the whole square and a black label: no white anywhere.
+    Emblem e;
+    e.units = 10;
+    e.boxes = {{{5, 5}, {5, 5}, 0, rgb(0, 0, 255)}};
+    e.label = "8";
+    e.label_color = {0, 0, 0, 1};
+    e.label_centre_y = 5;
+    e.label_cap = 6;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(draw_app_icon(e, 64, *fonts),
+                                                           &SDL_FreeSurface);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(near(pixel(s.get(), 0.02f, 0.02f), {0, 0, 255, 255}, 2));
+    int dark = 0, white = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Rgba p = pixel(s.get(), (float(x) + 0.5f) / 64, (float(y) + 0.5f) / 64);
+            dark += p.b < 60;
+            white += p.r > 200 && p.g > 200;
+        }
+    EXPECT_GT(dark, 64 * 64 / 60);  // the label, in its own colour
+    EXPECT_EQ(white, 0);
+
+    // No label: just the boxes, drawn even without a font.
+    e.label.clear();
+    const FontFiles none{"/nonexistent/font.ttf", "/nonexistent/font.ttf"};
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> plain(draw_app_icon(e, 32, none),
+                                                               &SDL_FreeSurface);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(near(pixel(plain.get(), 0.5f, 0.5f), {0, 0, 255, 255}, 2));
+    EXPECT_EQ(app_icon_svg(e).find("<text"), std::string::npos);
+
+    e.label = "<&>";
+    const std::string svg = app_icon_svg(e);
+    EXPECT_NE(svg.find(">&lt;&amp;&gt;</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("fill=\"#000000\""), std::string::npos);
+    e.units = 0;
+    EXPECT_EQ(draw_app_icon(e, 32, *fonts), nullptr);
 }
 
 }  // namespace
