@@ -11,8 +11,21 @@ class MainQueue {
   public:
     // Safe from any thread.
     void post(std::function<void()> fn) {
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(fn));
+            wake = waker_;
+        }
+        if (wake) wake();
+    }
+
+    // Called after every post, on the posting thread: a backend whose loop
+    // sleeps until input sets it to wake the loop, so a callback handed over
+    // while the game is idle runs at once. Null: nothing to wake.
+    void set_waker(std::function<void()> waker) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(fn));
+        waker_ = std::move(waker);
     }
 
     // Frame loop only: runs everything posted so far, in order. Callbacks
@@ -35,6 +48,7 @@ class MainQueue {
   private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
+    std::function<void()> waker_;
 };
 
 }  // namespace tq

@@ -47,5 +47,26 @@ TEST(MainQueue, CallbackPostedWhileDrainingWaitsForTheNextDrain) {
     EXPECT_FALSE(queue.drain());
 }
 
+TEST(MainQueue, EveryPostWakesTheLoopOnThePostingThreadAfterTheCallbackIsQueued) {
+    MainQueue queue;
+    std::vector<bool> queued_when_woken;  // written by the posting thread only
+    std::thread::id woken_on;
+    queue.set_waker([&] {
+        queued_when_woken.push_back(!queue.empty());
+        woken_on = std::this_thread::get_id();
+    });
+    std::thread poster([&] {
+        queue.post([] {});
+        queue.post([] {});
+    });
+    const std::thread::id poster_id = poster.get_id();
+    poster.join();
+    EXPECT_EQ(queued_when_woken, (std::vector<bool>{true, true}));
+    EXPECT_EQ(woken_on, poster_id);
+    queue.set_waker(nullptr);
+    queue.post([] {});
+    EXPECT_EQ(queued_when_woken.size(), 2u) << "no waker, nothing woken";
+}
+
 }  // namespace
 }  // namespace tq

@@ -119,6 +119,20 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     }
     sdl.video = true;
 
+    // Callbacks handed over from other threads (SDK answers) wake the loop
+    // from its wait for input; SDL_PushEvent is safe from any thread.
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    struct WakeOnPost {
+        MainQueue& queue;
+        ~WakeOnPost() { queue.set_waker(nullptr); }
+    } wake_on_post{engine.main_queue()};
+    if (wake_event != Uint32(-1))
+        engine.main_queue().set_waker([wake_event] {
+            SDL_Event e{};
+            e.type = wake_event;
+            SDL_PushEvent(&e);
+        });
+
     int win_w = std::max(180, options.width), win_h = std::max(320, options.height);
     fit_to_display(win_w, win_h);
     // Hidden until its first frame is drawn, so it appears with the game on it.
