@@ -27,6 +27,7 @@ struct Game {
         engine.random().set_seed(seed);
         tq::register_game_scenes(engine, driver.services().set());
         driver.start();
+        driver.begin_play();
         driver.settle();
     }
     // Taps the first cell that has an equal neighbour; false if none.

@@ -39,7 +39,7 @@ void GameManager::start() {
     if (best > 0 && menu_highscore_go) {
         menu_highscore_go->set_active(true);
         if (menu_highscore_text && menu_highscore_text->text)
-            menu_highscore_text->text->value = format_score(int64_t(best));
+            menu_highscore_text->text->value = default_float_text(best);
     }
     max_value = double(store.get_float("max_value", 0));
     store.set_int("Session", store.get_int("Session", 0) + 1);

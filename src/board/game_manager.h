@@ -33,12 +33,27 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void add_score(int64_t value);
     std::string ChangeNumber(double amount) const;
 
-    // Flow side (menus, results, celebration).
+    // Menu side: the way into play and back, the dialogs, the sound switch.
     void enter_game();
-    void open_winlost();
-    void open_high_number_panel(double c);
+    void continue_game();
+    void new_game();
     void menu();
+    void exit();
+    void open_are_you_sure();
+    void close_are_you_sure(float time);
+    void open_exit();
+    void close_exit();
     void Sound_onoff();
+    // The backdrop behind every open panel.
+    void panel_on();
+    void panel_off();
+    // Asks the ads side for an interstitial; empty until adverts arrive.
+    void show_interstitial();
+
+    // Results and celebration side.
+    void open_winlost();
+    void close_winlost_panel();
+    void open_high_number_panel(double c);
 
     Tile* selectedTile = nullptr;
     std::vector<Tile*> selectedTiles;
@@ -57,7 +72,7 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Object* newgame_panel = nullptr;
     Object* exit_panel = nullptr;
     Object* cont_go = nullptr;
-    State state = State::Playing;
+    State state = State::Pause;  // the scene starts behind the menu
     double max_value = 0;
     Object* new_highest_score_panel = nullptr;
     Object* first_item_pos = nullptr;

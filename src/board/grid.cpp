@@ -77,6 +77,8 @@ void Grid::ResetGrid() {
         gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
 }
 
+void Grid::start_tutorial_check() {}
+
 void Grid::remove_tile(Tile*) {
     if (GameManager::instance) GameManager::instance->mallet_active = false;
 }

@@ -29,6 +29,9 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void BuildSuffledIndexes();
     void BuildGrid();
     double get_color(int x, int y);
+    // Entering play: starts the tutorial when it was never finished. The
+    // tutorial arrives with its own screens; until then this does nothing.
+    void start_tutorial_check();
 
     // Taps.
     void ResetGrid();

@@ -19,6 +19,25 @@ std::string default_double_text(double v) {
     return std::string(buf, r.ptr);
 }
 
+std::string default_float_text(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    if (v == 0) return "0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string sci(buf, r.ptr);
+    const size_t e_at = sci.find('e');
+    const int exponent = std::stoi(sci.substr(e_at + 1));
+    if (exponent > -5 && exponent < 7) {
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        return std::string(buf, r.ptr);
+    }
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    std::string out = sci.substr(0, e_at) + (exponent < 0 ? "E-" : "E+");
+    if (magnitude < 10) out += '0';
+    return out + std::to_string(magnitude);
+}
+
 std::string ChangeNumber(double amount) {
     for (const NotationStep& s : kNotationSteps)
         if (amount >= s.threshold)

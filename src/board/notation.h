@@ -47,4 +47,9 @@ std::string format_score(int64_t score);
 // for whole numbers below 1e15.
 std::string default_double_text(double v);
 
+// The default text of a 32-bit float: its shortest round-trip digits, plain
+// from 1e-4 up to below 1e7 (12345 -> "12345"), otherwise with an exponent
+// (16777216 -> "1.6777216E+07"). No digit grouping.
+std::string default_float_text(float v);
+
 }  // namespace tq

@@ -112,6 +112,16 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
         if (!press(w[1])) return fail(n, "no control named " + w[1] + " is shown");
         return true;
     }
+    if (cmd == "begin") {
+        if (w.size() != 1) return fail(n, "begin takes no arguments");
+        if (!begin_play()) return fail(n, "the menu is not up");
+        return true;
+    }
+    if (cmd == "key") {
+        if (w.size() != 2) return fail(n, "expected: key NAME");
+        if (!key(w[1])) return fail(n, "no key named " + w[1]);
+        return true;
+    }
     if (cmd == "settle") {
         if (w.size() != 1) return fail(n, "settle takes no arguments");
         if (!settle()) out_ << "{\"warning\":\"settle gave up after 30 s of game time\"}\n";

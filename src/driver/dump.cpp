@@ -11,6 +11,7 @@
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "engine/ui_router.h"
+#include "flow/rate.h"
 #include "platform/headless/recorded_audio.h"
 
 namespace tq {
@@ -102,6 +103,32 @@ std::string ScriptDriver::dump_json() {
             j.end_array();
             j.end_object();
         }
+    j.end_array();
+    auto shown = [](const Object* o) { return o && o->active_in_hierarchy() && !o->destroyed(); };
+    j.key("panels").begin_object();
+    j.key("menu").value(shown(gm.menu_panel));
+    j.key("are_you_sure").value(shown(gm.newgame_panel));
+    j.key("exit").value(shown(gm.exit_panel));
+    j.key("results").value(shown(gm.winlost_panel));
+    j.key("rating").value(shown(Rate::instance ? Rate::instance->rate_panel : nullptr));
+    j.end_object();
+    // A UI text as the player sees it; null while it is not on screen.
+    auto text = [&](const char* name, const Object* o) {
+        j.key(name);
+        if (shown(o) && o->text)
+            j.value(o->text->value);
+        else
+            j.null();
+    };
+    j.key("texts").begin_object();
+    text("score_final", gm.score_final_text);
+    text("high_score", gm.highscore_text);
+    text("new_high_score", gm.new_high_score_text);
+    text("menu_high_score", gm.menu_highscore_text);
+    j.end_object();
+    j.key("urls").begin_array();
+    for (const std::string& url : urls_) j.value(url);
+    urls_.clear();
     j.end_array();
     j.key("log").begin_array();
     const std::vector<std::string> lines = engine_.log().lines();

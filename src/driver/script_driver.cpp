@@ -23,7 +23,14 @@ ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& o
       err_(err),
       clock_(engine, audio),
       services_(engine),
-      log_seen_(engine.log().lines().size()) {}
+      log_seen_(engine.log().lines().size()) {
+    // Nothing leaves the machine in a headless run: the address is kept for the dump.
+    engine_.open_url = [this](const std::string& url) { urls_.push_back(url); };
+}
+
+ScriptDriver::~ScriptDriver() {
+    engine_.open_url = nullptr;
+}
 
 bool ScriptDriver::fail(int line_number, const std::string& message) {
     err_ << "script line " << line_number << ": " << message << "\n";
@@ -66,6 +73,21 @@ bool ScriptDriver::press(const std::string& name) {
     return true;
 }
 
+bool ScriptDriver::begin_play() {
+    if (!press("continue") && !press("play")) return false;
+    // Play begins half a second after the press; a second is plenty.
+    for (int i = 0; i < 60 && GameManager::instance->state != GameManager::State::Playing; ++i)
+        clock_.step();
+    return GameManager::instance->state == GameManager::State::Playing;
+}
+
+bool ScriptDriver::key(const std::string& name) {
+    if (name != "escape") return false;
+    engine_.input().back_pressed = true;
+    clock_.step();
+    return true;
+}
+
 bool ScriptDriver::settled() const {
     return !Grid::instance || Grid::instance->settled();
 }
@@ -84,6 +106,7 @@ int ScriptDriver::run(std::istream& script) {
     for (std::string line; std::getline(script, line);) {
         ++n;
         if (!run_line(line, n)) return 2;
+        if (engine_.quit_requested()) return 0;
     }
     return 0;
 }

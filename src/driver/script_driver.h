@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "driver/scripted_services.h"
 #include "engine/engine.h"
@@ -21,9 +22,13 @@ class ScriptDriver {
     using Screenshot = std::function<bool(Engine&, const std::string& path)>;
 
     ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out, std::ostream& err);
+    ~ScriptDriver();
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
     void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
 
-    // Runs every line; returns the process exit status (0, or 2 for a bad line).
+    // Runs every line; returns the process exit status (0, or 2 for a bad
+    // line). A quit asked for by the game ends the run after its frame, with 0.
     int run(std::istream& script);
     // Runs one line; false and a message on err for a bad one.
     bool run_line(const std::string& line, int line_number);
@@ -35,6 +40,12 @@ class ScriptDriver {
     // Releases a touch at the centre of the shown control name and runs that
     // frame; false when no control of that name is shown.
     bool press(const std::string& name);
+    // Leaves the menu for play as a player would: Continue when the menu
+    // offers it, Play otherwise, then the frames until play has begun.
+    // False when the menu is not up.
+    bool begin_play();
+    // Presses and releases a key in one frame; false for a key it does not know.
+    bool key(const std::string& name);
     bool settle(double max_seconds = 30);
     bool settled() const;
     std::string dump_json();
@@ -54,7 +65,8 @@ class ScriptDriver {
     ScriptedServices services_;
     Screenshot screenshot_;
     bool started_ = false;
-    size_t log_seen_ = 0;  // log lines already given by a dump
+    size_t log_seen_ = 0;            // log lines already given by a dump
+    std::vector<std::string> urls_;  // addresses the game opened since the last dump
 };
 
 }  // namespace tq

@@ -37,6 +37,17 @@ void build_sounds(Scene& scene);
 // Returns the leaderboard manager, which the leaderboard button calls.
 PlayGamesServices& build_services(Scene& scene, const Services& services);
 
+// The menu: title, best score, Play, Continue, and the theme, rate and exit
+// controls. Up when the scene starts.
+void build_menu(Scene& scene, GameManager& gm);
+
+// The backdrop behind every open panel: over the menu, under the dialogs.
+void build_backdrop(Scene& scene, GameManager& gm);
+
+// The small dialogs over everything but the leaderboard screen: are you
+// sure (continue or new game), exit, and the rating prompt.
+void build_dialogs(Scene& scene, GameManager& gm);
+
 // The leaderboard screen, over everything else on the canvas; hidden until opened.
 void build_leaderboard_screen(Scene& scene);
 

@@ -8,6 +8,7 @@
 #include "board/merge_preview.h"
 #include "board/move_scan.h"
 #include "engine/ui_router.h"
+#include "flow/exit_check.h"
 #include "powerups/add_fill.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -37,16 +38,23 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     helpers->add<AddFill>();
     scene.add_root(std::move(helpers));
 
+    // Canvas order is drawing order: the bar, the menu, the backdrop, the
+    // dialogs over it, the leaderboard screen over everything.
     scene::build_top_bar(scene, gm, leaderboards);
+    scene::build_menu(scene, gm);
+    scene::build_backdrop(scene, gm);
+    scene::build_dialogs(scene, gm);
     scene::build_leaderboard_screen(scene);
-    // The menu arrives with the screens; until then the board is in play at once.
-    gm.state = GameManager::State::Playing;
+    // The menu is up at the start: the board takes no taps until play begins.
+    gm.state = GameManager::State::Pause;
 
     // The UI is offered every release first; the board's input controller
     // reads the same input on its own, gated by the game state.
     auto input = kit::make_object("input");
     input->add<UiRouter>();
     input->add<InputController>().game = &gm;
+    // After the leaderboard screen, which keeps the back key to itself while up.
+    input->add<ExitCheck>();
     scene.add_root(std::move(input));
     scene.add_root(std::move(game));
 }

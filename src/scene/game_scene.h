@@ -2,11 +2,10 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "flow/scene_name.h"
 #include "services/services.h"
 
 namespace tq {
-
-inline constexpr const char* kGameScene = "game";
 
 // Registers the game's scenes with the engine. The services must outlive the engine.
 void register_game_scenes(Engine& engine, const Services& services);

@@ -33,6 +33,31 @@ Object& panel(Object& parent, const PanelSpec& spec) {
     return p;
 }
 
+Object& backdrop(Object& parent, const char* name) {
+    // Far larger than the reference canvas, so it covers any window shape.
+    Object& b = panel(parent, {name, {0, 0}, {6000, 6000}, {0, 0, 0, 0}, 0});
+    b.add<UiTarget>().raycast_target = false;
+    b.set_active(false);
+    return b;
+}
+
+Object& dialog(Object& parent, const PanelSpec& spec, Opens opens) {
+    Object& d = panel(parent, spec);
+    d.add<UiTarget>();
+    switch (opens) {
+        case Opens::ByScale:
+            d.local_scale = {0, 0, 0};
+            break;
+        case Opens::ByAlpha:
+            d.group_alpha = 0.0f;
+            break;
+        case Opens::Shown:
+            break;
+    }
+    d.set_active(false);
+    return d;
+}
+
 Button& button(Object& parent, const ButtonSpec& spec) {
     Object& o = parent.add_child(std::make_unique<Object>(std::string(spec.name) + "_button"));
     o.local_position = {spec.position.x, spec.position.y, 0};
@@ -40,6 +65,13 @@ Button& button(Object& parent, const ButtonSpec& spec) {
     Button& b = o.add<Button>();
     b.name = spec.name;
     b.on_click = spec.operation;
+    if (!spec.label.empty())
+        label(o, {"caption",
+                  {0, -spec.label_size * 0.05f},
+                  spec.label,
+                  spec.label_color,
+                  spec.label_size,
+                  spec.size.x * 0.86f});
     return b;
 }
 

@@ -32,6 +32,21 @@ struct PanelSpec {
 };
 Object& panel(Object& parent, const PanelSpec& spec);
 
+// The backdrop behind open panels: a full-window translucent sheet that
+// swallows releases meant for the controls beneath while it is a target.
+// It starts hidden, see-through and no target.
+Object& backdrop(Object& parent, const char* name);
+
+// How a dialog comes and goes.
+enum class Opens {
+    ByScale,  // rests hidden at scale 0; grows open
+    ByAlpha,  // rests hidden with a canvas group at alpha 0; fades in
+    Shown     // shown and hidden as a whole
+};
+// A dialog: a panel that starts hidden and keeps releases on its sheet from
+// reaching whatever lies beneath.
+Object& dialog(Object& parent, const PanelSpec& spec, Opens opens);
+
 // A control: a rounded key with an icon, bound to one operation. Its object
 // is called NAME_button.
 struct ButtonSpec {
@@ -42,6 +57,9 @@ struct ButtonSpec {
     const char* icon = "";
     std::function<void()> operation;
     float corner = 0.3f;
+    std::string label = {};  // a caption in place of (or beside) the icon
+    float label_size = 46;
+    Color label_color = {1, 1, 1, 1};
 };
 Button& button(Object& parent, const ButtonSpec& spec);
 

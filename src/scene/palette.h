@@ -31,4 +31,12 @@ inline constexpr Color kAppIconUnderside = rgb(150, 50, 38);
 // Tiles cast a deep blue-black shadow.
 inline constexpr Color kTileShadow = rgb(5, 3, 20, 107);
 
+// Panels over the board: a sheet a little more solid than the bar's, the main
+// answer in green, the other answers in the bar's blue.
+inline constexpr Color kSheet{0.09f, 0.10f, 0.22f, 0.94f};
+inline constexpr Color kDialog{0.11f, 0.12f, 0.27f, 1};  // opaque: dialogs may stack
+inline constexpr Color kTitle{1, 0.82f, 0.35f, 1};
+inline constexpr Color kGo{0.20f, 0.62f, 0.36f, 1};
+inline constexpr Color kStop{0.72f, 0.22f, 0.28f, 1};
+
 }  // namespace tq::palette

@@ -8,4 +8,7 @@ namespace tq::build_config {
 inline constexpr const char* kHighestNumberLeaderboard = "leaderboard_highest_number";
 inline constexpr const char* kHighScoreLeaderboard = "leaderboard_high_score";
 
+// The game's page in the app store, opened by the rating prompt.
+inline constexpr const char* kStorePage = "https://tumblequin.example/store";
+
 }  // namespace tq::build_config

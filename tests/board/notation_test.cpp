@@ -155,5 +155,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{std::numeric_limits<int64_t>::min(),
                                 "-9,223,372,036,854,775,808"}));
 
+TEST(DefaultFloatText, PlainUpToSevenDigitsThenWithAnExponent) {
+    struct Case {
+        float v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {640, "640"},
+        {91000.5f, "91000.5"},
+        {9999999, "9999999"},
+        {10000000, "1E+07"},
+        {16777216, "1.6777216E+07"},
+        {123456792, "1.2345679E+08"},
+        {3.4028235e38f, "3.4028235E+38"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {-2.5f, "-2.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(default_float_text(c.v), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace tq

@@ -200,6 +200,7 @@ TEST(Pools, EveryLoadOfTheGameSceneStartsWithEmptyPools) {
 
     // Loading the scene again in the same engine.
     first->engine().load_scene(kGameScene);
+    first->skip_menu();
     EXPECT_TRUE(FakeTile::tile_pools.empty());
     EXPECT_TRUE(Explosion::tile_pools.empty());
     EXPECT_EQ(FakeTile::created_since_load, 0);

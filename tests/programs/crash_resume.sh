@@ -70,10 +70,11 @@ now_ms() {
     echo $((t / 1000))
 }
 
-# A round's script: a dump, then per step a tap, a few frames, a second tap
+# A round's script: a dump, leaving the menu for play, then per step a tap, a few frames, a second tap
 # while the first still animates, a settle and a dump.
 make_script() {
     echo "dump"
+    echo "begin"
     local i
     for ((i = 0; i < MOVES; i++)); do
         echo "tap $((RANDOM % 6)) $((RANDOM % 8))"

@@ -85,15 +85,15 @@ TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
     }
 }
 
-TEST_F(UiPress, MenuReachesItsOperationAndLeavesPlayAlone) {
+TEST_F(UiPress, MenuPausesPlayAndBringsTheMenuBack) {
     GameHarness h;
     h.set_board(kTopRowPairs);
     auto& analytics = h.services().analytics;
     analytics.events.clear();
     h.run("press menu");
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Clicked:Menu"});
-    // Until the menu panel exists the operation changes nothing else.
-    EXPECT_EQ(h.game().state, GameManager::State::Playing);
+    EXPECT_EQ(h.game().state, GameManager::State::Pause);
+    EXPECT_TRUE(h.game().menu_panel->active_self());
     EXPECT_EQ(h.store().get_int("sound", 1), 1);
 }
 
@@ -122,7 +122,9 @@ TEST_F(UiPress, AReleaseOnAControlNeverReachesTheBoard) {
         EXPECT_EQ(h.grid().total_count_fake_tile, 0);
         // The board's controller still heard each release: every release taps.
         EXPECT_EQ(taps(h.audio()), 3);
-        // And the board still takes a tap on its own top row.
+        // The menu button paused the game; back in play the board still takes
+        // a tap on its own top row.
+        h.run("begin");
         h.tap(0, 0);
         ASSERT_TRUE(h.settle());
         EXPECT_GT(h.game().score, 0);

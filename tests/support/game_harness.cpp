@@ -20,6 +20,17 @@ GameHarness::~GameHarness() {
     check_log();
 }
 
+void GameHarness::start() {
+    if (engine_.scene()) return;
+    driver_.start();
+    skip_menu();
+}
+
+void GameHarness::skip_menu() {
+    if (game().menu_panel) game().menu_panel->set_active(false);
+    game().state = GameManager::State::Playing;
+}
+
 void GameHarness::set_board(const std::string& text) {
     start();
     ASSERT_TRUE(driver_.run_line(board_line(text), 1)) << err_.str() << "board:\n" << text;

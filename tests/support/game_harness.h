@@ -36,8 +36,14 @@ class GameHarness {
     ScriptDriver& driver() { return driver_; }
     ScriptedServices& services() { return driver_.services(); }
 
-    // Loads the game scene the first time; later calls do nothing.
-    void start() { driver_.start(); }
+    // Loads the game scene the first time and puts the game in play at once,
+    // past the menu, for tests of the board; later calls do nothing.
+    void start();
+    // Loads the game scene the first time and leaves it at the menu, as a
+    // player finds it; later calls do nothing.
+    void start_at_menu() { driver_.start(); }
+    // Puts a loaded scene in play at once, as Play does without its half second.
+    void skip_menu();
     // Loads the game scene again, as a new game does.
     void reload() { engine_.load_scene(kGameScene); }
     // Lays out a board through the script's `board` command (scan, preview, save).

@@ -1,0 +1,99 @@
+// The backdrop and the small dialogs: are you sure (continue the saved game
+// or start anew), exit, and the rating prompt. Each is a table of texts and
+// answers fed to one helper.
+#include <vector>
+
+#include "board/game_manager.h"
+#include "flow/rate.h"
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "scene/palette.h"
+
+namespace tq::scene {
+
+namespace {
+
+struct Answer {
+    const char* name;
+    const char* caption;
+    Color color;
+    std::function<void()> operation;
+};
+
+struct DialogSpec {
+    const char* name;
+    kit::Opens opens;
+    const char* title;
+    std::vector<const char*> lines;
+    std::vector<Answer> answers;  // side by side when two, stacked when more
+};
+
+constexpr float kWidth = 900;
+
+Object& dialog(Object& canvas, const DialogSpec& spec) {
+    const bool stacked = spec.answers.size() > 2;
+    const float lines_h = 70.0f * float(spec.lines.size());
+    const float answers_h = stacked ? 150.0f * float(spec.answers.size()) : 150.0f;
+    const float height = 150 + lines_h + answers_h + 80;
+    Object& d = kit::dialog(
+        canvas, {spec.name, {0, -40}, {kWidth, height}, palette::kDialog, 0.08f}, spec.opens);
+    float y = height * 0.5f - 95;
+    kit::label(d, {"title", {0, y}, spec.title, palette::kTitle, 62, kWidth - 80});
+    y -= 110;
+    for (const char* line : spec.lines) {
+        kit::label(d, {"line", {0, y}, line, palette::kScore, 38, kWidth - 90});
+        y -= 70;
+    }
+    y -= 40;
+    for (size_t i = 0; i < spec.answers.size(); ++i) {
+        const Answer& a = spec.answers[i];
+        const Vec2 at = stacked ? Vec2{0, y - 150.0f * float(i)}
+                                : Vec2{spec.answers.size() == 1 ? 0 : (i == 0 ? -205.f : 205.f), y};
+        const Vec2 size = stacked ? Vec2{620, 124} : Vec2{380, 130};
+        kit::button(d, {a.name, at, size, a.color, "", a.operation, 0.3f, a.caption, 46});
+    }
+    return d;
+}
+
+}  // namespace
+
+void build_backdrop(Scene& scene, GameManager& gm) {
+    gm.panel = &kit::backdrop(kit::canvas(scene), "backdrop");
+}
+
+void build_dialogs(Scene& scene, GameManager& gm) {
+    Object& canvas = kit::canvas(scene);
+    GameManager* game = &gm;
+
+    gm.newgame_panel = &dialog(
+        canvas, {"are_you_sure_panel",
+                 kit::Opens::ByScale,
+                 "SAVED GAME",
+                 {"Pick up where you left off,", "or start a new board?"},
+                 {{"continue-game", "CONTINUE", palette::kGo, [game] { game->continue_game(); }},
+                  {"new-game", "NEW GAME", palette::kButton, [game] { game->new_game(); }}}});
+
+    gm.exit_panel =
+        &dialog(canvas, {"exit_panel",
+                         kit::Opens::ByScale,
+                         "QUIT?",
+                         {"Your board is saved."},
+                         {{"quit", "QUIT", palette::kStop, [game] { game->exit(); }},
+                          {"stay", "STAY", palette::kGo, [game] { game->close_exit(); }}}});
+
+    auto rate = kit::make_object("rate");
+    Rate& r = rate->add<Rate>();
+    scene.add_root(std::move(rate));
+    Rate* prompt = &r;
+    r.rate_panel = &dialog(
+        canvas,
+        {"rating_panel",
+         kit::Opens::Shown,
+         "ENJOYING IT?",
+         {"A rating in the store helps", "the game find new players."},
+         {{"rate-yes", "RATE NOW", palette::kGo, [prompt] { prompt->rate_yes(); }},
+          {"rate-later", "LATER", palette::kButton, [prompt] { prompt->rate_later(); }},
+          {"rate-never", "NO, THANKS", palette::kButton, [prompt] { prompt->rate_never(); }}}});
+}
+
+}  // namespace tq::scene

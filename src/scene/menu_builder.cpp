@@ -1,0 +1,77 @@
+// The menu panel: the game's name, the best score, Play and Continue, and a
+// row of small controls (theme, rate, exit). It lies over the board, below
+// the top bar, so the sound switch stays in reach.
+#include "board/game_manager.h"
+#include "flow/rate.h"
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "scene/palette.h"
+
+namespace tq::scene {
+
+void build_menu(Scene& scene, GameManager& gm) {
+    Object& menu = kit::panel(kit::canvas(scene),
+                              {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
+    menu.add<UiTarget>();  // a release on the sheet stays on the sheet
+    gm.menu_panel = &menu;
+
+    kit::label(menu, {"menu_title", {0, 470}, "TUMBLEQUIN", palette::kTitle, 96, 820});
+    kit::label(menu, {"menu_tagline", {0, 370}, "TAP, MERGE, DOUBLE", palette::kLabel, 34, 820});
+
+    Object& best = kit::child(menu, "menu_highscore");
+    best.local_position = {0, 230, 0};
+    kit::label(best, {"menu_highscore_label", {0, 40}, "BEST", palette::kLabel, 30});
+    gm.menu_highscore_text =
+        &kit::label(best, {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760});
+    best.set_active(false);
+    gm.menu_highscore_go = &best;
+
+    GameManager* game = &gm;
+    kit::button(menu, {"play",
+                       {0, 20},
+                       {600, 180},
+                       palette::kGo,
+                       "",
+                       [game] { game->enter_game(); },
+                       0.3f,
+                       "PLAY",
+                       76});
+    Button& cont = kit::button(menu, {"continue",
+                                      {0, -190},
+                                      {600, 150},
+                                      palette::kButton,
+                                      "",
+                                      [game] { game->continue_game(); },
+                                      0.3f,
+                                      "CONTINUE",
+                                      56});
+    cont.object().set_active(false);
+    gm.cont_go = &cont.object();
+
+    // The small row: the theme and rate controls are wired by their owners.
+    Object& row = kit::child(menu, "menu_row");
+    row.local_position = {0, -440, 0};
+    kit::button(row, {"theme", {-290, 0}, {250, 130}, palette::kButton, "", {}, 0.3f, "THEME", 40});
+    kit::button(row, {"rate",
+                      {0, 0},
+                      {250, 130},
+                      palette::kButton,
+                      "",
+                      [] {
+                          if (Rate::instance) Rate::instance->rate();
+                      },
+                      0.3f,
+                      "RATE",
+                      40});
+    kit::button(row, {"open-exit",
+                      {290, 0},
+                      {250, 130},
+                      palette::kButton,
+                      "",
+                      [game] { game->open_exit(); },
+                      0.3f,
+                      "EXIT",
+                      40});
+}
+
+}  // namespace tq::scene

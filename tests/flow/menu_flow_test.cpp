@@ -1,0 +1,307 @@
+// The way from the menu into play and back, through the controls a player
+// presses: Play, Continue, the are-you-sure and exit panels, the backdrop,
+// a new game reloading the scene, the back key, and quitting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/game_manager.h"
+#include "engine/button.h"
+#include "engine/ui_router.h"
+#include "support/game_harness.h"
+#include "support/observers.h"
+
+namespace tq::test {
+namespace {
+
+using State = GameManager::State;
+
+// A pair in the top left corner and nothing else to merge.
+constexpr const char* kOnePair =
+    "2 2 4 16 2 4\n"
+    "4 16 2 4 16 2\n"
+    "16 2 4 16 2 4\n"
+    "2 4 16 2 4 16\n"
+    "4 16 2 4 16 2\n"
+    "16 2 4 16 2 4\n"
+    "2 4 16 2 4 16\n"
+    "4 16 2 4 16 2\n";
+
+// No two equal neighbours anywhere: the move scan ends the game.
+constexpr const char* kNoMoves =
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n";
+
+bool shown(const Object* o) {
+    return o && o->active_in_hierarchy();
+}
+
+std::vector<std::string> events(GameHarness& h) {
+    return h.services().analytics.take_events();
+}
+
+TEST(MenuFlow, TheSceneOpensOnTheMenuAndTheBoardWaits) {
+    GameHarness h;
+    h.start_at_menu();
+    h.set_board(kOnePair);
+    EXPECT_EQ(h.game().state, State::Pause);
+    EXPECT_TRUE(shown(h.game().menu_panel));
+    EXPECT_FALSE(shown(h.game().cont_go)) << "nothing to continue on a fresh install";
+    for (Object* p : {h.game().newgame_panel, h.game().exit_panel, h.game().panel})
+        EXPECT_FALSE(shown(p)) << p->name();
+    h.tap(0, 0);
+    h.settle();
+    EXPECT_EQ(h.tile(0, 0).number_value, 2) << "a tap behind the menu reached the board";
+}
+
+// Play and Continue both leave the menu at once and start play half a second later.
+TEST(MenuFlow, PlayAndContinueStartPlayHalfASecondLater) {
+    struct Case {
+        const char* what;
+        int saved_game;  // stored before the start
+        std::vector<const char*> presses;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"play on a fresh install", 0, {"play"}, {"Start:Play"}},
+        {"the menu's continue button", 1, {"continue"}, {"Start:Continue"}},
+        {"play with a saved game, then continue", 1, {"play", "continue-game"}, {"Start:Continue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        h.store().inner.set_int("saved_game", c.saved_game);
+        h.start_at_menu();
+        EXPECT_EQ(shown(h.game().cont_go), c.saved_game == 1);
+        events(h);
+        for (const char* name : c.presses) {
+            h.run(std::string("press ") + name);
+            if (name != c.presses.back()) h.seconds(0.5);  // the panel grows open
+        }
+        EXPECT_EQ(events(h), c.events);
+        EXPECT_FALSE(shown(h.game().menu_panel));
+        EXPECT_EQ(h.game().state, State::Pause);
+        h.seconds(0.45);
+        EXPECT_EQ(h.game().state, State::Pause) << "play began before half a second";
+        h.seconds(0.1);
+        EXPECT_EQ(h.game().state, State::Playing);
+        h.seconds(0.5);
+        EXPECT_FALSE(shown(h.game().newgame_panel));
+        EXPECT_FALSE(shown(h.game().panel));
+    }
+}
+
+TEST(MenuFlow, PlayWithASavedGameAsksFirstAndChangesNothingElse) {
+    GameHarness h;
+    h.store().inner.set_int("saved_game", 1);
+    h.start_at_menu();
+    events(h);
+    h.run("press play");
+    EXPECT_TRUE(events(h).empty()) << "the question sends nothing";
+    EXPECT_TRUE(shown(h.game().newgame_panel));
+    EXPECT_TRUE(shown(h.game().panel));
+    EXPECT_TRUE(shown(h.game().menu_panel)) << "the menu waits behind the question";
+    h.seconds(1);
+    EXPECT_EQ(h.game().state, State::Pause);
+    EXPECT_EQ(h.game().newgame_panel->local_scale.x, 1);
+    // The backdrop covers the menu: its Play no longer answers.
+    const PixelRect r = shown_button(*h.engine().scene(), "play")->screen_rect(h.engine().camera());
+    h.run("tap-screen " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2));
+    EXPECT_TRUE(events(h).empty());
+    EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
+}
+
+TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
+    GameHarness h;
+    h.start_at_menu();
+    h.set_board(kOnePair);
+    h.run("begin");
+    ASSERT_EQ(h.game().state, State::Playing);
+    EXPECT_FALSE(shown(h.game().cont_go));
+    events(h);
+    h.run("press menu");
+    EXPECT_EQ(events(h), std::vector<std::string>{"Clicked:Menu"});
+    EXPECT_EQ(h.game().state, State::Pause);
+    EXPECT_TRUE(shown(h.game().menu_panel));
+    EXPECT_TRUE(shown(h.game().cont_go)) << "the board was saved, so it may be resumed";
+    h.tap(0, 0);
+    h.settle();
+    EXPECT_EQ(h.tile(0, 0).number_value, 2) << "a paused board took a tap";
+    // Play now asks first; Continue resumes the same board.
+    h.run("press play\nwait 0.5\npress continue-game\nwait 0.6");
+    EXPECT_EQ(h.game().state, State::Playing);
+    h.tap(0, 0);
+    h.settle();
+    EXPECT_EQ(h.tile(0, 0).number_value, 4);
+}
+
+TEST(MenuFlow, TheContinueButtonAfterAGameOverFollowsWhatWasShown) {
+    struct Case {
+        const char* what;
+        int saved_game;
+        bool continue_shown;
+    };
+    const Case cases[] = {
+        {"never shown: the finished game is not offered", 0, false},
+        {"shown since the start: it stays", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        h.store().inner.set_int("saved_game", c.saved_game);
+        h.start_at_menu();
+        h.run("begin");
+        h.set_board(kNoMoves);
+        h.seconds(3);
+        ASSERT_EQ(h.game().state, State::GameOver);
+        ASSERT_EQ(h.store().get_int("saved_game", -1), 0);
+        // The results panel may cover the top bar: the menu operation itself.
+        h.game().menu();
+        EXPECT_EQ(h.game().state, State::Pause);
+        EXPECT_EQ(shown(h.game().cont_go), c.continue_shown);
+    }
+}
+
+TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
+    GameHarness h;
+    h.store().inner.set_int("saved_game", 1);
+    h.store().inner.set_float("max_value", 512);
+    h.start_at_menu();
+    EXPECT_EQ(h.store().get_int("Session", 0), 1);
+    h.set_board(kOnePair);
+    h.run("begin\ntap 0 0\nsettle");
+    ASSERT_GT(h.game().score, 0);
+    h.run("press menu\npress play\nwait 0.5");
+    events(h);
+    h.run("press new-game");
+    std::vector<std::string> sent = events(h);
+    sent.resize(3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"Start:NewGame", "CurrentTheme:0", "Start:Play"}));
+    EXPECT_EQ(h.store().get_int("Session", 0), 2) << "a new game is a new start";
+    EXPECT_EQ(h.store().get_int("new_game", -1), 0);
+    // Cleared, then raised only by the fresh board (2 to 16).
+    EXPECT_LE(h.game().max_value, 16);
+    EXPECT_EQ(h.store().get_float("max_value", -1), float(h.game().max_value));
+    EXPECT_EQ(h.game().score, 0);
+    EXPECT_NE(h.board_text(), Board::parse(kOnePair).text()) << "a fresh board";
+    EXPECT_FALSE(shown(h.game().menu_panel)) << "the menu is never seen";
+    EXPECT_FALSE(shown(h.game().cont_go));
+    EXPECT_EQ(h.game().state, State::Pause);
+    h.seconds(0.55);
+    EXPECT_EQ(h.game().state, State::Playing);
+}
+
+TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
+    GameHarness h;
+    h.start_at_menu();
+    h.set_board(kOnePair);
+    h.run("begin\nkey escape\nwait 0.5");
+    EXPECT_TRUE(shown(h.game().exit_panel));
+    EXPECT_TRUE(shown(h.game().panel));
+    EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
+    EXPECT_EQ(h.game().state, State::Playing);
+    // The backdrop swallows a press on the sound switch beneath it.
+    h.run("press sound");
+    EXPECT_EQ(h.store().get_int("sound", 1), 1);
+    // The board still takes a tap.
+    h.tap(0, 0);
+    h.settle();
+    EXPECT_EQ(h.tile(0, 0).number_value, 4);
+    h.run("press stay\nwait 0.5");
+    EXPECT_FALSE(shown(h.game().exit_panel));
+    EXPECT_FALSE(shown(h.game().panel));
+    h.run("press sound");
+    EXPECT_EQ(h.store().get_int("sound", 1), 0);
+}
+
+// Escape opens the exit panel, closes it and opens it again, whatever else
+// is up (here the menu, and the are-you-sure panel over it).
+TEST(MenuFlow, ThreePressesOfTheBackKey) {
+    for (bool question_up : {false, true}) {
+        SCOPED_TRACE(question_up ? "over the are-you-sure panel" : "over the menu");
+        GameHarness h;
+        h.store().inner.set_int("saved_game", 1);
+        h.start_at_menu();
+        if (question_up) h.run("press play\nwait 0.5");
+        const bool want[] = {true, false, true};
+        for (bool open : want) {
+            h.run("key escape");
+            EXPECT_TRUE(shown(h.game().exit_panel)) << "shown while it grows or shrinks";
+            h.seconds(0.45);
+            EXPECT_EQ(shown(h.game().exit_panel), open);
+            EXPECT_EQ(h.game().exit_panel->local_scale.x, open ? 1 : 0);
+            EXPECT_EQ(h.game().state, State::Pause);
+        }
+        h.seconds(0.1);
+        EXPECT_TRUE(shown(h.game().panel));
+        EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
+        EXPECT_TRUE(shown(h.game().menu_panel));
+        EXPECT_EQ(shown(h.game().newgame_panel), question_up);
+        h.run("press stay\nwait 0.6");
+        EXPECT_FALSE(shown(h.game().exit_panel));
+        EXPECT_FALSE(shown(h.game().panel)) << "one backdrop: it goes with any closing";
+    }
+}
+
+// A panel opened while the backdrop still fades out keeps its backdrop: the
+// end of the old fade does not take it away.
+TEST(MenuFlow, ABackdropFadingOutComesBackForTheNextPanel) {
+    GameHarness h;
+    h.store().inner.set_int("saved_game", 1);
+    h.start_at_menu();
+    h.run("key escape\nwait 0.5\npress stay\nwait 0.45\npress play\nwait 1");
+    EXPECT_TRUE(shown(h.game().newgame_panel));
+    EXPECT_TRUE(shown(h.game().panel));
+    EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
+    events(h);
+    h.run("press play");  // covered by the backdrop
+    EXPECT_TRUE(events(h).empty());
+}
+
+TEST(MenuFlow, QuitEndsTheRunAfterItsFrameWithStatusZero) {
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"from the menu", "press open-exit\nwait 0.5\npress quit\ndump\nfly\n"},
+        {"by the back key during play", "begin\nkey escape\nwait 0.5\npress quit\ndump\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        EXPECT_EQ(h.run_script(c.script), 0) << h.errors();
+        EXPECT_TRUE(h.engine().quit_requested());
+        EXPECT_EQ(h.output(), "") << "no line after the quit ran";
+        EXPECT_EQ(h.errors(), "");
+    }
+}
+
+TEST(MenuFlow, BadKeyAndBeginLinesStopTheScript) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"key enter\ndump\n", "script line 1: no key named enter\n"},
+        {"key\n", "script line 1: expected: key NAME\n"},
+        {"begin\nbegin\ndump\n", "script line 2: the menu is not up\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameHarness h;
+        EXPECT_EQ(h.run_script(c.script), 2);
+        EXPECT_EQ(h.errors(), c.message);
+        EXPECT_EQ(h.output(), "");
+    }
+}
+
+}  // namespace
+}  // namespace tq::test
