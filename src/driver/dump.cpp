@@ -11,6 +11,7 @@
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "engine/ui_router.h"
+#include "flow/change_theme.h"
 #include "flow/rate.h"
 #include "platform/headless/recorded_audio.h"
 
@@ -126,6 +127,16 @@ std::string ScriptDriver::dump_json() {
     text("new_high_score", gm.new_high_score_text);
     text("menu_high_score", gm.menu_highscore_text);
     j.end_object();
+    const ChangeTheme* theme = nullptr;
+    if (const Scene* s = engine_.scene())
+        s->visit([&](const Object& o) {
+            if (const ChangeTheme* t = o.get<ChangeTheme>()) theme = t;
+        });
+    j.key("theme");
+    if (theme)
+        j.value(int64_t(theme->current_bg));
+    else
+        j.null();
     j.key("urls").begin_array();
     for (const std::string& url : urls_) j.value(url);
     urls_.clear();

@@ -13,11 +13,13 @@ class GameManager;
 class PlayGamesServices;
 class Grid;
 class Sounds;
+class ChangeTheme;
 
 namespace scene {
 
-// The scene's icons and the background behind everything.
-void build_look(Scene& scene);
+// The scene's icons and the background behind everything, with the theme
+// switch that picks it.
+ChangeTheme& build_look(Scene& scene);
 
 // The board container (tagged for the layout scale) with its backdrop, the
 // marker of the first cell, and the tile template on the grid.
@@ -39,7 +41,7 @@ PlayGamesServices& build_services(Scene& scene, const Services& services);
 
 // The menu: title, best score, Play, Continue, and the theme, rate and exit
 // controls. Up when the scene starts.
-void build_menu(Scene& scene, GameManager& gm);
+void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme);
 
 // The backdrop behind every open panel: over the menu, under the dialogs.
 void build_backdrop(Scene& scene, GameManager& gm);

@@ -20,7 +20,7 @@ namespace {
 
 void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     engine.camera().ortho_size = 6.4f;
-    scene::build_look(scene);
+    ChangeTheme& theme = scene::build_look(scene);
     PlayGamesServices& leaderboards = scene::build_services(scene, services);
 
     // GameManager and Grid share one object; GameManager finds its Grid there.
@@ -41,7 +41,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     // Canvas order is drawing order: the bar, the menu, the backdrop, the
     // dialogs over it, the leaderboard screen over everything.
     scene::build_top_bar(scene, gm, leaderboards);
-    scene::build_menu(scene, gm);
+    scene::build_menu(scene, gm, theme);
     scene::build_backdrop(scene, gm);
     scene::build_dialogs(scene, gm);
     scene::build_leaderboard_screen(scene);

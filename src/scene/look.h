@@ -3,6 +3,8 @@
 // art. The scene builder hands these to the painter as scene data.
 #pragma once
 
+#include <vector>
+
 #include "engine/look.h"
 #include "engine/object.h"
 
@@ -11,6 +13,13 @@ namespace tq::look {
 // Deep navy at the top to indigo at the bottom, darker at the sides, with a
 // faint glow behind the board.
 Background night_sky();
+
+// The background themes the menu's theme control steps through, night sky
+// first. Every one stays dark enough for white text and keeps the board's
+// own backdrop in front, so every tile reads the same on each.
+std::vector<Background> themes();
+// The small shapes the themes' patterns repeat: "dot", "ring", "diamond", "twinkle".
+void add_pattern_icons(IconSet& set);
 
 // A tile face's shadow and darker base.
 void raise_tile(Sprite& face);

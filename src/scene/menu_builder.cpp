@@ -2,6 +2,7 @@
 // row of small controls (theme, rate, exit). It lies over the board, below
 // the top bar, so the sound switch stays in reach.
 #include "board/game_manager.h"
+#include "flow/change_theme.h"
 #include "flow/rate.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -9,7 +10,7 @@
 
 namespace tq::scene {
 
-void build_menu(Scene& scene, GameManager& gm) {
+void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     Object& menu = kit::panel(kit::canvas(scene),
                               {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
     menu.add<UiTarget>();  // a release on the sheet stays on the sheet
@@ -48,10 +49,19 @@ void build_menu(Scene& scene, GameManager& gm) {
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
 
-    // The small row: the theme and rate controls are wired by their owners.
+    // The small row: theme, rate, exit.
     Object& row = kit::child(menu, "menu_row");
     row.local_position = {0, -440, 0};
-    kit::button(row, {"theme", {-290, 0}, {250, 130}, palette::kButton, "", {}, 0.3f, "THEME", 40});
+    ChangeTheme* themes = &theme;
+    kit::button(row, {"theme",
+                      {-290, 0},
+                      {250, 130},
+                      palette::kButton,
+                      "",
+                      [themes] { themes->set_next_bg(); },
+                      0.3f,
+                      "THEME",
+                      40});
     kit::button(row, {"rate",
                       {0, 0},
                       {250, 130},
