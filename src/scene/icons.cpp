@@ -105,6 +105,7 @@ IconSet icons() {
          line({0, 0.02f}, {0, -0.42f}, 0.08f), box({0, -0.56f}, {0.36f, 0.1f}, 0.05f)}};
     set["check"] = {{line({-0.55f, 0.0f}, {-0.15f, -0.4f}, 0.11f),
                      line({-0.15f, -0.4f}, {0.58f, 0.38f}, 0.11f)}};
+    add_pattern_icons(set);
     return set;
 }
 

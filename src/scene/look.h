@@ -18,7 +18,8 @@ Background night_sky();
 // first. Every one stays dark enough for white text and keeps the board's
 // own backdrop in front, so every tile reads the same on each.
 std::vector<Background> themes();
-// The small shapes the themes' patterns repeat: "dot", "ring", "diamond", "twinkle".
+// The small shapes the themes' patterns repeat: "dot", "ring", "diamond",
+// "twinkle". Part of icons().
 void add_pattern_icons(IconSet& set);
 
 // A tile face's shadow and darker base.
@@ -31,7 +32,8 @@ ParticleBurst sparks();
 Emblem app_icon();
 
 // Every icon the game's buttons name: "menu", "close", "play", "pause",
-// "sound_on", "sound_off", "hammer", "shuffle", "restart", "check", "trophy".
+// "sound_on", "sound_off", "hammer", "shuffle", "restart", "check", "trophy",
+// and the themes' pattern shapes.
 IconSet icons();
 
 }  // namespace tq::look

@@ -7,7 +7,6 @@ namespace tq::scene {
 
 ChangeTheme& build_look(Scene& scene) {
     scene.icons = look::icons();
-    look::add_pattern_icons(scene.icons);
     auto sky = kit::make_object("background");
     sky->background = look::night_sky();
     ChangeTheme& theme = sky->add<ChangeTheme>();

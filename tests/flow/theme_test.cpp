@@ -136,8 +136,7 @@ Color mix(Color a, Color b, float t) {
 
 TEST(Themes, EveryThemeIsDarkAndItsPatternFaint) {
     const std::vector<Background> all = look::themes();
-    IconSet icons = look::icons();
-    look::add_pattern_icons(icons);
+    const IconSet icons = look::icons();
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE("theme " + std::to_string(i));
         const Background& bg = all[i];
