@@ -31,6 +31,8 @@ void ScriptedGameServices::report_score(int64_t score, const std::string& leader
         const auto at = std::find_if(entries.begin(), entries.end(),
                                      [&](const LeaderboardEntry& e) { return e.score < score; });
         entries.insert(at, {"Player", score, format_local(clock_.now()).substr(0, 10)});
+        // The screen shows the best few; keep no more than it can.
+        if (entries.size() > size_t(LeaderboardScreen::kRows)) entries.pop_back();
     }
     queue_.post([done = std::move(done)] {
         if (done) done(true);
