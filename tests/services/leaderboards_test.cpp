@@ -308,16 +308,19 @@ TEST_F(LeaderboardScreenShown, TheBoardTakesNoTapsUntilItCloses) {
 }
 
 TEST_F(LeaderboardScreenShown, EscapeClosesItAndGoesNoFurther) {
+    const Object& exit_panel = *h.game().exit_panel;
     h.engine().input().back_pressed = true;
     h.frames(1);
     EXPECT_FALSE(screen().is_open());
+    EXPECT_FALSE(exit_panel.active_in_hierarchy()) << "the back key also reached the game";
     h.seconds(0.5);
     EXPECT_FALSE(screen().screen->active_self());
     EXPECT_EQ(h.game().state, GameManager::State::Playing);
-    // Escape with the screen closed is left to whoever handles the back key.
+    // With the screen closed the back key is the game's again.
     h.engine().input().back_pressed = true;
     h.frames(1);
     EXPECT_FALSE(screen().is_open());
+    EXPECT_TRUE(exit_panel.active_in_hierarchy());
 }
 
 }  // namespace
