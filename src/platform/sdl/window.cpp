@@ -206,7 +206,11 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                 tq::log().line(std::string("window: screenshot written to ") + shot_path);
             shot_at.reset();
         }
-        if (!shown) SDL_ShowWindow(sdl.window);
+        if (!shown) {
+            // Drawn to the last pixel before the window maps, so it maps with them.
+            SDL_RenderFlush(sdl.renderer);
+            SDL_ShowWindow(sdl.window);
+        }
         SDL_RenderPresent(sdl.renderer);
         if (!shown) {
             shown = true;
