@@ -12,6 +12,13 @@ namespace tq::sdl {
 void ShapePainter::icon(const Icon& art, const Placement& p, SDL_Color color) {
     if (art.parts.empty()) return;
     const int size = std::clamp(int(std::ceil(2 * std::max(p.hw, p.hh))), 2, 1024);
+    if (record_) {
+        const float half = float(size) / 2;
+        record_->add(5), record_->add(icon_key(art)), record_->add(size), record_->add(color);
+        record_->add(p.centre.x), record_->add(p.centre.y), record_->add(p.rotation);
+        record_->cover({p.centre, half, half, p.rotation}, 4);
+        return;
+    }
     char key[64];
     std::snprintf(key, sizeof key, "icon %016llx %d", (unsigned long long)icon_key(art), size);
     const CachedTexture* hit = cache_.find(key);

@@ -39,19 +39,11 @@ void Painter::reset() {
     base_valid_ = false;
 }
 
-void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    static const IconSet kNoIcons;
-    if (!scene) {
-        base_layer(w, h, cam, nullptr, kNoIcons, nullptr, 0);
-        return;
-    }
-    icons_ = &scene->icons;
-
+void Painter::collect(const Scene* scene) {
+    items_.clear();
+    scene_background_ = nullptr;
     // Walk the tree once: world drawables are sorted, the canvas keeps tree order.
-    std::vector<Item> world;
     std::vector<Item> ui;
-    const Background* backdrop = nullptr;
     int seq = 0;
     auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui,
                     const Object* clipper) -> void {
@@ -60,41 +52,61 @@ void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
         if (o.clip && !in_ui) clipper = &o;
         if (o.group_alpha) alpha *= std::clamp(*o.group_alpha, 0.0f, 1.0f);
         if (alpha <= 0.0f) return;
-        if (o.background && !in_ui) backdrop = &*o.background;
+        if (o.background && !in_ui) scene_background_ = &*o.background;
         if (in_ui) {
-            ui.push_back({0, 0, seq++, Item::SpriteItem, &o, alpha});
+            ui.push_back({0, 0, seq++, Item::SpriteItem, &o, alpha, nullptr, true});
         } else {
             if (o.sprite)
-                world.push_back({int(o.sprite->layer), o.sprite->order, seq++, Item::SpriteItem, &o,
-                                 alpha, clipper});
+                items_.push_back({int(o.sprite->layer), o.sprite->order, seq++, Item::SpriteItem,
+                                  &o, alpha, clipper});
             if (o.text)
-                world.push_back(
+                items_.push_back(
                     {int(o.text->layer), o.text->order, seq++, Item::TextItem, &o, alpha, clipper});
             if (o.particles && o.particles->alive())
-                world.push_back(
+                items_.push_back(
                     {int(SortLayer::Effects), 0, seq++, Item::BurstItem, &o, alpha, clipper});
         }
         for (const auto& c : o.children()) self(self, *c, alpha, in_ui, clipper);
     };
     for (const auto& root : scene->roots()) walk(walk, *root, 1.0f, false, nullptr);
 
-    std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
-    size_t base = 0;
-    while (base < world.size() && world[base].layer == int(SortLayer::Background)) ++base;
-    base_layer(w, h, cam, backdrop, scene->icons, world.data(), base);
-    for (size_t i = base; i < world.size(); ++i) draw_world(world[i], cam);
-    set_clip(nullptr, cam);
-    for (const Item& it : ui) {
-        const Object& o = *it.object;
-        if (o.image) draw_image(o, *o.image, it.alpha, cam);
-        if (o.sprite) draw_sprite(o, *o.sprite, it.alpha, cam, true);
-        if (o.text) draw_text(o, *o.text, it.alpha, cam, true);
+    base_items_ = 0;
+    while (base_items_ < items_.size() && items_[base_items_].layer == int(SortLayer::Background))
+        ++base_items_;
+    items_.insert(items_.end(), ui.begin(), ui.end());
+}
+
+void Painter::paint(const Scene* scene, const Camera& cam, int w, int h) {
+    full_next_ = true;  // whatever paint_changes() last left is painted over
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    static const IconSet kNoIcons;
+    if (!scene) {
+        base_layer(w, h, cam, nullptr, kNoIcons, nullptr, 0);
+        return;
     }
+    icons_ = &scene->icons;
+    collect(scene);
+    base_layer(w, h, cam, scene_background_, scene->icons, items_.data(), base_items_);
+    for (size_t i = base_items_; i < items_.size(); ++i) draw_item(items_[i], cam);
+    set_clip(nullptr, cam);
     icons_ = nullptr;
+}
+
+void Painter::draw_item(const Item& it, const Camera& cam) {
+    if (!it.ui) {
+        draw_world(it, cam);
+        return;
+    }
+    set_clip(nullptr, cam);
+    const Object& o = *it.object;
+    if (o.image) draw_image(o, *o.image, it.alpha, cam);
+    if (o.sprite) draw_sprite(o, *o.sprite, it.alpha, cam, true);
+    if (o.text) draw_text(o, *o.text, it.alpha, cam, true);
 }
 
 void Painter::set_clip(const Object* clipper, const Camera& cam) {
@@ -110,7 +122,7 @@ void Painter::set_clip(const Object* clipper, const Camera& cam) {
         clip_ = SDL_Rect{int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)),
                          int(std::ceil(w)), int(std::ceil(h))};
     }
-    SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+    if (!record_) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
 }
 
 void Painter::draw_world(const Item& it, const Camera& cam) {

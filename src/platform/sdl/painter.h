@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -37,11 +38,42 @@ class Painter {
     void paint(const Scene* scene, const Camera& camera, int w, int h);
     void paint(Engine& engine, int w, int h) { paint(engine.scene(), engine.camera(), w, h); }
 
+    // Paints only what changed since the previous call, and returns the
+    // rectangles it painted (viewport pixels; none when nothing changed).
+    // The first call, a new size, a changed background and invalidate()
+    // paint everything. The renderer must have kept its pixels since the
+    // previous call, as a software renderer's window surface does; the
+    // pixels come out exactly as paint() would make them.
+    const std::vector<SDL_Rect>& paint_changes(const Scene* scene, const Camera& camera, int w,
+                                               int h);
+    const std::vector<SDL_Rect>& paint_changes(Engine& engine, int w, int h) {
+        return paint_changes(engine.scene(), engine.camera(), w, h);
+    }
+    void invalidate() { full_next_ = true; }
+
     // Forgets every texture, as after the render device was reset.
     void reset();
 
   private:
     struct Item;
+    // One drawn item as the previous paint_changes() left it.
+    struct Drawn {
+        const Object* object = nullptr;
+        int kind = 0;
+        uint64_t hash = 0;
+        SDL_Rect box{0, 0, 0, 0};  // every pixel it may touch; empty when it touches none
+    };
+    // The frame's items: the background layer's first (base_items_ of them),
+    // then the world's in sort order, then the canvas's in tree order.
+    void collect(const Scene* scene);
+    void draw_item(const Item& it, const Camera& cam);
+    Drawn measure(const Item& it, const Camera& cam, int w, int h);
+    // Brings the cached base picture up to date; true when it was redrawn.
+    // False with no base picture either: then draw_base() draws it all.
+    bool refresh_base(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
+                      const Item* items, size_t n, bool& redrawn);
+    void draw_base(const Camera& cam, const Item* items, size_t n);
+    void find_damage(int w, int h);
     void background(int w, int h, const Background* bg, const IconSet& icons);
     void base_layer(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
                     const Item* items, size_t n);
@@ -66,6 +98,15 @@ class Painter {
     uint64_t base_sig_ = 0;
     bool base_valid_ = false;
     std::optional<SDL_Rect> clip_;
+    ShapeRecord* record_ = nullptr;  // measuring, not drawing
+
+    std::vector<Item> items_;
+    size_t base_items_ = 0;
+    const Background* scene_background_ = nullptr;
+    std::vector<Drawn> drawn_, drawn_before_;
+    std::vector<SDL_Rect> damage_;
+    bool full_next_ = true;
+    int drawn_w_ = 0, drawn_h_ = 0;
 };
 
 }  // namespace tq::sdl

@@ -61,14 +61,11 @@ struct Signature {
 // The backdrop and the background layer (large panels, say) rarely change,
 // and a large translucent panel is costly to blend in software, so they are
 // kept in one picture and redrawn only when something in them changed.
-void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,
-                         const IconSet& icons, const Item* items, size_t n) {
+bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg,
+                           const IconSet& icons, const Item* items, size_t n, bool& redrawn) {
+    redrawn = false;
     background(w, h, bg, icons);
-    if (n == 0 || !backdrop_) {
-        if (backdrop_) SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
-        for (size_t i = 0; i < n; ++i) draw_world(items[i], cam);
-        return;
-    }
+    if (n == 0 || !backdrop_) return false;
     Signature sig;
     sig.add(w), sig.add(h), sig.add(cam.ortho_size), sig.add(cam.screen_w), sig.add(cam.screen_h);
     sig.add(backdrop_key_);
@@ -97,6 +94,7 @@ void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,
         if (base_) SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
     }
     if (base_ && (!base_valid_ || sig.h != base_sig_)) {
+        redrawn = true;
         SDL_Texture* previous = SDL_GetRenderTarget(r_);
         if (SDL_SetRenderTarget(r_, base_) == 0) {
             SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
@@ -109,12 +107,23 @@ void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,
             base_ = nullptr;
         }
     }
-    if (base_) {
+    return base_ != nullptr;
+}
+
+void Painter::draw_base(const Camera& cam, const Item* items, size_t n) {
+    if (base_ && backdrop_ && n > 0) {
         SDL_RenderCopy(r_, base_, nullptr, nullptr);
         return;
     }
-    SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
+    if (backdrop_) SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
     for (size_t i = 0; i < n; ++i) draw_world(items[i], cam);
+}
+
+void Painter::base_layer(int w, int h, const Camera& cam, const Background* bg,
+                         const IconSet& icons, const Item* items, size_t n) {
+    bool redrawn = false;
+    refresh_base(w, h, cam, bg, icons, items, n, redrawn);
+    draw_base(cam, items, n);
 }
 
 }  // namespace tq::sdl

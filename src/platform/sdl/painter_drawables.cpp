@@ -28,7 +28,7 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
         const float drop = shortest * 0.06f;
         shapes_.shadow({{c.x, c.y + drop * 1.4f}, w / 2, h / 2, rot}, radius, shortest * 0.07f + 1,
                        to_sdl(s.shadow_color), a, opaque);
-        const bool clip = opaque && std::fabs(rot) < 0.01f;
+        const bool clip = opaque && std::fabs(rot) < 0.01f && !record_;
         if (clip) {
             SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
                            int(radius + drop) + 6};
@@ -72,6 +72,26 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     const SDL_Color col = to_sdl(t.color, alpha);
     if (col.a == 0) return;
     const float rot = o.world_rotation();
+    if (record_) {
+        // What decides the run's pixels: its text and size (its texture's
+        // name), colour and where it lands.
+        ShapeRecord& r = *record_;
+        r.add(7), r.bytes(t.value.data(), t.value.size()), r.add(t.bold), r.add(run->w),
+            r.add(run->h), r.add(run->scale), r.add(col), r.add(left), r.add(top), r.add(width),
+            r.add(height), r.add(rot), r.add(stretch);
+        const Placement box{{left + width / 2, top + height / 2}, width / 2, height / 2, 0};
+        if (std::fabs(rot) < 0.01f) {
+            r.cover(box, 3);
+        } else {
+            // Turned about the pivot: every corner, turned.
+            for (const Vec2 corner : {Vec2{left, top}, Vec2{left + width, top},
+                                      Vec2{left + width, top + height}, Vec2{left, top + height}}) {
+                const Vec2 q = turn({corner.x - pivot.x, corner.y - pivot.y}, rot);
+                r.cover(pivot.x + q.x - 3, pivot.y + q.y - 3, pivot.x + q.x + 3, pivot.y + q.y + 3);
+            }
+        }
+        return;
+    }
     SDL_SetTextureColorMod(run->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(run->texture, col.a);
     SDL_FRect dst{left, top, width, height};

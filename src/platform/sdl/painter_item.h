@@ -13,6 +13,7 @@ struct Painter::Item {
     const Object* object = nullptr;
     float alpha = 1;
     const Object* clipper = nullptr;  // nearest ancestor with a clip area
+    bool ui = false;                  // on the canvas: image, sprite and text in turn
 };
 
 }  // namespace tq::sdl

@@ -25,6 +25,35 @@ ShapePainter::ShapePainter(SDL_Renderer* r) : r_(r), cache_(320) {
             std::string_view(info.name) == "software";
 }
 
+void ShapeRecord::cover(float ax, float ay, float bx, float by) {
+    x0 = std::min(x0, std::min(ax, bx));
+    y0 = std::min(y0, std::min(ay, by));
+    x1 = std::max(x1, std::max(ax, bx));
+    y1 = std::max(y1, std::max(ay, by));
+}
+
+void ShapeRecord::cover(const Placement& p, float pad) {
+    const float hw = p.hw + pad, hh = p.hh + pad;
+    for (const Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+        const Vec2 q = turn(corner, p.rotation);
+        cover(p.centre.x + q.x, p.centre.y + q.y, p.centre.x + q.x, p.centre.y + q.y);
+    }
+}
+
+namespace {
+
+// Records one shape: its kind, its arguments and where it lands. Every
+// shape also reaches a few pixels past its placement (mask margins, snapping).
+template <class... Args>
+void record(ShapeRecord& r, const Placement& p, float pad, int kind, const Args&... args) {
+    r.add(kind);
+    r.add(p.centre.x), r.add(p.centre.y), r.add(p.hw), r.add(p.hh), r.add(p.rotation);
+    (r.add(args), ...);
+    r.cover(p, pad + 4);
+}
+
+}  // namespace
+
 SDL_Color to_sdl(Color c, float alpha_scale) {
     auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha_scale)};
@@ -34,6 +63,7 @@ void ShapePainter::box(const Placement& p, float radius, SDL_Color color, float 
                        SDL_BlendMode blend) {
     if (p.hw <= 0 || p.hh <= 0 || color.a == 0 || fill <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(p.hw, p.hh));
+    if (record_) return record(*record_, p, 0, 1, radius, color, fill, blend);
     if (const CachedTexture* m = box_mask(radius, 0, blend))
         nine_slice(*m, p, radius, color, fill, false);
 }
@@ -43,6 +73,7 @@ void ShapePainter::soft_box(const Placement& p, float radius, float blur, SDL_Co
     if (p.hw <= 0 || p.hh <= 0 || color.a == 0) return;
     radius = std::clamp(radius, 0.0f, std::min(p.hw, p.hh));
     blur = std::max(blur, 1.0f);
+    if (record_) return record(*record_, p, blur, 2, radius, blur, color, hollow, blend);
     if (const CachedTexture* m = box_mask(radius, blur, blend))
         nine_slice(*m, p, radius, color, 1, hollow);
 }
@@ -55,11 +86,14 @@ void ShapePainter::shadow(const Placement& p, float radius, float blur, SDL_Colo
     // The colour lives in the mask, so an opaque shape's shadow blits untinted:
     // the software renderer's fast path.
     const Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    if (record_) return record(*record_, p, blur, 3, radius, blur, color, a, hollow);
     if (const CachedTexture* m = box_mask(radius, blur, SDL_BLENDMODE_BLEND, color))
         nine_slice(*m, p, radius, {255, 255, 255, a}, 1, hollow);
 }
 
 void ShapePainter::quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv) {
+    // The texture is named by its address: callers that measure pass their own key.
+    if (record_) return record(*record_, p, 0, 4, t, color, uv.x, uv.y, uv.w, uv.h);
     if (snap_ && std::fabs(p.rotation) < 0.01f) {
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);

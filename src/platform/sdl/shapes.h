@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/look.h"
 #include "engine/math.h"
@@ -23,6 +25,27 @@ struct Placement {
 };
 
 SDL_Color to_sdl(Color c, float alpha_scale = 1);
+
+// What a measuring pass learns of the shapes it is handed instead of
+// drawing them: the screen box they would touch, and a hash of everything
+// that decides their pixels. Two equal records paint the same pixels.
+struct ShapeRecord {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    void cover(float ax, float ay, float bx, float by);
+    // The turned rectangle of p, grown by pad pixels on every side.
+    void cover(const Placement& p, float pad);
+};
 // A screen offset turned by a world rotation (degrees, counter-clockwise as seen).
 Vec2 turn(Vec2 v, float degrees);
 
@@ -52,6 +75,8 @@ class ShapePainter {
     void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});
 
     void clear() { cache_.clear(); }
+    // While set, shapes are only recorded there, not drawn; null draws again.
+    void measure_into(ShapeRecord* record) { record_ = record; }
 
   private:
     const CachedTexture* box_mask(float radius, float blur, SDL_BlendMode blend,
@@ -71,6 +96,7 @@ class ShapePainter {
 
     SDL_Renderer* r_;
     TextureCache cache_;
+    ShapeRecord* record_ = nullptr;
     // SDL's software triangles drop a pixel column or row where a vertex sits
     // at a larger pixel fraction than the opposite one, so vertices go to
     // whole pixels there; its sampling is nearest-texel anyway.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/sdl/app_icon.h"
 #include "platform/sdl/frame_clock.h"
@@ -194,13 +195,21 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     std::optional<double> shot_at = screenshot_time();
 
     bool shown = false;
-    auto draw = [&](double clock) {
-        SDL_RenderSetViewport(sdl.renderer, nullptr);
-        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl.renderer);
+    // The software renderer draws into the window's own pixels, which stay
+    // put between frames: a frame repaints and sends only what changed.
+    const bool keeps_pixels = info.name && std::strcmp(info.name, "software") == 0;
+    std::vector<SDL_Rect> sent;
+    auto draw = [&](double clock, bool whole) {
+        whole = whole || !keeps_pixels || !shown;
+        if (whole) {
+            SDL_RenderSetViewport(sdl.renderer, nullptr);
+            SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(sdl.renderer);
+            painter.invalidate();
+        }
         const SDL_Rect vp{map.game.x, map.game.y, map.game.w, map.game.h};
         SDL_RenderSetViewport(sdl.renderer, &vp);
-        painter.paint(engine, vp.w, vp.h);
+        const std::vector<SDL_Rect>& painted = painter.paint_changes(engine, vp.w, vp.h);
         if (shot_at && clock >= *shot_at) {
             if (write_renderer_png(sdl.renderer, vp.w, vp.h, shot_path))
                 tq::log().line(std::string("window: screenshot written to ") + shot_path);
@@ -211,7 +220,14 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             SDL_RenderFlush(sdl.renderer);
             SDL_ShowWindow(sdl.window);
         }
-        SDL_RenderPresent(sdl.renderer);
+        if (whole) {
+            SDL_RenderPresent(sdl.renderer);
+        } else if (!painted.empty()) {
+            SDL_RenderFlush(sdl.renderer);
+            sent.clear();
+            for (const SDL_Rect& r : painted) sent.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
+            SDL_UpdateWindowSurfaceRects(sdl.window, sent.data(), int(sent.size()));
+        }
         if (!shown) {
             shown = true;
             set_icon(sdl.window, options.icon, *fonts);
@@ -249,7 +265,10 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             input.handle(ev, map, engine.input(), req);
         input.end_frame(engine.input());
         if (req.quit) break;
-        if (req.resized) layout();
+        if (req.resized) {
+            layout();
+            need_draw = true;
+        }
         if (req.device_reset) painter.reset();
         if (req.hidden && shown) visible = false;
         if (req.redraw) {
@@ -273,7 +292,8 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         changed = changed || engine.changed();
         if (engine.quit_requested()) break;
         if ((changed || need_draw) && visible) {
-            draw(clock.seconds(SDL_GetPerformanceCounter()));
+            // Asked for by the window (shown, exposed, resized): all of it.
+            draw(clock.seconds(SDL_GetPerformanceCounter()), need_draw);
             need_draw = false;
         } else if (changed) {
             need_draw = true;  // drawn when the window shows again

@@ -1,0 +1,136 @@
+// The cost of a frame in the window: one engine step and the real software
+// painter at 540 x 960, as the window draws it (a frame is painted only when
+// something visible changed). One iteration is one frame; the CPU column is
+// CPU time per frame. Scenes: the still board, the shake of a lone tile, a
+// merge of two, and the heaviest merge of all 48 tiles (48 copies, 48
+// bursts, 48 landings), each played from the tap to the settled board and
+// over again.
+//   usage: build/bench/frame_bench [--benchmark_filter=Merge]
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "driver/script_driver.h"
+#include "engine/engine.h"
+#include "platform/headless/recorded_audio.h"
+#include "platform/sdl/painter.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+// One pair, (0, 0) and (1, 0); every other tile is alone.
+const char* kOnePair =
+    "board 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / "
+    "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128";
+// Every tile the same: one tap merges all 48.
+const char* kAllEqual =
+    "board 2 2 2 2 2 2 / 2 2 2 2 2 2 / 2 2 2 2 2 2 / 2 2 2 2 2 2 / "
+    "2 2 2 2 2 2 / 2 2 2 2 2 2 / 2 2 2 2 2 2 / 2 2 2 2 2 2";
+
+struct Window {
+    tq::MemoryStore store;
+    tq::RecordedAudio audio;
+    tq::Engine engine{store, audio};
+    std::ostringstream out, err;
+    tq::ScriptDriver driver{engine, &audio, out, err};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<tq::sdl::Painter> painter;
+
+    Window() {
+        tq::log().set_echo(false);
+        engine.random().set_seed(7);
+        engine.camera().screen_w = kW;
+        engine.camera().screen_h = kH;
+        tq::register_game_scenes(engine, driver.services().set());
+        driver.start();
+        driver.settle();
+        // The window's own pixel format (X11, 24-bit depth).
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<tq::sdl::Painter>(renderer, tq::sdl::find_fonts(nullptr));
+        draw();
+    }
+    ~Window() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void line(const std::string& l) {
+        if (!driver.run_line(l, 1)) std::abort();
+    }
+    void draw() {
+        painter->paint_changes(engine, kW, kH);
+        SDL_RenderFlush(renderer);
+    }
+    // One frame as the window runs it: a step, and a paint if anything changed.
+    void frame() {
+        driver.clock().step();
+        if (engine.changed()) draw();
+    }
+};
+
+// Plays `tap` on `board` from the tap to the settled board, again and again.
+void animation(benchmark::State& state, const char* board, int column, int row) {
+    Window w;
+    auto begin = [&] {
+        w.line(board);
+        w.driver.settle();
+        w.draw();
+        w.driver.tap_cell(column, row);
+        if (w.engine.changed()) w.draw();
+    };
+    begin();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        w.frame();
+        ++frames;
+        if (w.driver.settled()) {
+            state.PauseTiming();
+            begin();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames"] = double(frames);
+}
+
+void BM_StillBoard(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) w.frame();
+    state.SetLabel("step only: nothing changed, nothing painted");
+}
+BENCHMARK(BM_StillBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaint(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.painter->invalidate();
+        w.draw();
+    }
+    state.SetLabel("the whole window, as after a resize");
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_Shake(benchmark::State& state) {
+    animation(state, kOnePair, 5, 7);
+}
+BENCHMARK(BM_Shake)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeOfTwo(benchmark::State& state) {
+    animation(state, kOnePair, 0, 0);
+}
+BENCHMARK(BM_MergeOfTwo)->Unit(benchmark::kMicrosecond);
+
+void BM_MergeOf48(benchmark::State& state) {
+    animation(state, kAllEqual, 2, 4);
+}
+BENCHMARK(BM_MergeOf48)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,224 @@
+// Painting only what changed: after every kind of change a frame painted
+// over the previous one must equal, byte for byte, a frame painted whole on
+// a fresh surface; and small changes must repaint only a small area.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "platform/sdl/painter.h"
+
+namespace tq::sdl {
+namespace {
+
+constexpr int W = 270, H = 480;
+
+struct Surface {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Painter> painter = std::make_unique<Painter>(renderer, find_fonts(nullptr));
+    ~Surface() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint32_t> pixels() {
+        SDL_RenderFlush(renderer);
+        std::vector<uint32_t> out(size_t(W) * H);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(&out[size_t(y) * W],
+                        static_cast<const char*>(surface->pixels) + y * surface->pitch, W * 4);
+        return out;
+    }
+};
+
+// A small board: a backdrop, a clip area holding shadowed tiles with
+// numbers, a flying copy above them, a burst, and a canvas with a panel.
+struct Board {
+    Scene scene{nullptr};
+    Camera camera;
+    Object* tiles[4] = {};
+    Object* labels[4] = {};
+    Object* flyer = nullptr;
+    Object* burst = nullptr;
+    Object* panel = nullptr;
+    Object* score = nullptr;
+    Object* back = nullptr;
+
+    Board() {
+        camera.screen_w = W;
+        camera.screen_h = H;
+        camera.ortho_size = 6.4f;
+        auto bg = std::make_unique<Object>("backdrop");
+        bg->background = Background{};
+        bg->background->stops = {{0, {0.1f, 0.1f, 0.3f, 1}}, {1, {0.3f, 0.1f, 0.4f, 1}}};
+        back = &scene.add_root(std::move(bg));
+
+        auto board = std::make_unique<Object>("board");
+        board->clip = Object::ClipArea{{0, 0}, {3.2f, 4.4f}};
+        Object& b = scene.add_root(std::move(board));
+        auto under = std::make_unique<Object>("under");
+        under->sprite = Sprite{{0.2f, 0.2f, 0.5f, 0.9f},
+                               {3.2f, 4.4f},
+                               0.05f,
+                               Shape::RoundedRect,
+                               SortLayer::Background,
+                               0,
+                               false};
+        b.add_child(std::move(under));
+        for (int i = 0; i < 4; ++i) {
+            auto t = std::make_unique<Object>("tile");
+            t->local_position = {-0.75f + 1.0f * float(i % 2) * 1.5f,
+                                 1.1f - 1.1f * float(i / 2) * 2, 0};
+            t->sprite = Sprite{{0.9f, 0.3f + 0.15f * float(i), 0.2f, 1},
+                               {0.8f, 0.8f},
+                               0.2f,
+                               Shape::RoundedRect,
+                               SortLayer::TileBg,
+                               0,
+                               true};
+            Object& tile = b.add_child(std::move(t));
+            auto l = std::make_unique<Object>("label");
+            l->text = Text{std::to_string(2 << i),
+                           {1, 1, 1, 1},
+                           0.24f,
+                           TextAlign::Center,
+                           0.68f,
+                           true,
+                           SortLayer::TileLabel,
+                           1};
+            labels[i] = &tile.add_child(std::move(l));
+            tiles[i] = &tile;
+        }
+        auto f = std::make_unique<Object>("flyer");
+        f->local_position = {1.5f, -2.5f, 0};
+        f->sprite = Sprite{{0.2f, 0.8f, 0.4f, 1},
+                           {0.8f, 0.8f},
+                           0.2f,
+                           Shape::RoundedRect,
+                           SortLayer::Effects,
+                           0,
+                           true};
+        flyer = &scene.add_root(std::move(f));
+        auto s = std::make_unique<Object>("sparks");
+        s->local_position = {-1, -2.5f, 0};
+        s->particles = ParticleBurst{};
+        s->particles->start_color = {1, 0.8f, 0.2f, 1};
+        s->particles->playing = true;
+        s->particles->time = 0.1f;
+        s->particles->seed = 9;
+        burst = &scene.add_root(std::move(s));
+
+        auto canvas = std::make_unique<Object>("canvas");
+        canvas->canvas_root = true;
+        Object& c = scene.add_root(std::move(canvas));
+        auto p = std::make_unique<Object>("panel");
+        p->local_position = {0, 760, 0};
+        p->image = Image{{0.1f, 0.1f, 0.2f, 0.8f}, {600, 200}, 0.25f, 1, ""};
+        panel = &c.add_child(std::move(p));
+        auto sc = std::make_unique<Object>("score");
+        sc->local_position = {0, 760, 0};
+        sc->text = Text{"120", {1, 1, 1, 1}, 60, TextAlign::Center, 0, true, SortLayer::Default, 0};
+        score = &c.add_child(std::move(sc));
+    }
+};
+
+TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
+    struct Step {
+        const char* what;
+        std::function<void(Board&)> change;
+        bool small;  // touches only a small part of the screen
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [](Board&) {}, true},
+        {"a tile moves", [](Board& b) { b.tiles[0]->local_position.x += 0.13f; }, true},
+        {"a tile turns", [](Board& b) { b.tiles[1]->rotation = 7; }, true},
+        {"a label changes", [](Board& b) { b.labels[2]->text->value = "1K"; }, true},
+        {"a tile changes colour",
+         [](Board& b) {
+             b.tiles[3]->sprite->color = {0.1f, 0.5f, 0.9f, 1};
+         },
+         true},
+        {"a tile grows",
+         [](Board& b) {
+             b.tiles[0]->local_scale = {1.2f, 1.2f, 1};
+         },
+         true},
+        {"a tile slides out of the clip area",
+         [](Board& b) { b.tiles[1]->local_position.y = 2.2f; }, true},
+        {"the copy flies over a tile",
+         [](Board& b) {
+             b.flyer->local_position = {-0.6f, 1.2f, 0};
+         },
+         true},
+        {"a tile rises above the copy",
+         [](Board& b) {
+             b.tiles[0]->sprite->layer = SortLayer::Effects;
+             b.tiles[0]->sprite->order = 1;
+         },
+         true},
+        {"the copy goes below the tiles",
+         [](Board& b) { b.flyer->sprite->layer = SortLayer::Background; }, false},
+        {"the copy comes back on top",
+         [](Board& b) { b.flyer->sprite->layer = SortLayer::Effects; }, false},
+        {"a tile goes away", [](Board& b) { b.tiles[2]->set_active(false); }, true},
+        {"it comes back", [](Board& b) { b.tiles[2]->set_active(true); }, true},
+        {"sparks fly on", [](Board& b) { b.burst->particles->time = 0.25f; }, true},
+        {"sparks are done", [](Board& b) { b.burst->particles->time = 1; }, true},
+        {"the score changes", [](Board& b) { b.score->text->value = "4096"; }, true},
+        {"the panel fades", [](Board& b) { b.panel->image->color.a = 0.4f; }, true},
+        {"two tiles swap places",
+         [](Board& b) { std::swap(b.tiles[0]->local_position, b.tiles[3]->local_position); }, true},
+        {"the background changes",
+         [](Board& b) {
+             b.back->background->stops[0].color = {0.4f, 0.1f, 0.1f, 1};
+         },
+         false},
+    };
+    Board board;
+    Surface kept;  // painted over, frame after frame, as a window is
+    const auto& first = kept.painter->paint_changes(&board.scene, board.camera, W, H);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].w * first[0].h, W * H) << "the first frame is painted whole";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(board);
+        const std::vector<SDL_Rect> painted =
+            kept.painter->paint_changes(&board.scene, board.camera, W, H);
+        Surface fresh;
+        fresh.painter->paint(&board.scene, board.camera, W, H);
+        ASSERT_EQ(kept.pixels(), fresh.pixels());
+        long area = 0;
+        for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
+        if (std::string(step.what) == "nothing") {
+            EXPECT_EQ(area, 0);
+        }
+        if (step.small) {
+            EXPECT_LT(area, W * H / 4);
+        }
+    }
+}
+
+TEST(PainterChanges, InvalidateAndANewSizePaintEverything) {
+    Board board;
+    Surface kept;
+    kept.painter->paint_changes(&board.scene, board.camera, W, H);
+    EXPECT_TRUE(kept.painter->paint_changes(&board.scene, board.camera, W, H).empty());
+    kept.painter->invalidate();
+    const auto& again = kept.painter->paint_changes(&board.scene, board.camera, W, H);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].w * again[0].h, W * H);
+    // A whole paint() in between leaves nothing to trust either.
+    kept.painter->paint(&board.scene, board.camera, W, H);
+    const auto& after = kept.painter->paint_changes(&board.scene, board.camera, W, H);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].w * after[0].h, W * H);
+}
+
+}  // namespace
+}  // namespace tq::sdl
