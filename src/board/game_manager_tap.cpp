@@ -10,6 +10,7 @@
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "effects/sounds.h"
+#include "flow/tutorial.h"
 
 namespace tq {
 
@@ -37,12 +38,21 @@ void GameManager::HandleTouchUp(Vec2 touch) {
             selectedTiles.clear();
             return;
         }
-        // Until the tutorial overlay exists there is no tutorial to gate the tap.
-        const bool tutorial_running = g->isTutorial && g->tutorial_go;
-        if (tutorial_running) {
-            if (selectedTile->column != 3 || selectedTile->row != 5) return;
+        // The tutorial's overlay gates the tap: its first step merges only the
+        // prepared group through (3, 5); in its second any group ends it. With
+        // the flag on but no overlay (a game continued mid-tutorial) a group
+        // merges as usual.
+        Tutorial* tutorial = g->isTutorial && g->tutorial_go ? Tutorial::instance : nullptr;
+        const bool second_step = tutorial && tutorial->button && tutorial->button->active_self();
+        if (tutorial && !second_step && (selectedTile->column != 3 || selectedTile->row != 5))
+            return;
+        if (!second_step) merge(n);
+        if (tutorial && g->isTutorial) {
+            if (tutorial->button && tutorial->button->active_self())
+                tutorial->finish_tutorial();
+            else
+                tutorial->set_back_tiles();
         }
-        merge(n);
         selectedTiles.clear();
     } catch (const std::exception& e) {
         engine().log().line(std::string("tap ended by an exception: ") + e.what());

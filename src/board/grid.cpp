@@ -6,6 +6,7 @@
 #include "board/merge_preview.h"
 #include "board/move_scan.h"
 #include "board/tile.h"
+#include "flow/tutorial.h"
 
 namespace tq {
 
@@ -41,11 +42,12 @@ void Grid::BuildGrid() {
         const double value = double(std::pow(2.0f, e));
         gridTiles[size_t(cell.column)][size_t(cell.row)]->SetTileData(value);
     }
-    if (isTutorial && tutorial_go) {
-        // The tutorial places its own tiles once it exists.
-    } else {
+    // Once the tutorial's overlay exists (a new game) it places its own tiles
+    // on the fresh board instead of a saved game.
+    if (isTutorial && tutorial_go && Tutorial::instance)
+        Tutorial::instance->tutorial_starter();
+    else
         Load();
-    }
     run_after_landing_actions();
 }
 
@@ -76,8 +78,6 @@ void Grid::ResetGrid() {
     for (const Cell& cell : gridIndexes)
         gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
 }
-
-void Grid::start_tutorial_check() {}
 
 void Grid::remove_tile(Tile*) {
     if (GameManager::instance) GameManager::instance->mallet_active = false;

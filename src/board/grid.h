@@ -29,8 +29,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void BuildSuffledIndexes();
     void BuildGrid();
     double get_color(int x, int y);
-    // Entering play: starts the tutorial when it was never finished. The
-    // tutorial arrives with its own screens; until then this does nothing.
+    // Entering play: starts the tutorial's overlay when the tutorial was
+    // never finished.
     void start_tutorial_check();
 
     // Taps.
@@ -79,6 +79,7 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     Object* explosion_parent = nullptr;
     Template fake_tile_template;
     Template explosion_template;
+    Template tutorial_template;
     Object* tutorial_go = nullptr;
     bool isTutorial = false;
     bool updateOn = true;

@@ -13,6 +13,7 @@
 #include "engine/ui_router.h"
 #include "flow/change_theme.h"
 #include "flow/rate.h"
+#include "flow/tutorial.h"
 #include "platform/headless/recorded_audio.h"
 
 namespace tq {
@@ -29,6 +30,43 @@ const char* state_name(GameManager::State s) {
             return "GameOver";
     }
     return "?";
+}
+
+bool shown(const Object* o) {
+    return o && o->active_in_hierarchy();
+}
+
+// The tutorial's step, its pointers, and every tile with a renderer raised
+// in front of the dimming, row by row from the top.
+void dump_tutorial(Json& j, const Grid& g) {
+    const Tutorial* t = g.tutorial_go ? Tutorial::instance : nullptr;
+    j.key("tutorial").begin_object();
+    j.key("step").value(int64_t(t ? t->step() : 0));
+    j.key("hand").value(t && shown(t->hand));
+    j.key("arrow").value(t && shown(t->arrow));
+    j.key("raised").begin_array();
+    auto raised = [](const Object* o, bool text) {
+        if (!o) return false;
+        if (text) return o->text && o->text->layer == SortLayer::TileLabel;
+        return o->sprite && o->sprite->layer == SortLayer::TileLabel;
+    };
+    for (int r = 0; r < g.ROWS; ++r)
+        for (int c = 0; c < g.COLUMNS; ++c) {
+            const Tile& tile = *g.tile_at(c, r);
+            const bool parts[] = {raised(tile.spriteRenderer, false), raised(tile.text, true),
+                                  raised(tile.preview_text, true)};
+            if (!parts[0] && !parts[1] && !parts[2]) continue;
+            j.begin_object();
+            j.key("cell").begin_array().value(int64_t(c)).value(int64_t(r)).end_array();
+            j.key("parts").begin_array();
+            const char* names[] = {"sprite", "text", "preview"};
+            for (int i = 0; i < 3; ++i)
+                if (parts[i]) j.value(names[i]);
+            j.end_array();
+            j.end_object();
+        }
+    j.end_array();
+    j.end_object();
 }
 
 }  // namespace
@@ -93,6 +131,7 @@ std::string ScriptDriver::dump_json() {
     j.key("fake").value(int64_t(FakeTile::created_since_load));
     j.key("explosion").value(int64_t(Explosion::created_since_load));
     j.end_object();
+    dump_tutorial(j, g);
     j.key("controls").begin_array();
     if (const Scene* s = engine_.scene())
         for (const Button* b : shown_buttons(*s)) {

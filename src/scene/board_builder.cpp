@@ -19,15 +19,17 @@ constexpr float kTileSize = 0.8f;  // with the default gaps: a pitch of 1.0 x 1.
 std::unique_ptr<Object> tile_template() {
     auto root = make_object("tile");
     Tile& t = root->add<Tile>();
-    Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileLabel, t.text);
+    // Everything of a tile sits on the board's layer, behind the tutorial's
+    // dimming; the tutorial raises single renderers in front of it.
+    Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileBg, t.text);
     Object& preview = child(bg, "preview_text");
     preview.local_position = {0.33f, 0.285f, 0};
-    preview.text = Text{"",   palette::kPreviewText, 0.11f, TextAlign::Right, 0.4f,
-                        true, SortLayer::TileLabel,  1};
+    preview.text =
+        Text{"", palette::kPreviewText, 0.11f, TextAlign::Right, 0.4f, true, SortLayer::TileBg, 1};
     Object& close = child(bg, "close");
     close.local_position = {0.3f, 0.3f, 0};
-    close.sprite = Sprite{
-        palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileLabel, 2, false};
+    close.sprite =
+        Sprite{palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileBg, 2, false};
     close.set_active(false);
     t.tile_bg = &bg;
     t.spriteRenderer = &bg;

@@ -27,6 +27,9 @@ void build_board(Scene& scene, Grid& grid, GameManager& gm);
 // A tile's coloured face with its number; board tiles and flying copies share it.
 Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out);
 
+// The tutorial overlay's template, copied when the tutorial starts.
+void build_tutorial(Grid& grid);
+
 // The flying copies and spark bursts: their templates and parents.
 void build_effects(Scene& scene, Grid& grid);
 

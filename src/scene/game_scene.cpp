@@ -30,6 +30,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
 
     scene::build_board(scene, grid, gm);
     scene::build_effects(scene, grid);
+    scene::build_tutorial(grid);
     scene::build_sounds(scene);
 
     auto helpers = kit::make_object("board_helpers");

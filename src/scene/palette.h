@@ -39,4 +39,13 @@ inline constexpr Color kTitle{1, 0.82f, 0.35f, 1};
 inline constexpr Color kGo{0.20f, 0.62f, 0.36f, 1};
 inline constexpr Color kStop{0.72f, 0.22f, 0.28f, 1};
 
+// The tutorial: the dimming over the board, its box and control, the pointers.
+inline constexpr Color kTutorialDim{0.02f, 0.02f, 0.06f, 0.72f};
+inline constexpr Color kTutorialBox{0.13f, 0.14f, 0.32f, 0.96f};
+inline constexpr Color kTutorialButton{0.22f, 0.62f, 0.36f, 1};
+inline constexpr Color kPointerFill{1, 0.95f, 0.88f, 1};
+inline constexpr Color kPointerCuff{0.36f, 0.62f, 0.98f, 1};
+inline constexpr Color kPointerEdge{0.08f, 0.08f, 0.16f, 1};
+inline constexpr Color kArrow{1, 0.84f, 0.22f, 1};
+
 }  // namespace tq::palette

@@ -75,11 +75,26 @@ TEST(AnalyticsEvents, AGameOverSendsTheHighestNumberOfTheGame) {
 TEST(AnalyticsEvents, AStartAfterANewGameSendsStartPlayAfterTheTheme) {
     GameHarness h;
     h.store().inner.set_int("new_game", 1);
+    h.store().inner.set_int("tutorial", 0);
     h.start();
     const auto events = take_events(h);
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "CurrentTheme:0");
     EXPECT_EQ(events[1], "Start:Play");
+}
+
+// With the tutorial pending, entering play places its tiles first: each
+// number reached is reported, in the order they are set.
+TEST(AnalyticsEvents, ANewGameWithTheTutorialPendingReportsItsTilesBeforeStartPlay) {
+    GameHarness h;
+    h.store().inner.set_int("new_game", 1);
+    h.start();
+    const auto events = take_events(h);
+    ASSERT_GE(events.size(), 8u);
+    EXPECT_EQ(
+        std::vector<std::string>(events.begin(), events.begin() + 8),
+        (std::vector<std::string>{"CurrentTheme:0", "TileNumber:2", "TileNumber:2", "TileNumber:8",
+                                  "TileNumber:2", "TileNumber:2", "TileNumber:4", "Start:Play"}));
 }
 
 TEST(AnalyticsEvents, TheRewardAdEventCarriesItsFourFields) {
