@@ -40,6 +40,7 @@ TEST(TutorialDump, FollowsTheStepsAndTheRaisedRenderers) {
     GameHarness h(2);
     ASSERT_EQ(h.run_script("store int new_game 1\n"
                            "start\n"
+                           "wait 0.5\n"
                            "dump\n"
                            "tap 3 5\n"
                            "settle\n"

@@ -70,7 +70,12 @@ TEST(MenuFlow, PlayAndContinueStartPlayHalfASecondLater) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"play on a fresh install", 0, {"play"}, {"Start:Play"}},
+        // On a fresh install Play starts the tutorial first, which reports its tiles.
+        {"play on a fresh install",
+         0,
+         {"play"},
+         {"TileNumber:2", "TileNumber:2", "TileNumber:8", "TileNumber:2", "TileNumber:2",
+          "TileNumber:4", "Start:Play"}},
         {"the menu's continue button", 1, {"continue"}, {"Start:Continue"}},
         {"play with a saved game, then continue", 1, {"play", "continue-game"}, {"Start:Continue"}},
     };
@@ -120,6 +125,7 @@ TEST(MenuFlow, PlayWithASavedGameAsksFirstAndChangesNothingElse) {
 
 TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     GameHarness h;
+    h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
     h.set_board(kOnePair);
     h.run("begin");
@@ -171,6 +177,7 @@ TEST(MenuFlow, TheContinueButtonAfterAGameOverFollowsWhatWasShown) {
 
 TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     GameHarness h;
+    h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.store().inner.set_int("saved_game", 1);
     h.store().inner.set_float("max_value", 512);
     h.start_at_menu();
@@ -200,6 +207,7 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
 
 TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
     GameHarness h;
+    h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
     h.set_board(kOnePair);
     h.run("begin\nkey escape\nwait 0.5");

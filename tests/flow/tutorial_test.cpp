@@ -57,12 +57,13 @@ bool shown(const Object* o) {
     return o && o->active_in_hierarchy();
 }
 
-// Lays out the board, then enters play as the menu's Play does on a game
-// that was never finished: the tutorial places its step on that board.
+// Lays out the board behind the menu, then presses Play on a fresh install:
+// the tutorial places its step on that board.
 void start_on(GameHarness& h, const std::string& board) {
+    h.start_at_menu();
     h.set_board(board);
-    h.game().enter_game();
-    h.seconds(0.6);  // play begins at most half a second after Play
+    h.run("press play");
+    h.seconds(0.5);  // play begins half a second after Play
     ASSERT_NE(h.grid().tutorial_go, nullptr);
     ASSERT_NE(Tutorial::instance, nullptr);
 }
@@ -225,7 +226,7 @@ TEST(ScenarioTutorial, TheControlOfTheSecondStepEndsIt) {
     EXPECT_EQ(h.game().score, 16);
 }
 
-// After the end, no start of the scene runs it again: not a new game, not Play.
+// After the end, no start of the scene runs it again, nor does the check of Play.
 TEST(ScenarioTutorial, FinishedOnceItNeverStartsAgain) {
     GameHarness h(4);
     start_on(h, kFixture);
@@ -238,7 +239,8 @@ TEST(ScenarioTutorial, FinishedOnceItNeverStartsAgain) {
     EXPECT_FALSE(h.grid().isTutorial);
     EXPECT_EQ(h.grid().tutorial_go, nullptr);
     EXPECT_EQ(Tutorial::instance, nullptr);
-    h.game().enter_game();
+    // Play on a later fresh board would check again: the check does nothing.
+    h.grid().start_tutorial_check();
     EXPECT_EQ(h.grid().tutorial_go, nullptr);
     EXPECT_FALSE(h.grid().isTutorial);
 }

@@ -70,7 +70,7 @@ expect 0 "screenshot" -- run_script "frames 30\nscreenshot $tmp/shot.png\n"
 head -c 8 "$tmp/shot.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || { echo "FAIL: screenshot is not a PNG"; fail=1; }
 
 # A data directory keeps the game between runs.
-printf 'board 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128\nbegin\ntap 0 0\nsettle\ndump\n' \
+printf 'store int tutorial 0\nboard 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128\nbegin\ntap 0 0\nsettle\ndump\n' \
     | "$bin" --headless --data-dir "$tmp/data" --seed 5 --script - >"$tmp/first" 2>/dev/null
 printf 'dump\n' | "$bin" --headless --data-dir "$tmp/data" --seed 6 --script - >"$tmp/second" 2>/dev/null
 board_of() { grep -o '"board":\[[^]]*\(\][^]]*\)*\]\]' "$1"; }
