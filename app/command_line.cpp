@@ -32,7 +32,7 @@ bool parse_size(std::string_view s, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     int a = 0, b = 0;
     if (!parse_whole(s.substr(0, x), a) || !parse_whole(s.substr(x + 1), b)) return false;
-    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
     w = a;
     h = b;
     return true;
@@ -88,7 +88,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     app.add_option("--size", size, "headless screen size in pixels (default 1080x1920)")
         ->type_name("WxH")
         ->check(
-            check("needs WxH from 16x16 to 16384x16384, e.g. 1080x1920", [](const std::string& v) {
+            check("needs WxH from 16x16 to 8192x8192, e.g. 1080x1920", [](const std::string& v) {
                 int w = 0, h = 0;
                 return parse_size(v, w, h);
             }));

@@ -13,6 +13,7 @@
 #include "driver/script_driver.h"
 #include "effects/clips.h"
 #include "engine/engine.h"
+#include "engine/text.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
@@ -81,9 +82,13 @@ int main(int argc, char** argv) {
         std::ifstream file;
         std::istream* in = &std::cin;
         if (*opt.script != "-") {
-            file.open(*opt.script);
-            if (!file) {
-                std::fprintf(stderr, "tumblequin: cannot read script %s\n", opt.script->c_str());
+            std::error_code error;
+            const bool directory = std::filesystem::is_directory(*opt.script, error);
+            if (!directory) file.open(*opt.script);
+            if (directory || !file) {
+                std::fprintf(stderr, "tumblequin: cannot read script %s%s\n",
+                             tq::escape_controls(*opt.script).c_str(),
+                             directory ? " (it is a directory)" : "");
                 return 2;
             }
             in = &file;

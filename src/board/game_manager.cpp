@@ -29,7 +29,7 @@ void GameManager::start() {
     events::send(events::CurrentTheme(store.get_int("bg", 0)));
     if (store.get_int("saved_game", 0) == 1 && cont_go) cont_go->set_active(true);
     if (store.get_int("new_game", 0) == 1) {
-        store.set_float("max_value", 0.0f);
+        store.set_float("max_value", 0.0);
         store.set_int("new_game", 0);
         enter_game();
     }
@@ -41,8 +41,8 @@ void GameManager::start() {
         if (menu_highscore_text && menu_highscore_text->text)
             menu_highscore_text->text->value = default_float_text(best);
     }
-    max_value = double(store.get_float("max_value", 0));
-    store.set_int("Session", store.get_int("Session", 0) + 1);
+    max_value = store.get_float("max_value", 0);
+    store.set_int("Session", saturating_add(store.get_int("Session", 0), 1));
     FakeTile::Initialize();
     Explosion::Initialize();
     engine().set_target_frame_rate(60);
@@ -63,7 +63,7 @@ void GameManager::set_sizes() {
 }
 
 void GameManager::add_score(int64_t value) {
-    score += value;
+    score = saturating_add(score, value);
     if (score_text && score_text->text) score_text->text->value = format_score(score);
 }
 

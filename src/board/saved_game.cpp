@@ -1,7 +1,9 @@
 // The saved game: the board and score in the settings store, one float per
-// cell, and the flag that says whether a later launch may resume it.
+// cell (a 64-bit float, so no number is ever narrowed), and the flag that says whether
+// a later launch may resume it.
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/notation.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -16,7 +18,7 @@ void Grid::Save() {
     batch.set_int("score", GameManager::instance ? GameManager::instance->score : 0);
     for (const Cell& cell : gridIndexes)
         batch.set_float(cell_key(cell.column, cell.row),
-                        float(gridTiles[size_t(cell.column)][size_t(cell.row)]->number_value));
+                        gridTiles[size_t(cell.column)][size_t(cell.row)]->number_value);
     batch.set_int("saved_game", 1);
     engine().store().write(batch);
 }
@@ -27,9 +29,15 @@ void Grid::Load() {
     if (GameManager::instance) GameManager::instance->add_score(store.get_int("score", 0));
     for (const Cell& cell : gridIndexes) {
         Tile* tile = gridTiles[size_t(cell.column)][size_t(cell.row)];
-        const float stored =
-            store.get_float(cell_key(cell.column, cell.row), float(tile->number_value));
-        tile->SetTileData(double(stored));
+        const std::string key = cell_key(cell.column, cell.row);
+        double stored = store.get_float(key, tile->number_value);
+        // As a missing key does, anything but a tile number keeps the generated one.
+        if (!is_tile_number(stored)) {
+            engine().log().line("saved game: " + key + " holds " + default_double_text(stored) +
+                                ", not a tile number; the cell keeps the number generated for it");
+            stored = tile->number_value;
+        }
+        tile->SetTileData(stored);
     }
 }
 

@@ -52,13 +52,14 @@ void Tile::SetTileData(double c) {
     GameManager* gm = GameManager::instance;
     SettingsStore& store = engine().store();
     if (gm && gm->max_value < c) {
-        store.set_float("max_value", float(c));
+        store.set_float("max_value", c);
         gm->max_value = c;
         const bool menu_up = gm->menu_panel && gm->menu_panel->active_in_hierarchy();
         if (c > 1000 && !menu_up) gm->open_high_number_panel(c);
     }
-    if (double(store.get_float("highest_number", 2)) < c) {
-        store.set_float("highest_number", float(c));
+    // Unnarrowed: a number above 2^127 keeps its value across a relaunch.
+    if (store.get_float("highest_number", 2) < c) {
+        store.set_float("highest_number", c);
         PlayGamesServices::AddScoreToLeaderboard(
             build_config::kHighestNumberLeaderboard,
             leaderboard_value(store.get_float("highest_number", 0)));

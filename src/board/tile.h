@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/engine.h"
@@ -11,6 +12,12 @@
 namespace tq {
 
 class Grid;
+
+// What a cell may hold: a finite number of at least 2, the smallest the game makes. A
+// number that is not a power of two is still shown and merged as it stands.
+inline bool is_tile_number(double v) {
+    return v >= 2 && v <= std::numeric_limits<double>::max();
+}
 
 class Tile : public Component {
   public:

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "board/grid.h"
+#include "board/tile.h"
 #include "driver/parse.h"
 #include "driver/script_driver.h"
+#include "engine/text.h"
 
 namespace tq {
 
@@ -12,7 +14,7 @@ using driver::parse_double;
 using driver::parse_int;
 using driver::split_words;
 
-bool ScriptDriver::run_line(const std::string& raw, int n) {
+bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     std::string line = raw.substr(0, raw.find('#'));
     const std::vector<std::string> w = split_words(line);
     if (w.empty()) return true;
@@ -23,12 +25,12 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
             return fail(n, "expected: store int|float KEY VALUE");
         if (w[1] == "int") {
             long long v;
-            if (!parse_int(w[3], v)) return fail(n, "not an integer: " + w[3]);
+            if (!parse_int(w[3], v)) return fail(n, "not an integer: " + quoted(w[3]));
             engine_.store().set_int(w[2], v);
         } else {
             double v;
-            if (!parse_double(w[3], v)) return fail(n, "not a number: " + w[3]);
-            engine_.store().set_float(w[2], float(v));
+            if (!parse_double(w[3], v)) return fail(n, "not a number: " + quoted(w[3]));
+            engine_.store().set_float(w[2], v);
         }
         return true;
     }
@@ -50,7 +52,8 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
                 continue;
             }
             double v;
-            if (!parse_double(w[i], v) || v <= 0) return fail(n, "not a tile number: " + w[i]);
+            if (!parse_double(w[i], v) || !is_tile_number(v))
+                return fail(n, "not a tile number (2 or more): " + quoted(w[i]));
             rows.back().push_back(v);
         }
         if (int(rows.size()) != g.ROWS)
@@ -71,13 +74,20 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
         double s;
         if (w.size() != 2 || !parse_double(w[1], s) || s < 0)
             return fail(n, "expected: wait SECONDS");
-        clock_.seconds(s);
+        const std::optional<int64_t> k = FixedStep::frames_for(s);
+        if (!k || *k > max_frames_)
+            return fail(n, "wait " + quoted(w[1]) + " is more than " + std::to_string(max_frames_) +
+                               " frames");
+        clock_.frames(*k);
         return true;
     }
     if (cmd == "frames") {
         long long k;
         if (w.size() != 2 || !parse_int(w[1], k) || k < 0) return fail(n, "expected: frames N");
-        clock_.frames(int(k));
+        if (k > max_frames_)
+            return fail(n,
+                        "frames " + quoted(w[1]) + " is more than " + std::to_string(max_frames_));
+        clock_.frames(k);
         return true;
     }
     if (cmd == "dump") {
@@ -89,7 +99,7 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
     if (cmd == "screenshot") {
         if (w.size() != 2) return fail(n, "expected: screenshot FILE");
         if (!screenshot_) return fail(n, "screenshots are not available in this build");
-        if (!screenshot_(engine_, w[1])) return fail(n, "could not write " + w[1]);
+        if (!screenshot_(engine_, w[1])) return fail(n, "could not write " + quoted(w[1]));
         return true;
     }
     if (cmd == "tap") {
@@ -109,7 +119,7 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
     }
     if (cmd == "press") {
         if (w.size() != 2) return fail(n, "expected: press NAME");
-        if (!press(w[1])) return fail(n, "no control named " + w[1] + " is shown");
+        if (!press(w[1])) return fail(n, "no control named " + quoted(w[1]) + " is shown");
         return true;
     }
     if (cmd == "begin") {
@@ -127,7 +137,7 @@ bool ScriptDriver::run_line(const std::string& raw, int n) {
         if (!settle()) out_ << "{\"warning\":\"settle gave up after 30 s of game time\"}\n";
         return true;
     }
-    return fail(n, "unknown command: " + cmd);
+    return fail(n, "unknown command: " + quoted(cmd));
 }
 
 }  // namespace tq

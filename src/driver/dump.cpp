@@ -114,7 +114,7 @@ std::string ScriptDriver::dump_json() {
         if (std::holds_alternative<int64_t>(e.value))
             j.value(std::get<int64_t>(e.value));
         else
-            j.value_float(std::get<float>(e.value));
+            j.value(std::get<double>(e.value));  // exactly, as the board prints it
     }
     j.end_object();
     j.key("sounds").begin_array();

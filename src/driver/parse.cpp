@@ -6,6 +6,21 @@
 
 namespace tq::driver {
 
+LineRead read_line(std::istream& in, std::string& out, size_t max) {
+    out.clear();
+    // get() turns a read error (EISDIR, EIO) into badbit rather than an exception.
+    for (bool any = false;; any = true) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof()) {
+            if (in.bad()) return LineRead::failed;
+            return any ? LineRead::line : LineRead::end;
+        }
+        if (c == '\n') return LineRead::line;
+        if (out.size() == max) return LineRead::too_long;
+        out.push_back(char(c));
+    }
+}
+
 std::vector<std::string> split_words(const std::string& s) {
     std::istringstream in(s);
     std::vector<std::string> words;

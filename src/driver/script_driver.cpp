@@ -9,6 +9,8 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "driver/parse.h"
+#include "engine/text.h"
 #include "engine/ui_router.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
@@ -32,8 +34,9 @@ ScriptDriver::~ScriptDriver() {
     engine_.open_url = nullptr;
 }
 
-bool ScriptDriver::fail(int line_number, const std::string& message) {
-    err_ << "script line " << line_number << ": " << message << "\n";
+bool ScriptDriver::fail(int64_t line_number, const std::string& message) {
+    // Whatever a message quotes, it stays one line.
+    err_ << "script line " << line_number << ": " << escape_controls(message) << "\n";
     return false;
 }
 
@@ -102,13 +105,24 @@ bool ScriptDriver::settle(double max_seconds) {
 }
 
 int ScriptDriver::run(std::istream& script) {
-    int n = 0;
-    for (std::string line; std::getline(script, line);) {
-        ++n;
-        if (!run_line(line, n)) return 2;
-        if (engine_.quit_requested()) return 0;
+    int64_t n = 0;
+    std::string line;
+    for (;;) {
+        switch (driver::read_line(script, line)) {
+            case driver::LineRead::end:
+                return 0;
+            case driver::LineRead::failed:
+                fail(n + 1, "cannot read the script");
+                return 2;
+            case driver::LineRead::too_long:
+                fail(n + 1,
+                     "line is longer than " + std::to_string(driver::kMaxLineBytes) + " bytes");
+                return 2;
+            case driver::LineRead::line:
+                if (!run_line(line, ++n)) return 2;
+                if (engine_.quit_requested()) return 0;
+        }
     }
-    return 0;
 }
 
 }  // namespace tq

@@ -27,11 +27,12 @@ class ScriptDriver {
     ScriptDriver& operator=(const ScriptDriver&) = delete;
     void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
 
-    // Runs every line; returns the process exit status (0, or 2 for a bad
-    // line). A quit asked for by the game ends the run after its frame, with 0.
+    // Runs every line; returns the process exit status: 0, or 2 for a bad line or a
+    // script that cannot be read (an error, a line longer than driver::kMaxLineBytes).
+    // A quit asked for by the game ends the run after its frame, with 0.
     int run(std::istream& script);
     // Runs one line; false and a message on err for a bad one.
-    bool run_line(const std::string& line, int line_number);
+    bool run_line(const std::string& line, int64_t line_number);
 
     // Building blocks, also used by tests and benchmarks.
     void start();
@@ -50,11 +51,14 @@ class ScriptDriver {
     bool settled() const;
     std::string dump_json();
     FixedStep& clock() { return clock_; }
+    // The most frames one `frames` or `wait` may run; more is an error. FixedStep's
+    // limit unless a caller (the fuzzer) wants each line to stay short.
+    void set_max_frames(int64_t n) { max_frames_ = n; }
     // The services the scene is to be given: register the scenes with services().set().
     ScriptedServices& services() { return services_; }
 
   private:
-    bool fail(int line_number, const std::string& message);
+    bool fail(int64_t line_number, const std::string& message);
     bool ensure_started();
 
     Engine& engine_;
@@ -65,6 +69,7 @@ class ScriptDriver {
     ScriptedServices services_;
     Screenshot screenshot_;
     bool started_ = false;
+    int64_t max_frames_ = FixedStep::kMaxFrames;
     size_t log_seen_ = 0;            // log lines already given by a dump
     std::vector<std::string> urls_;  // addresses the game opened since the last dump
 };

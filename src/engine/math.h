@@ -1,7 +1,10 @@
-// Small value types shared by the engine and the game: vectors and colours.
+// Small value types and helpers shared by the engine and the game: vectors, colours,
+// saturating integers.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tq {
 
@@ -17,6 +20,23 @@ struct Vec3 {
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     bool operator==(const Vec3&) const = default;
 };
+
+// Stored and counted integers stop at their largest (or smallest) value rather
+// than wrapping round.
+inline int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// A float cut toward zero to a 64-bit integer, stopping at the ends of its range; NaN
+// gives 0. (A plain conversion of a value out of range is undefined.)
+inline int64_t saturating_int64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (v < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return int64_t(v);
+}
 
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;

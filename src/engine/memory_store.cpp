@@ -1,8 +1,36 @@
+// The memory store, and the rules both stores share for values they cannot use.
 #include <algorithm>
+#include <cmath>
 
+#include "engine/log.h"
 #include "engine/store.h"
+#include "engine/text.h"
 
 namespace tq {
+
+void BadValueLog::note(std::string_view key, std::string_view what, std::string_view wanted) {
+    if (noted_.count(key)) return;
+    noted_.emplace(key);
+    log().line("settings: " + quoted(key) + " holds " + std::string(what) + ", not " +
+               std::string(wanted) + "; read as the default");
+}
+
+bool usable_int(const StoreValue& v, const char*& what) {
+    if (std::holds_alternative<int64_t>(v)) return true;
+    what = "a float";
+    return false;
+}
+
+bool usable_float(const StoreValue& v, const char*& what) {
+    if (!std::holds_alternative<double>(v)) {
+        what = "an integer";
+        return false;
+    }
+    const double d = std::get<double>(v);
+    if (std::isfinite(d)) return true;
+    what = std::isnan(d) ? "NaN" : "infinity";
+    return false;
+}
 
 const StoreValue* MemoryStore::find(std::string_view key) const {
     auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
@@ -22,20 +50,26 @@ void MemoryStore::put(std::string_view key, StoreValue v) {
 
 int64_t MemoryStore::get_int(std::string_view key, int64_t fallback) {
     const StoreValue* v = find(key);
-    if (v && std::holds_alternative<int64_t>(*v)) return std::get<int64_t>(*v);
+    if (!v) return fallback;
+    const char* what = "";
+    if (usable_int(*v, what)) return std::get<int64_t>(*v);
+    bad_.note(key, what, "an integer");
     return fallback;
 }
 
-float MemoryStore::get_float(std::string_view key, float fallback) {
+double MemoryStore::get_float(std::string_view key, double fallback) {
     const StoreValue* v = find(key);
-    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    if (!v) return fallback;
+    const char* what = "";
+    if (usable_float(*v, what)) return std::get<double>(*v);
+    bad_.note(key, what, "a finite float");
     return fallback;
 }
 
 void MemoryStore::set_int(std::string_view key, int64_t value) {
     put(key, value);
 }
-void MemoryStore::set_float(std::string_view key, float value) {
+void MemoryStore::set_float(std::string_view key, double value) {
     put(key, value);
 }
 

@@ -193,7 +193,7 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
     EXPECT_EQ(std::get<int64_t>(saved.at("saved_game")), 1);
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
-            EXPECT_EQ(std::get<float>(saved.at(Grid::cell_key(c, r))),
+            EXPECT_EQ(std::get<double>(saved.at(Grid::cell_key(c, r))),
                       float(Grid::instance->tile_at(c, r)->number_value))
                 << c << "," << r;
     EXPECT_EQ(h.store().get_int("saved_game", 0), 1);

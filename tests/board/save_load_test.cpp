@@ -47,7 +47,7 @@ void copy_keys(const std::vector<StoreEntry>& keys, SettingsStore& into,
         if (std::holds_alternative<int64_t>(e.value))
             into.set_int(e.key, std::get<int64_t>(e.value));
         else
-            into.set_float(e.key, std::get<float>(e.value));
+            into.set_float(e.key, std::get<double>(e.value));
     }
 }
 
@@ -131,7 +131,7 @@ TEST(ScenarioSaveLoad, SaveWritesScoreCellsAndFlagAsOneBatch) {
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r, ++i) {
             EXPECT_EQ(entries[i].key, Grid::cell_key(c, r));
-            EXPECT_EQ(std::get<float>(entries[i].value),
+            EXPECT_EQ(std::get<double>(entries[i].value),
                       float(Grid::instance->tile_at(c, r)->number_value));
         }
 }

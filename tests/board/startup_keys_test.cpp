@@ -111,7 +111,7 @@ TEST_F(StartupKeys, NewGameClearsTheLargestNumberBeforeTheBoardIsBuilt) {
     const size_t clear_new = s.find(Op::SetInt, "new_game");
     ASSERT_NE(clear_max, npos);
     ASSERT_NE(clear_new, npos);
-    EXPECT_EQ(std::get<float>(s.calls[clear_max].value), 0.0f);
+    EXPECT_EQ(std::get<double>(s.calls[clear_max].value), 0.0f);
     EXPECT_EQ(std::get<int64_t>(s.calls[clear_new].value), 0);
     EXPECT_LT(read_new, clear_max);
     EXPECT_LT(clear_max, clear_new);
@@ -157,8 +157,8 @@ TEST_F(StartupKeys, FirstSaveWritesScoreEveryCellAndTheFlagAsOneBatch) {
         const int c = cells[i].column, r = cells[i].row;
         EXPECT_EQ(entry.key, "grid_" + std::to_string(c) + "_" + std::to_string(r))
             << "entry " << i + 1;
-        ASSERT_TRUE(std::holds_alternative<float>(entry.value)) << entry.key;
-        EXPECT_EQ(std::get<float>(entry.value), float(l.tile(c, r).number_value)) << entry.key;
+        ASSERT_TRUE(std::holds_alternative<double>(entry.value)) << entry.key;
+        EXPECT_EQ(std::get<double>(entry.value), float(l.tile(c, r).number_value)) << entry.key;
     }
     EXPECT_EQ(e[1].key, "grid_0_0");
     EXPECT_EQ(e[8].key, "grid_0_7");
@@ -191,12 +191,12 @@ TEST_F(StartupKeys, RecordsRiseOnlyForBiggerNumbersAndATwoNeverCountsAsHighest) 
     }
     ASSERT_EQ(l->tile(0, 0).number_value, 2) << "no seed puts a 2 in the first cell";
 
-    std::vector<float> want_max, want_highest;
+    std::vector<double> want_max, want_highest;
     double max_so_far = 0, highest_so_far = 2;
     for (const auto& cell : Grid::instance->cells()) {
         const double v = l->tile(cell.column, cell.row).number_value;
-        if (v > max_so_far) want_max.push_back(float(max_so_far = v));
-        if (v > highest_so_far) want_highest.push_back(float(highest_so_far = v));
+        if (v > max_so_far) want_max.push_back(max_so_far = v);
+        if (v > highest_so_far) want_highest.push_back(highest_so_far = v);
     }
     ASSERT_FALSE(want_highest.empty());
     EXPECT_EQ(l->store().float_writes("max_value"), want_max);

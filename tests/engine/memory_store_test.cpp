@@ -76,7 +76,7 @@ TEST(MemoryStore, EntriesAreSortedByKey) {
     EXPECT_EQ(keys,
               (std::vector<std::string>{"Alpha", "alpha", "alpha2", "b", "c", "mid", "zeta"}));
     const auto entries = store.entries();
-    EXPECT_EQ(std::get<float>(entries[4].value), 2.0f);
+    EXPECT_EQ(std::get<double>(entries[4].value), 2.0f);
     EXPECT_EQ(std::get<int64_t>(entries[0].value), 1);
 }
 

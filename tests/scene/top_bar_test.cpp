@@ -179,11 +179,11 @@ TEST_F(UiPress, PressingAControlThatIsNotShownFailsTheScript) {
         const char* message;
     };
     const Case cases[] = {
-        {"no such control", nullptr, "press nope", "script line 1: no control named nope is shown"},
+        {"no such control", nullptr, "press nope", "script line 1: no control named \"nope\" is shown"},
         {"the control hidden", "sound_button", "press sound",
-         "script line 1: no control named sound is shown"},
+         "script line 1: no control named \"sound\" is shown"},
         {"its bar hidden", "top_bar", "press menu",
-         "script line 1: no control named menu is shown"},
+         "script line 1: no control named \"menu\" is shown"},
         {"no name", nullptr, "press", "script line 1: expected: press NAME"},
         {"two names", nullptr, "press menu sound", "script line 1: expected: press NAME"},
     };

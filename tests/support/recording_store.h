@@ -28,7 +28,7 @@ class RecordingStore final : public SettingsStore {
         calls.push_back({StoreOp::GetInt, std::string(key), fallback, {}});
         return inner.get_int(key, fallback);
     }
-    float get_float(std::string_view key, float fallback) override {
+    double get_float(std::string_view key, double fallback) override {
         refuse(key);
         calls.push_back({StoreOp::GetFloat, std::string(key), fallback, {}});
         return inner.get_float(key, fallback);
@@ -37,7 +37,7 @@ class RecordingStore final : public SettingsStore {
         calls.push_back({StoreOp::SetInt, std::string(key), value, {}});
         inner.set_int(key, value);
     }
-    void set_float(std::string_view key, float value) override {
+    void set_float(std::string_view key, double value) override {
         calls.push_back({StoreOp::SetFloat, std::string(key), value, {}});
         inner.set_float(key, value);
     }
@@ -59,10 +59,10 @@ class RecordingStore final : public SettingsStore {
             if (calls[i].op == StoreOp::Batch) return i;
         return npos;
     }
-    std::vector<float> float_writes(const std::string& key) const {
-        std::vector<float> out;
+    std::vector<double> float_writes(const std::string& key) const {
+        std::vector<double> out;
         for (const StoreCall& c : calls)
-            if (c.op == StoreOp::SetFloat && c.key == key) out.push_back(std::get<float>(c.value));
+            if (c.op == StoreOp::SetFloat && c.key == key) out.push_back(std::get<double>(c.value));
         return out;
     }
     // Every batch written so far, oldest first.

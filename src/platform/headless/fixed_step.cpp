@@ -13,9 +13,19 @@ void FixedStep::step() {
     engine_.input().clear();
 }
 
-void FixedStep::seconds(double s) {
-    const int n = int(std::ceil(s * 60.0 - 1e-6));
-    frames(n < 0 ? 0 : n);
+std::optional<int64_t> FixedStep::frames_for(double s) {
+    // The range test comes before the conversion, which is undefined out of range.
+    if (!(s >= 0)) return std::nullopt;  // also NaN
+    const double n = std::ceil(s * 60.0 - 1e-6);
+    if (!(n <= double(kMaxFrames))) return std::nullopt;
+    return n < 0 ? 0 : int64_t(n);
+}
+
+bool FixedStep::seconds(double s) {
+    const std::optional<int64_t> n = frames_for(s);
+    if (!n) return false;
+    frames(*n);
+    return true;
 }
 
 }  // namespace tq

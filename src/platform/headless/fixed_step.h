@@ -2,6 +2,9 @@
 // game is reproducible.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/engine.h"
 
 namespace tq {
@@ -11,14 +14,21 @@ class RecordedAudio;
 class FixedStep {
   public:
     static constexpr double kDt = 1.0 / 60.0;
+    // The most frames one call runs: over 190 days of game time, far beyond any script,
+    // and small enough that counts and times stay exact in a 64-bit float.
+    static constexpr int64_t kMaxFrames = 1'000'000'000LL;
+
     FixedStep(Engine& engine, RecordedAudio* audio) : engine_(engine), audio_(audio) {}
     // Runs one frame with whatever input is in the snapshot, then clears it.
     void step();
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) step();
+    void frames(int64_t n) {
+        for (int64_t i = 0; i < n; ++i) step();
     }
-    // Whole frames covering at least `seconds`.
-    void seconds(double seconds);
+    // Whole frames covering at least `seconds`; nullopt for a time that is negative,
+    // not finite, or more than kMaxFrames frames.
+    static std::optional<int64_t> frames_for(double seconds);
+    // Runs frames_for(seconds) frames; false (and no frame) when that has no value.
+    bool seconds(double seconds);
 
   private:
     Engine& engine_;

@@ -4,13 +4,17 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace tq {
 
@@ -102,32 +106,125 @@ bool bind_entry(sqlite3_stmt* s, std::string_view key, const StoreValue& value) 
     } else {
         rc |= sqlite3_bind_int(s, 2, kKindFloat);
         rc |= sqlite3_bind_null(s, 3);
-        // SQLite stores NaN as NULL; the reader turns it back.
-        rc |= sqlite3_bind_double(s, 4, double(std::get<float>(value)));
+        // SQLite stores NaN as NULL, which reads back as no number at all.
+        rc |= sqlite3_bind_double(s, 4, std::get<double>(value));
     }
     return rc == SQLITE_OK;
 }
 
-// Reads columns start.. as kind, ival, fval; false for a kind this version does not know.
-bool read_value(sqlite3_stmt* s, int start, StoreValue& out) {
-    switch (sqlite3_column_int(s, start)) {
-        case kKindInt:
-            out = int64_t(sqlite3_column_int64(s, start + 1));
-            return true;
-        case kKindFloat:
-            if (sqlite3_column_type(s, start + 2) == SQLITE_NULL)
-                out = std::numeric_limits<float>::quiet_NaN();
-            else
-                out = float(sqlite3_column_double(s, start + 2));
-            return true;
+// What a column holds that is not the number it should be, for the log line.
+const char* column_kind(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_NULL:
+            return "nothing";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        case SQLITE_FLOAT:
+            return "a float";
         default:
-            return false;
+            return "an integer";
     }
 }
 
+// Reads columns start.. as kind, ival, fval. False, with what names the junk, for a
+// kind this version does not know or a value column that holds no number of its kind
+// (a hand-edited or foreign file). NaN was stored as NULL, so it reads as nothing.
+bool read_value(sqlite3_stmt* s, int start, StoreValue& out, const char*& what) {
+    const int kind =
+        sqlite3_column_type(s, start) == SQLITE_INTEGER ? sqlite3_column_int(s, start) : -1;
+    const int type = sqlite3_column_type(s, kind == kKindInt ? start + 1 : start + 2);
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+        out = int64_t(sqlite3_column_int64(s, start + 1));
+        return true;
+    }
+    if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        out = sqlite3_column_double(s, start + 2);
+        return true;
+    }
+    what = kind == kKindInt || kind == kKindFloat
+               ? column_kind(s, kind == kKindInt ? start + 1 : start + 2)
+               : "a kind this version does not know";
+    return false;
+}
+
+// The first bytes of every SQLite database file.
+constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+
+// SQLite reads a 1-byte file as an empty database (a work-around of its own), and would
+// then write over it; any file with bytes must start as a database does.
+bool has_foreign_bytes(const std::string& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size == 0) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return false;  // SQLite says why it cannot open it
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    return in.gcount() < std::streamsize(sizeof head) ||
+           std::memcmp(head, kHeader, sizeof kHeader) != 0;
+}
+
 std::unique_ptr<SettingsStore> memory_fallback(const std::string& why) {
-    log().line("settings: " + why + "; settings are kept in memory for this session");
+    log().line("settings: " + escape_controls(why) +
+               "; settings are kept in memory for this session");
     return std::make_unique<MemoryStore>();
+}
+
+// A file name as an SQLite URI path: everything but plain characters percent-encoded.
+std::string uri_path(const std::string& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (char c : file) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || std::strchr("/-._~", c))
+            out += c;
+        else
+            out += {'%', hex[u >> 4], hex[u & 15]};
+    }
+    return out;
+}
+
+// What a file that takes no writes holds, copied into store; false when it cannot be
+// read either. A directory without room for the reader's shared memory still opens
+// as an unchanging file.
+bool copy_readable(const std::string& file, MemoryStore& store, std::string& error) {
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? uri_path(file) + "?immutable=1" : file;
+        int rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* s = nullptr;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 500);
+            rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval FROM settings", -1, &s,
+                                    nullptr);
+        }
+        StoreBatch batch;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            auto* key = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            std::string k(key ? key : "", size_t(sqlite3_column_bytes(s, 0)));
+            StoreValue v;
+            const char* what = "";
+            // Junk is left out, so it reads as the default as it would from the file.
+            if (!read_value(s, 1, v, what)) continue;
+            if (const auto* i = std::get_if<int64_t>(&v))
+                batch.set_int(std::move(k), *i);
+            else
+                batch.set_float(std::move(k), std::get<double>(v));
+        }
+        if (rc == SQLITE_DONE) {
+            store.write(batch);
+        } else {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_DONE) return true;
+    }
+    return false;
 }
 
 // Renames a file and its journal companions out of the way; returns the new name, or
@@ -156,6 +253,11 @@ std::string move_aside(const std::string& file, std::error_code& error) {
 
 SqliteOpen SqliteStore::open(const std::string& file) {
     SqliteOpen result;
+    if (has_foreign_bytes(file)) {
+        result.damaged = true;
+        result.error = "not an SQLite database";
+        return result;
+    }
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -235,7 +337,7 @@ SqliteStore::~SqliteStore() {
 
 // ---- reading ----
 
-SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out) {
+SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out, const char*& what) {
     if (auto it = overlay_.find(key); it != overlay_.end()) {
         out = it->second;
         return Lookup::found;
@@ -246,7 +348,7 @@ SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out) {
         return Lookup::error;
     switch (sqlite3_step(select_)) {
         case SQLITE_ROW:
-            return read_value(select_, 0, out) ? Lookup::found : Lookup::missing;
+            return read_value(select_, 0, out, what) ? Lookup::found : Lookup::junk;
         case SQLITE_DONE:
             return Lookup::missing;
         default:
@@ -257,17 +359,39 @@ SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out) {
 
 int64_t SqliteStore::get_int(std::string_view key, int64_t fallback) {
     StoreValue v;
-    Lookup found = find(key, v);
-    if (found == Lookup::error) trouble("reading");
-    if (found == Lookup::found && std::holds_alternative<int64_t>(v)) return std::get<int64_t>(v);
+    const char* what = "";
+    switch (find(key, v, what)) {
+        case Lookup::found:
+            if (usable_int(v, what)) return std::get<int64_t>(v);
+            [[fallthrough]];
+        case Lookup::junk:
+            bad_.note(key, what, "an integer");
+            break;
+        case Lookup::error:
+            trouble("reading");
+            break;
+        case Lookup::missing:
+            break;
+    }
     return fallback;
 }
 
-float SqliteStore::get_float(std::string_view key, float fallback) {
+double SqliteStore::get_float(std::string_view key, double fallback) {
     StoreValue v;
-    Lookup found = find(key, v);
-    if (found == Lookup::error) trouble("reading");
-    if (found == Lookup::found && std::holds_alternative<float>(v)) return std::get<float>(v);
+    const char* what = "";
+    switch (find(key, v, what)) {
+        case Lookup::found:
+            if (usable_float(v, what)) return std::get<double>(v);
+            [[fallthrough]];
+        case Lookup::junk:
+            bad_.note(key, what, "a finite float");
+            break;
+        case Lookup::error:
+            trouble("reading");
+            break;
+        case Lookup::missing:
+            break;
+    }
     return fallback;
 }
 
@@ -280,7 +404,8 @@ std::vector<StoreEntry> SqliteStore::entries() {
             auto* key = static_cast<const char*>(sqlite3_column_blob(select_all_, 0));
             std::string k(key ? key : "", size_t(sqlite3_column_bytes(select_all_, 0)));
             StoreValue v;
-            if (read_value(select_all_, 1, v)) all.insert_or_assign(std::move(k), v);
+            const char* what = "";
+            if (read_value(select_all_, 1, v, what)) all.insert_or_assign(std::move(k), v);
         }
         if (rc != SQLITE_DONE) {
             last_error_ = sqlite3_errmsg(db_);
@@ -332,7 +457,7 @@ void SqliteStore::save(std::string_view key, StoreValue value) {
 void SqliteStore::set_int(std::string_view key, int64_t value) {
     save(key, value);
 }
-void SqliteStore::set_float(std::string_view key, float value) {
+void SqliteStore::set_float(std::string_view key, double value) {
     save(key, value);
 }
 
@@ -345,8 +470,8 @@ void SqliteStore::write(const StoreBatch& batch) {
 void SqliteStore::trouble(std::string_view what) {
     if (trouble_logged_) return;
     trouble_logged_ = true;
-    log().line("settings: " + std::string(what) + " " + path_ + " failed (" + last_error_ +
-               "); changes are kept in memory for this session");
+    log().line("settings: " + std::string(what) + " " + escape_controls(path_) + " failed (" +
+               escape_controls(last_error_) + "); changes are kept in memory for this session");
 }
 
 // ---- where the file lives ----
@@ -382,8 +507,19 @@ std::unique_ptr<SettingsStore> open_settings_store(
 
         SqliteOpen first = SqliteStore::open(file);
         if (first.store) return std::move(first.store);
-        if (!first.damaged)
+        if (!first.damaged) {
+            // Read-only, locked, or no room: play on with what the file holds.
+            auto store = std::make_unique<MemoryStore>();
+            std::string why;
+            if (std::filesystem::exists(file, error) && copy_readable(file, *store, why)) {
+                log().line("settings: cannot write " + escape_controls(file) + " (" +
+                           escape_controls(first.error) +
+                           "); playing on with the saved game and settings it holds, but "
+                           "progress will not be kept");
+                return store;
+            }
             return memory_fallback("cannot write " + file + " (" + first.error + ")");
+        }
 
         const std::string aside = move_aside(file, error);
         if (aside.empty())
@@ -393,8 +529,9 @@ std::unique_ptr<SettingsStore> open_settings_store(
         if (!fresh.store)
             return memory_fallback(file + " was damaged (" + first.error + "), moved to " + aside +
                                    ", but a fresh one could not be made (" + fresh.error + ")");
-        log().line("settings: " + file + " was damaged (" + first.error + "); moved it to " +
-                   aside + " and started with fresh settings");
+        log().line("settings: " + escape_controls(file) + " was damaged (" +
+                   escape_controls(first.error) + "); moved it to " + escape_controls(aside) +
+                   " and started with fresh settings");
         return std::move(fresh.store);
     } catch (const std::exception& e) {
         return memory_fallback(std::string("cannot open the settings store (") + e.what() + ")");

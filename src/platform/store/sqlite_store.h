@@ -37,9 +37,9 @@ class SqliteStore final : public SettingsStore {
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     int64_t get_int(std::string_view key, int64_t fallback) override;
-    float get_float(std::string_view key, float fallback) override;
+    double get_float(std::string_view key, double fallback) override;
     void set_int(std::string_view key, int64_t value) override;
-    void set_float(std::string_view key, float value) override;
+    void set_float(std::string_view key, double value) override;
     void write(const StoreBatch& batch) override;
     std::vector<StoreEntry> entries() override;
 
@@ -49,11 +49,12 @@ class SqliteStore final : public SettingsStore {
     bool degraded() const { return !overlay_.empty(); }
 
   private:
-    enum class Lookup { found, missing, error };
+    enum class Lookup { found, missing, junk, error };
 
     SqliteStore(sqlite3* db, std::string path);
     std::string prepare_statements();
-    Lookup find(std::string_view key, StoreValue& out);
+    // On junk, `what` names what the row holds instead of a number.
+    Lookup find(std::string_view key, StoreValue& out, const char*& what);
     void save(std::string_view key, StoreValue value);
     bool put(std::string_view key, const StoreValue& value);
     bool put_all(const std::vector<StoreEntry>& batch);
@@ -68,6 +69,7 @@ class SqliteStore final : public SettingsStore {
     std::map<std::string, StoreValue, std::less<>> overlay_;
     std::string last_error_;  // SQLite's words for the latest failure, for the log line
     bool trouble_logged_ = false;
+    BadValueLog bad_;
 };
 
 // The directory for the settings file: the override when given, else
@@ -80,9 +82,10 @@ std::optional<std::filesystem::path> settings_dir(
 // The settings file for this run (reads the environment); empty when there is no place.
 std::string settings_file(const std::optional<std::string>& data_dir_override);
 
-// The game's store. A damaged file is moved aside and replaced by a fresh one; a place
-// that cannot be written gives a memory store. Either way one log line says so, and
-// this never throws.
+// The game's store. A damaged file (anything with bytes that is not a settings database)
+// is moved aside and replaced by a fresh one; a place that cannot be written gives a
+// memory store, filled with what the file holds when it can still be read. Either way
+// one log line says so, and this never throws.
 std::unique_ptr<SettingsStore> open_settings_store(
     const std::optional<std::string>& data_dir_override);
 

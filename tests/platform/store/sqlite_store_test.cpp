@@ -76,29 +76,23 @@ TEST_F(SqliteStoreTest, IntegersRoundTripAcrossReopen) {
 }
 
 TEST_F(SqliteStoreTest, FloatsRoundTripExactlyAcrossReopen) {
-    std::vector<float> values;
-    for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));  // every power of two
-    for (float v : {0.1f, -3.75f, 1.0f / 3.0f, std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::infinity(),
-                    -std::numeric_limits<float>::infinity(), 0.0f})
+    // Float keys hold 64-bit floats: every power of two a double holds, single-precision
+    // values as they were written, and the ends of both ranges.
+    std::vector<double> values;
+    for (int e = -1074; e <= 1023; ++e) values.push_back(std::ldexp(1.0, e));
+    for (double v : {double(0.1f), 0.1, -3.75, 1.0 / 3.0, double(std::numeric_limits<float>::max()),
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                     std::numeric_limits<double>::denorm_min(), 0.0, -8.0})
         values.push_back(v);
     StoreBatch batch;
     for (size_t i = 0; i < values.size(); ++i) batch.set_float("f." + std::to_string(i), values[i]);
     store->write(batch);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < values.size(); ++i)
-            EXPECT_EQ(store->get_float("f." + std::to_string(i), 7.0f), values[i])
+            EXPECT_EQ(store->get_float("f." + std::to_string(i), 7.0), values[i])
                 << "value " << values[i] << (pass ? " after reopen" : "");
         reopen();
     }
-}
-
-TEST_F(SqliteStoreTest, NanReadsBackAsNan) {
-    // SQLite turns NaN into NULL on the way in; the store must not read that as missing.
-    store->set_float("nan", std::numeric_limits<float>::quiet_NaN());
-    reopen();
-    EXPECT_TRUE(std::isnan(store->get_float("nan", 1.0f)));
-    EXPECT_EQ(store->get_int("nan", 5), 5);
 }
 
 TEST_F(SqliteStoreTest, MissingKeysAndTheOtherTypeReadAsDefault) {
@@ -144,7 +138,7 @@ TEST_F(SqliteStoreTest, AnyKeyTextIsStoredAsDataAndEntriesAreSorted) {
     auto mixed = std::find_if(entries.begin(), entries.end(),
                               [](const StoreEntry& e) { return e.key == "mixed.float"; });
     ASSERT_NE(mixed, entries.end());
-    EXPECT_EQ(std::get<float>(mixed->value), 1.5f);
+    EXPECT_EQ(std::get<double>(mixed->value), 1.5f);
 }
 
 TEST_F(SqliteStoreTest, BatchThatFailsHalfwayLeavesTheFileAsItWas) {

@@ -1,0 +1,18 @@
+// Outside text made safe for one log or error line: control bytes escaped, long tokens cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+// The text with every control byte written as an escape (\n, \t, \x01, ...), so it
+// can never break a line in two.
+std::string escape_controls(std::string_view text);
+
+// A token in double quotes for an error line: at most `max` of its bytes, escaped as
+// above, with "..." after the quote when it was cut.
+std::string quoted(std::string_view token, size_t max = 80);
+
+}  // namespace tq
