@@ -1,9 +1,11 @@
 // The in-memory settings store that tests and the no-file fallback use.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/store.h"
 
 namespace tq {
@@ -39,6 +41,36 @@ TEST(MemoryStore, KeyOfTheOtherTypeReadsAsTheDefault) {
     store.set_float("count", 1.5f);
     EXPECT_EQ(store.get_int("count", -1), -1);
     EXPECT_EQ(store.get_float("count", -1), 1.5f);
+}
+
+TEST(MemoryStore, NonFiniteFloatsAndTheOtherTypeReadAsTheDefaultWithOneLine) {
+    log().set_echo(false);
+    MemoryStore store;
+    const struct {
+        const char* key;
+        double value;
+        const char* says;
+    } cases[] = {
+        {"nan", std::numeric_limits<double>::quiet_NaN(), "\"nan\" holds NaN"},
+        {"inf", std::numeric_limits<double>::infinity(), "\"inf\" holds infinity"},
+        {"minus.inf", -std::numeric_limits<double>::infinity(), "\"minus.inf\" holds infinity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log().clear();
+        store.set_float(c.key, c.value);
+        EXPECT_EQ(store.get_float(c.key, 4.0), 4.0);
+        EXPECT_EQ(store.get_float(c.key, 4.0), 4.0);
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_TRUE(log().contains(c.says)) << log().lines()[0];
+    }
+    // The largest and smallest doubles are numbers like any other.
+    log().clear();
+    store.set_float("max", std::numeric_limits<double>::max());
+    store.set_float("min", std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(store.get_float("max", 0), std::numeric_limits<double>::max());
+    EXPECT_EQ(store.get_float("min", 0), std::numeric_limits<double>::denorm_min());
+    EXPECT_TRUE(log().lines().empty());
 }
 
 TEST(MemoryStore, KeysAreExact) {

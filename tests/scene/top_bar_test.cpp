@@ -179,7 +179,8 @@ TEST_F(UiPress, PressingAControlThatIsNotShownFailsTheScript) {
         const char* message;
     };
     const Case cases[] = {
-        {"no such control", nullptr, "press nope", "script line 1: no control named \"nope\" is shown"},
+        {"no such control", nullptr, "press nope",
+         "script line 1: no control named \"nope\" is shown"},
         {"the control hidden", "sound_button", "press sound",
          "script line 1: no control named \"sound\" is shown"},
         {"its bar hidden", "top_bar", "press menu",

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "engine/log.h"
 #include "platform/store/store_test_support.h"
@@ -109,6 +110,74 @@ TEST_F(SqliteStoreTest, MissingKeysAndTheOtherTypeReadAsDefault) {
     reopen();
     EXPECT_EQ(store->get_int("sound", -1), -1);
     EXPECT_EQ(store->get_float("sound", -1.0f), 0.25f);
+}
+
+// What a hand-edited, foreign or damaged file may hold in a row. Anything that is not
+// a number of the key's kind reads as the default, with one log line naming the key
+// however often it is read; numbers read as they stand (the game judges a cell's).
+TEST_F(SqliteStoreTest, EveryStoredValueKindHasOneOutcome) {
+    constexpr double kDefault = 7.0;
+    const double two_128 = std::ldexp(1.0, 128);
+    const struct {
+        const char* name;
+        const char* row;              // kind, ival, fval as SQL; null: written by the store itself
+        bool as_int;                  // read with get_int, else get_float
+        std::optional<double> value;  // what the read gives; nullopt: the default
+        const char* log;              // what the one line says the key holds
+    } cases[] = {
+        {"empty float", "1, NULL, NULL", false, std::nullopt, "holds nothing, not a finite float"},
+        {"empty text", "1, NULL, ''", false, std::nullopt, "holds text"},
+        {"text", "1, NULL, 'sixteen'", false, std::nullopt, "holds text"},
+        {"blob", "1, NULL, x'00ff40'", false, std::nullopt, "holds a blob"},
+        {"NaN", nullptr, false, std::nullopt, "holds nothing"},  // SQLite keeps NaN as NULL
+        {"infinity", "1, NULL, 9e999", false, std::nullopt, "holds infinity"},
+        {"minus infinity", "1, NULL, -9e999", false, std::nullopt, "holds infinity"},
+        {"zero", "1, NULL, 0.0", false, 0.0, nullptr},
+        {"negative", "1, NULL, -8.0", false, -8.0, nullptr},
+        {"tiny", "1, NULL, 1e-50", false, 1e-50, nullptr},
+        {"huge", "1, NULL, 1e300", false, 1e300, nullptr},
+        {"2^128", "1, NULL, 3.4028236692093846346e38", false, two_128, nullptr},
+        {"whole number in the float column", "1, NULL, 5", false, 5.0, nullptr},
+        {"unknown kind", "7, 3, 3.0", false, std::nullopt, "a kind this version does not know"},
+        {"kind as text", "'float', 3, 3.0", true, std::nullopt, "a kind this version"},
+        {"integer read as a float", "0, 3, NULL", false, std::nullopt, "holds an integer"},
+        {"int as text", "0, 'one', NULL", true, std::nullopt, "holds text, not an integer"},
+        {"int as digits in text", "0, '12', NULL", true, 12.0, nullptr},  // column affinity
+        {"int as a fraction", "0, 1.5, NULL", true, std::nullopt, "holds a float"},
+        {"int past 64 bits", "0, 9223372036854775808, NULL", true, std::nullopt, "holds a float"},
+        {"empty int", "0, NULL, NULL", true, std::nullopt, "holds nothing"},
+        {"int as a blob", "0, x'01', NULL", true, std::nullopt, "holds a blob"},
+        {"float read as an int", "1, NULL, 2.0", true, std::nullopt, "holds a float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("k.") + c.name;
+        if (c.row) {
+            sqlite3* db = raw();
+            const std::string sql =
+                "INSERT OR REPLACE INTO settings(key, kind, ival, fval) VALUES('" + key + "', " +
+                c.row + ")";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        } else {
+            store->set_float(key, std::numeric_limits<double>::quiet_NaN());
+        }
+        reopen();
+        log().clear();
+        for (int read = 0; read < 3; ++read) {
+            const double got = c.as_int ? double(store->get_int(key, int64_t(kDefault)))
+                                        : store->get_float(key, kDefault);
+            EXPECT_EQ(got, c.value.value_or(kDefault));
+        }
+        if (c.log) {
+            ASSERT_EQ(log().lines().size(), 1u) << "one line however often the key is read";
+            EXPECT_TRUE(log().contains("\"" + key + "\" ")) << log().lines()[0];
+            EXPECT_TRUE(log().contains(c.log)) << log().lines()[0];
+        } else {
+            EXPECT_TRUE(log().lines().empty());
+        }
+    }
 }
 
 TEST_F(SqliteStoreTest, AnyKeyTextIsStoredAsDataAndEntriesAreSorted) {

@@ -139,6 +139,10 @@ TEST_F(StoreTrouble, DamagedFileIsMovedAsideAndAFreshOneStarted) {
              sqlite3_close(db);
          },
          true},
+        // SQLite itself reads a 1-byte file as an empty database and writes over it.
+        {"one byte", [](const fs::path& f) { write_bytes(f, "x"); }, true},
+        {"a few bytes", [](const fs::path& f) { write_bytes(f, "SQLite"); }, true},
+        {"header cut short", [](const fs::path& f) { write_bytes(f, "SQLite format 3"); }, true},
         // SQLite treats an empty file as an empty database: nothing to move.
         {"empty file", [](const fs::path& f) { write_bytes(f, ""); }, false},
     };
@@ -175,6 +179,21 @@ TEST_F(StoreTrouble, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         EXPECT_EQ(again->get_int("score.best", -1), 8);
         EXPECT_EQ(log().lines().size(), c.moved_aside ? 1u : 0u);
     }
+}
+
+TEST_F(StoreTrouble, DamagedFileLogLineStaysOneLine) {
+    // A data directory whose name breaks lines, as a hostile environment might give.
+    const fs::path data = dir.path() / "line\nbreak\x1b[2J";
+    fs::create_directories(data);
+    write_bytes(data / kFile, "x");
+    auto store = open_settings_store(data.string());
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    ASSERT_EQ(log().lines().size(), 1u);
+    const std::string line = log().lines()[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_NE(line.find("line\\nbreak\\x1b[2J"), std::string::npos) << line;
+    EXPECT_EQ(files_starting(data, "settings.sqlite3.damaged-").size(), 1u);
 }
 
 // ---- a place that cannot be written gives a memory store ----
@@ -235,6 +254,10 @@ TEST_F(StoreTrouble, UnwritablePlaceGivesAMemoryStoreAndOneLine) {
                 auto store = open_settings_store(data.string());
                 if (dynamic_cast<MemoryStore*>(store.get()) == nullptr) return 10;
                 if (log().lines().size() != 1) return 11;
+                // A file that can still be read is shown, not replaced by a blank game.
+                if (had_file && (store->get_int("score.best", 0) != 512 ||
+                                 !log().contains("progress will not be kept")))
+                    return 14;
                 store->set_int("score.best", 64);
                 StoreBatch batch;
                 batch.set_float("volume", 0.5f);
@@ -249,13 +272,39 @@ TEST_F(StoreTrouble, UnwritablePlaceGivesAMemoryStoreAndOneLine) {
             GTEST_SKIP() << "running as root and cannot switch to uid 65534, so file modes "
                             "cannot be tested";
         EXPECT_EQ(code, 0) << "10: not a memory store, 11/13: not exactly one log line, "
-                              "12: values not kept";
+                              "12: values not kept, 14: the readable file not shown";
 
         if (had_file) {
             EXPECT_TRUE(read_bytes(data / kFile) == before) << "an unwritable file is left alone";
             EXPECT_TRUE(files_starting(data, "settings.sqlite3.damaged-").empty());
         }
     }
+}
+
+TEST_F(StoreTrouble, FileLockedByAnotherWriterIsShownAndPlayGoesOnInMemory) {
+    make_settings_file(dir.path());
+    // Another program holds the write lock for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / kFile).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    log().clear();
+    {
+        auto store = open_settings_store(dir.str());
+        ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->get_int("score.best", 0), 2048);
+        EXPECT_EQ(store->get_int("board.cell.with.a.rather.long.name.399", 0), 399);
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_TRUE(log().contains("progress will not be kept")) << log().lines()[0];
+        store->set_int("score.best", 4096);
+        EXPECT_EQ(store->get_int("score.best", 0), 4096);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // Nothing was written to the file, and it was not moved aside.
+    auto again = open_settings_store(dir.str());
+    ASSERT_NE(dynamic_cast<SqliteStore*>(again.get()), nullptr);
+    EXPECT_EQ(again->get_int("score.best", 0), 2048);
+    EXPECT_TRUE(files_starting(dir.path(), "settings.sqlite3.damaged-").empty());
 }
 
 TEST_F(StoreTrouble, NoHomeAtAllGivesAMemoryStore) {
