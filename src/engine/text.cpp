@@ -19,9 +19,6 @@ std::string escape_controls(std::string_view text) {
             case '\t':
                 out += "\\t";
                 break;
-            case '\\':
-                out += "\\\\";
-                break;
             default:
                 if (u < 0x20 || u == 0x7f) {
                     char buf[8];

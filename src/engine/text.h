@@ -8,7 +8,7 @@
 namespace tq {
 
 // The text with every control byte written as an escape (\n, \t, \x01, ...), so it
-// can never break a line in two.
+// can never break a line in two. Escaping twice changes nothing more.
 std::string escape_controls(std::string_view text);
 
 // A token in double quotes for an error line: at most `max` of its bytes, escaped as

@@ -29,6 +29,7 @@ grep -Eq '^tumblequin [0-9]+\.[0-9]+\.[0-9]+$' "$tmp/out" || { echo "FAIL: --ver
 for args in "--bogus" "--seed" "--seed|-4" "--seed|x1" "--seed| -1" "--seed|+5" "--seed=+5" \
             "--seed|5 " "--seed|1e3" "--seed|18446744073709551616" "--seed|" \
             "--size|100" "--size|0x0" "--size|+20x30" "--size|16x16384x" "--size|15x100" \
+            "--size|8193x100" "--size|100x8193" "--size|16384x16384" \
             "--headless" "--script|x.txt" "--memory-store|--data-dir|$tmp" "--data-dir|" \
             "stray"; do
     IFS='|' read -r -a argv <<<"$args"
@@ -59,6 +60,14 @@ grep -q "line 2" "$tmp/err" || { echo "FAIL: unknown command message does not na
 expect 2 "short board row" -- run_script 'board 2 4 / 8\n'
 expect 2 "tap outside the board" -- run_script 'tap 6 0\n'
 expect 2 "missing script file" -- "$bin" --headless --memory-store --script "$tmp/none.txt"
+# A script that cannot be read is an error too, never an empty success.
+mkdir -p "$tmp/a-directory"
+expect 2 "script is a directory" -- "$bin" --headless --memory-store --script "$tmp/a-directory"
+grep -q "directory" "$tmp/err" || { echo "FAIL: directory script message: $(cat "$tmp/err")"; fail=1; }
+head -c 2000000 /dev/zero | tr '\0' 'a' >"$tmp/long.txt"
+expect 2 "line too long" -- "$bin" --headless --memory-store --script "$tmp/long.txt"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && [ "$(wc -c <"$tmp/err")" -lt 200 ] \
+    || { echo "FAIL: a long line should give one short error line"; head -c 300 "$tmp/err"; fail=1; }
 
 expect 0 "a plain script" -- run_script '# a comment\nstore int sound 0\nstart\nframes 3\ndump\n'
 [ "$(grep -c '^{' "$tmp/out")" -eq 1 ] || { echo "FAIL: dump should print one JSON line"; cat "$tmp/out"; fail=1; }
@@ -79,6 +88,29 @@ if [ "$(board_of "$tmp/first")" != "$(board_of "$tmp/second")" ] || [ "$(score_o
     echo "FAIL: a relaunch did not restore the board and score"; fail=1
 fi
 [ "$(score_of "$tmp/second")" = '"score":4' ] || { echo "FAIL: restored score is $(score_of "$tmp/second")"; fail=1; }
+
+# Junk written into the settings file by another tool reads as the default: the cell
+# keeps the number generated for it, and one log line names the key.
+if command -v sqlite3 >/dev/null; then
+    printf 'store int tutorial 0\nstart\n' | "$bin" --headless --data-dir "$tmp/junk" --seed 5 --script - 2>/dev/null
+    printf 'dump\n' | "$bin" --headless --data-dir "$tmp/junk" --seed 5 --script - >"$tmp/before" 2>/dev/null
+    sqlite3 "$tmp/junk/settings.sqlite3" "UPDATE settings SET fval = 'junk' WHERE key = 'grid_0_0'"
+    printf 'dump\n' | "$bin" --headless --data-dir "$tmp/junk" --seed 5 --script - >"$tmp/after" 2>"$tmp/err"
+    [ "$(board_of "$tmp/before")" = "$(board_of "$tmp/after")" ] || { echo "FAIL: a junk cell changed the board"; fail=1; }
+    [ "$(grep -c 'grid_0_0' "$tmp/err")" -eq 1 ] || { echo "FAIL: junk cell log: $(cat "$tmp/err")"; fail=1; }
+else
+    echo "FAIL: sqlite3 is not installed (scripts/lib.sh lists it)"; fail=1
+fi
+
+# Two 2^127 tiles merge into 2^128 and it comes back after a relaunch, text and records.
+top=170141183460469231731687303715884105728
+printf 'store int tutorial 0\nboard %s %s 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 4096 4096\ntap 0 0\nsettle\n' "$top" "$top" \
+    | "$bin" --headless --data-dir "$tmp/top" --seed 5 --script - >/dev/null 2>&1
+printf 'dump\n' | "$bin" --headless --data-dir "$tmp/top" --seed 6 --script - >"$tmp/top.json" 2>/dev/null
+for field in '"text":\[\["340282WTF"' '"highest_number":3.402823669209385e+38' '"max_value":3.402823669209385e+38' '"grid_0_0":3.402823669209385e+38'; do
+    grep -q "$field" "$tmp/top.json" || { echo "FAIL: after a relaunch the dump lacks $field"; fail=1; }
+done
+grep -Eq 'Infinity|inf|nan|NaN' "$tmp/top.json" && { echo "FAIL: a number that is not finite in the dump"; fail=1; }
 
 [ "$fail" = 0 ] && echo "command line: all checks passed"
 exit "$fail"
