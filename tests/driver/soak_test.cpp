@@ -81,7 +81,7 @@ bool play(uint64_t seed, Figures& f) {
         if (!ok) ADD_FAILURE() << "seed " << seed << ": " << l << ": " << h.errors();
         return ok;
     };
-    if (!run("start") || !run("settle")) return false;
+    if (!run("start") || !run("begin") || !run("settle")) return false;
     std::mt19937_64 bot(seed);
     constexpr int kMaxTaps = 5000;  // far more than any game here lasts
     for (int tap = 0; tap < kMaxTaps && h.game().state != GameManager::State::GameOver; ++tap) {

@@ -104,7 +104,7 @@ fi
 
 # Two 2^127 tiles merge into 2^128 and it comes back after a relaunch, text and records.
 top=170141183460469231731687303715884105728
-printf 'store int tutorial 0\nboard %s %s 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 4096 4096\ntap 0 0\nsettle\n' "$top" "$top" \
+printf 'store int tutorial 0\nboard %s %s 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 2048 4096 / 2 4 8 16 32 64 / 128 256 512 1024 4096 4096\nbegin\ntap 0 0\nsettle\n' "$top" "$top" \
     | "$bin" --headless --data-dir "$tmp/top" --seed 5 --script - >/dev/null 2>&1
 printf 'dump\n' | "$bin" --headless --data-dir "$tmp/top" --seed 6 --script - >"$tmp/top.json" 2>/dev/null
 for field in '"text":\[\["340282WTF"' '"highest_number":3.402823669209385e+38' '"max_value":3.402823669209385e+38' '"grid_0_0":3.402823669209385e+38'; do
