@@ -129,7 +129,7 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     }
     if (cmd == "key") {
         if (w.size() != 2) return fail(n, "expected: key NAME");
-        if (!key(w[1])) return fail(n, "no key named " + w[1]);
+        if (!key(w[1])) return fail(n, "no key named " + quoted(w[1]));
         return true;
     }
     if (cmd == "settle") {

@@ -298,7 +298,7 @@ TEST(MenuFlow, BadKeyAndBeginLinesStopTheScript) {
         const char* message;
     };
     const Case cases[] = {
-        {"key enter\ndump\n", "script line 1: no key named enter\n"},
+        {"key enter\ndump\n", "script line 1: no key named \"enter\"\n"},
         {"key\n", "script line 1: expected: key NAME\n"},
         {"begin\nbegin\ndump\n", "script line 2: the menu is not up\n"},
     };
