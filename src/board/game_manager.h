@@ -50,9 +50,13 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     // Asks the ads side for an interstitial; empty until adverts arrive.
     void show_interstitial();
 
-    // Results and celebration side.
+    // Results side: the panel at a game over, the new best and its
+    // fireworks, and the way back into the same board.
     void open_winlost();
+    void set_final_scores();
     void close_winlost_panel();
+    void disable_fires();
+    // Celebration side.
     void open_high_number_panel(double c);
 
     Tile* selectedTile = nullptr;
@@ -67,7 +71,10 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Object* menu_highscore_go = nullptr;
     Object* menu_highscore_text = nullptr;
     Object* panel = nullptr;
-    Object* winlost_panel = nullptr;
+    Object* winlost_panel = nullptr;  // fades by its canvas group's alpha
+    Object* bg_line_0 = nullptr;      // the results panel's two lines, green at a new best
+    Object* bg_line_1 = nullptr;
+    std::vector<Object*> fireworks;  // started one by one at a new best
     Object* menu_panel = nullptr;
     Object* newgame_panel = nullptr;
     Object* exit_panel = nullptr;
@@ -82,6 +89,10 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
   private:
     void wrong_tap_shake(Tile* tile);
     void merge(int n);
+    Routine fire_works();
+    // The board's numbers laid out again in ascending order as play resumes;
+    // empty until the power-ups bring the sort-shuffle.
+    void sort_shuffle();
 
     Grid* grid = nullptr;
 };

@@ -51,11 +51,10 @@ int64_t score_weight(double value) {
     return 1;
 }
 
-std::string format_score(int64_t score) {
-    const bool negative = score < 0;
-    // Work in unsigned so that the most negative score still prints.
-    uint64_t v = negative ? uint64_t(0) - uint64_t(score) : uint64_t(score);
-    std::string digits = std::to_string(v);
+namespace {
+
+// Digits grouped in threes from the right, with the sign in front.
+std::string grouped(const std::string& digits, bool negative) {
     std::string out;
     const int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
@@ -63,6 +62,26 @@ std::string format_score(int64_t score) {
         out.push_back(digits[size_t(i)]);
     }
     return negative ? "-" + out : out;
+}
+
+}  // namespace
+
+std::string format_score(int64_t score) {
+    const bool negative = score < 0;
+    // Work in unsigned so that the most negative score still prints.
+    const uint64_t v = negative ? uint64_t(0) - uint64_t(score) : uint64_t(score);
+    return grouped(std::to_string(v), negative);
+}
+
+std::string format_whole(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // Halves round away from zero; every whole double then prints exactly.
+    const double whole = std::round(value);
+    char buf[400];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(whole), std::chars_format::fixed, 0);
+    return grouped(std::string(buf, r.ptr), whole < 0);
 }
 
 }  // namespace tq

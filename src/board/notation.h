@@ -42,6 +42,10 @@ int64_t score_weight(double value);
 
 // A score with thousands separators: 1234567 -> "1,234,567".
 std::string format_score(int64_t score);
+// A 64-bit float the same way, rounded to a whole number first (halves away
+// from zero): the best score, which the store keeps as a float. Every digit
+// of a large value is printed (2^64 -> "18,446,744,073,709,551,616").
+std::string format_whole(double value);
 
 // The default text of a 64-bit float: shortest round-trip form, plain digits
 // for whole numbers below 1e15.

@@ -73,6 +73,7 @@ struct Image {
 
 // A burst of sparks flying out from the object's position, shrinking and
 // fading over their life. Restarted whenever its object becomes active again.
+// Distances are world units, or canvas units on UI objects.
 struct ParticleBurst {
     Color start_color;
     int count = 14;

@@ -49,6 +49,10 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme);
 // The backdrop behind every open panel: over the menu, under the dialogs.
 void build_backdrop(Scene& scene, GameManager& gm);
 
+// The results panel of a game over, with the fireworks of a new best: over
+// the backdrop, under the small dialogs. Hidden until a game ends.
+void build_results(Scene& scene, GameManager& gm);
+
 // The small dialogs over everything but the leaderboard screen: are you
 // sure (continue or new game), exit, and the rating prompt.
 void build_dialogs(Scene& scene, GameManager& gm);

@@ -40,10 +40,12 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     scene.add_root(std::move(helpers));
 
     // Canvas order is drawing order: the bar, the menu, the backdrop, the
-    // dialogs over it, the leaderboard screen over everything.
+    // results panel and the dialogs over it (the rating prompt comes up over
+    // the results), the leaderboard screen over everything.
     scene::build_top_bar(scene, gm, leaderboards);
     scene::build_menu(scene, gm, theme);
     scene::build_backdrop(scene, gm);
+    scene::build_results(scene, gm);
     scene::build_dialogs(scene, gm);
     scene::build_leaderboard_screen(scene);
     // The menu is up at the start: the board takes no taps until play begins.

@@ -52,4 +52,35 @@ ParticleBurst sparks() {
     return b;
 }
 
+ParticleBurst firework_stars(Color color) {
+    // Canvas units: with full drag a star comes to rest half its start speed
+    // times its life out, about 260 units.
+    ParticleBurst b;
+    b.start_color = color;
+    b.count = 48;
+    b.lifetime = 1.5f;
+    b.speed = 350;
+    b.size = 24;
+    b.drag = 1;
+    b.fall = 0.3f;
+    b.speed_spread = 0.4f;
+    b.size_spread = 0.45f;
+    b.angle_jitter = 0.5f;
+    b.core_light = 0.55f;
+    b.halo_alpha = 0.5f;
+    return b;
+}
+
+ParticleBurst firework_crackle(Color color) {
+    ParticleBurst b = firework_stars(color);
+    b.count = 18;
+    b.lifetime = 1.0f;
+    b.speed = 210;
+    b.size = 16;
+    b.fall = 0.2f;
+    b.speed_spread = 0.45f;
+    b.halo_alpha = 0.3f;
+    return b;
+}
+
 }  // namespace tq::look

@@ -28,6 +28,11 @@ void raise_tile(Sprite& face);
 // A merge's sparks: they fly out, slow to a stop and sink a little.
 ParticleBurst sparks();
 
+// A firework shell of a new best, on the UI canvas: its stars fly out wide,
+// slow down and droop; the crackle is a tighter, quicker ring inside it.
+ParticleBurst firework_stars(Color color);
+ParticleBurst firework_crackle(Color color);
+
 // The application's icon: a tile with its darker underside and a 2 on it.
 Emblem app_icon();
 

@@ -48,4 +48,21 @@ inline constexpr Color kPointerCuff{0.36f, 0.62f, 0.98f, 1};
 inline constexpr Color kPointerEdge{0.08f, 0.08f, 0.16f, 1};
 inline constexpr Color kArrow{1, 0.84f, 0.22f, 1};
 
+// The results panel's two lines before a new best turns them green.
+inline constexpr Color kResultsLine = rgb(92, 100, 160);
+
+// Fireworks of a new best: each shell's outer stars and its inner crackle.
+struct FireworkColors {
+    Color stars, crackle;
+};
+inline constexpr FireworkColors kFireworks[] = {
+    {rgb(255, 206, 84), rgb(255, 248, 214)},   // gold
+    {rgb(255, 92, 160), rgb(255, 210, 120)},   // pink
+    {rgb(86, 214, 255), rgb(230, 250, 255)},   // cyan
+    {rgb(120, 235, 110), rgb(255, 236, 130)},  // green
+    {rgb(255, 140, 60), rgb(255, 230, 180)},   // orange
+    {rgb(190, 120, 255), rgb(120, 220, 255)},  // violet
+    {rgb(255, 240, 200), rgb(255, 120, 90)},   // white
+};
+
 }  // namespace tq::palette

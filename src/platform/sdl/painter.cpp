@@ -107,6 +107,7 @@ void Painter::draw_item(const Item& it, const Camera& cam) {
     if (o.image) draw_image(o, *o.image, it.alpha, cam);
     if (o.sprite) draw_sprite(o, *o.sprite, it.alpha, cam, true);
     if (o.text) draw_text(o, *o.text, it.alpha, cam, true);
+    if (o.particles && o.particles->alive()) draw_burst(o, *o.particles, it.alpha, cam, true);
 }
 
 void Painter::set_clip(const Object* clipper, const Camera& cam) {
@@ -136,7 +137,7 @@ void Painter::draw_world(const Item& it, const Camera& cam) {
             draw_text(o, *o.text, it.alpha, cam, false);
             break;
         case Item::BurstItem:
-            draw_burst(o, *o.particles, it.alpha, cam);
+            draw_burst(o, *o.particles, it.alpha, cam, false);
             break;
     }
 }

@@ -83,7 +83,8 @@ class Painter {
     void draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam, bool ui);
     void draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui);
     void draw_image(const Object& o, const Image& im, float alpha, const Camera& cam);
-    void draw_burst(const Object& o, const ParticleBurst& b, float alpha, const Camera& cam);
+    void draw_burst(const Object& o, const ParticleBurst& b, float alpha, const Camera& cam,
+                    bool ui);
 
     SDL_Renderer* r_;
     ShapePainter shapes_;
