@@ -177,5 +177,31 @@ TEST(DefaultFloatText, PlainUpToSevenDigitsThenWithAnExponent) {
     for (const Case& c : cases) EXPECT_EQ(default_float_text(c.v), c.text) << c.text;
 }
 
+// The best score as the results panel shows it: a float from the store (or a
+// score widened exactly), whole, grouped in threes, every digit printed.
+TEST(FormatWhole, GroupsEveryDigitOfTheRoundedNumber) {
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {20000001, "20,000,001"},
+        {double(20000001.0f), "20,000,000"},  // as a float keeps it
+        {2.5, "3"},                           // halves away from zero
+        {-2.5, "-3"},
+        {0.4, "0"},
+        {-0.4, "0"},  // no sign on a zero
+        {18446744073709551616.0, "18,446,744,073,709,551,616"},
+        {double(3.4028235e38f), "340,282,346,638,528,859,811,704,183,484,516,925,440"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_whole(c.v), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace tq

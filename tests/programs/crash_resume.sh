@@ -21,11 +21,13 @@
 # step always lands while the first is still animating, so it is refused).
 # So when the kill came, the store held either what dump k-1 printed or the
 # one save after it, the state that dump k would have printed. Game over
-# clears the saved-game flag, and a relaunch then starts a fresh board.
+# clears the saved-game flag, and a relaunch then starts a fresh board; a tap
+# on the results panel's New game may then start a new game, saved at once.
 #   k = 0:  R = S_0 (the launch loads SNAP and saves it unchanged)
 #   k >= 1: R = load(S_{k-1}),
 #           or S_k if S_{k-1} was still a saved game (its save landed),
-#           or a fresh board if S_k is no longer a saved game (game over).
+#           or a fresh board if S_k is no longer a saved game (game over),
+#           or S_k if S_{k-1} was over and S_k is a saved game (New game).
 # load(S) is S itself when S is a saved game, else a fresh board. A fresh
 # board is what the relaunch makes of the same store with the flag at 0.
 set -u
@@ -211,6 +213,13 @@ for ((ROUND = 1; ROUND <= ROUNDS; ROUND++)); do
                     took_next=$((took_next + 1))
             fi
             [ "$(saved_flag_of "$next")" = 1 ] || fresh_allowed=1
+            # A tap on the results panel's New game: the finished game gave way
+            # to a fresh one, whose first save may have landed (the step's other
+            # tap comes before play begins and is refused).
+            if [ "$prev_saved" != 1 ] && [ "$(saved_flag_of "$next")" = 1 ]; then
+                allowed+=("$(state_of "$next")")
+                notes+=("S_$k, a new game begun from the results panel")
+            fi
         fi
     fi
     ok=0

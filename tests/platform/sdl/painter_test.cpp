@@ -253,6 +253,35 @@ TEST_F(PainterTest, SparksFlyWhileTheBurstIsAlive) {
     EXPECT_TRUE(all_untouched());
 }
 
+// On the canvas a burst flies in canvas units about its UI position, and the
+// canvas group's alpha takes it out with the rest of its panel.
+TEST_F(PainterTest, SparksOnTheCanvasFlyInCanvasUnits) {
+    Scene scene(nullptr);
+    auto canvas = std::make_unique<Object>("canvas");
+    canvas->canvas_root = true;
+    Object& root = scene.add_root(std::move(canvas));
+    Object& shell = root.add_child(std::make_unique<Object>("shell"));
+    // Canvas (0, 400) is pixel (135, 140) at a quarter pixel per canvas unit.
+    shell.local_position = {0, 400, 0};
+    ParticleBurst b;
+    b.start_color = {1, 0.8f, 0.2f, 1};
+    b.count = 16;
+    b.lifetime = 1;
+    b.speed = 400;  // 0.3 s out: 120 canvas units, 30 pixels
+    b.size = 40;
+    b.time = 0.3f;
+    b.playing = true;
+    shell.particles = b;
+    paint(scene);
+    EXPECT_GT(changed_in(100, 105, 170, 175), 40);
+    EXPECT_EQ(changed_in(123, 128, 147, 152), 0) << "the sparks have left the centre";
+    EXPECT_EQ(changed_in(0, 0, W, 95), 0);
+    EXPECT_EQ(changed_in(0, 185, W, H), 0);
+    root.group_alpha = 0.0f;
+    paint(scene);
+    EXPECT_TRUE(all_untouched());
+}
+
 TEST_F(PainterTest, TextIsCentredAndAligned) {
     if (!fonts_) GTEST_SKIP() << "no font on this machine";
     struct Case {
