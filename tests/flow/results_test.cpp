@@ -248,6 +248,24 @@ TEST(Results, RateNeverClosesThePromptAndLeavesTheGameOver) {
     EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
 }
 
+// Later stores nothing: resumed by the continue reward, the same start asks
+// again at its next game over.
+TEST(Results, RateLaterAsksAgainAtTheNextGameOverOfTheSameStart) {
+    GameHarness h;
+    h.store().inner.set_int("Session", 1);
+    continue_into_game_over(h, 50);
+    h.run("wait 0.5\npress rate-later");
+    EXPECT_FALSE(shown(Rate::instance->rate_panel));
+    EXPECT_EQ(h.store().get_int("rate", -1), -1) << "nothing stored";
+    h.game().close_winlost_panel();  // what the continue reward does
+    h.run("wait 0.5");
+    ASSERT_EQ(h.game().state, State::Playing);
+    h.set_board(kNoMoves);
+    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
+    EXPECT_TRUE(shown(h.game().winlost_panel));
+    EXPECT_TRUE(shown(Rate::instance->rate_panel));
+}
+
 // Rating yes resumes the finished board, as the continue reward does: the
 // fires go out at once, the panel fades out in 0.4 s and play resumes. The
 // fireworks still to come go off anyway and stay until the next time they
