@@ -45,8 +45,8 @@ void report_records(GameServicesSdk* sdk, SettingsStore& store) {
 
 }  // namespace
 
-float leaderboard_value(float stored) {
-    const double v = double(stored);
+float leaderboard_value(double stored) {
+    const double v = stored;
     int32_t whole;
     if (std::isnan(v))
         whole = 0;

@@ -17,8 +17,10 @@ class SettingsStore;
 
 // A stored record as the leaderboards take it: cut toward zero to a 32-bit
 // integer, saturating, then widened back to a float. From 2^31 up that gives
-// 2147483648, since 2147483647 rounds up to 2^31 as a float.
-float leaderboard_value(float stored);
+// 2147483648, since 2147483647 rounds up to 2^31 as a float. It takes the
+// stored value as read, so a record beyond any float (2^128 and up) saturates
+// like the rest instead of being narrowed first.
+float leaderboard_value(double stored);
 
 // A second copy destroys its whole scene object.
 class PlayGamesServices : public Singleton<PlayGamesServices, SecondCopy::DestroyObject> {

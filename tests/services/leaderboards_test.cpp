@@ -151,6 +151,9 @@ TEST_F(Leaderboards, AHugeBestScoreIsReportedAs2147483648) {
     h.run("press leaderboard");
     EXPECT_EQ(games().take_reports(),
               (std::vector<Report>{{kHighest, 2048}, {kBest, 2147483648LL}}));
+    // A number beyond any float reaches the board the same way.
+    h.tile(0, 0).SetTileData(std::ldexp(1.0, 128));
+    EXPECT_EQ(games().take_reports(), (std::vector<Report>{{kHighest, 2147483648LL}}));
 }
 
 TEST(LeaderboardButton, SitsInTheTopBarBesideTheMenuWithoutOverlapping) {
@@ -180,7 +183,7 @@ TEST(LeaderboardButton, SitsInTheTopBarBesideTheMenuWithoutOverlapping) {
 TEST(LeaderboardValue, CutsToA32BitIntegerSaturatingAndWidensToAFloat) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
-        float stored;
+        double stored;
         float reported;
     };
     const Case cases[] = {
@@ -195,6 +198,9 @@ TEST(LeaderboardValue, CutsToA32BitIntegerSaturatingAndWidensToAFloat) {
         {inf, 2147483648.0f},
         {-3.7e9f, -2147483648.0f},
         {std::nanf(""), 0},
+        {std::ldexp(1.0, 128), 2147483648.0f},  // a record no float holds
+        {1e300, 2147483648.0f},
+        {-std::ldexp(1.0, 200), -2147483648.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(leaderboard_value(c.stored), c.reported) << c.stored;
 }
