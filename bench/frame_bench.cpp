@@ -49,6 +49,7 @@ struct Window {
         engine.camera().screen_h = kH;
         tq::register_game_scenes(engine, driver.services().set());
         driver.start();
+        line("begin");  // from the menu into play, as a player would
         driver.settle();
         // The window's own pixel format (X11, 24-bit depth).
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);

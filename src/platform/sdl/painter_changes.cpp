@@ -18,7 +18,7 @@ namespace tq::sdl {
 namespace {
 
 // Above this share of the screen one full paint is cheaper than the pieces.
-constexpr double kFullShare = 0.6;
+constexpr double kFullShare = 0.9;
 // More pieces than this are presented as one.
 constexpr size_t kMaxPieces = 24;
 

@@ -2,7 +2,10 @@
 // size it is drawn at, sharp or blurred, and cached.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/shapes.h"
@@ -28,9 +31,17 @@ const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendM
                                             SDL_Color tint) {
     const float rt = std::min(std::round(std::max(radius, 0.5f) * 4) / 4, kMaxMaskRadius);
     const float bt = blur > 0 ? std::max(1.0f, std::round(blur)) : 0;
-    char key[64];
-    std::snprintf(key, sizeof key, "box %.2f %.0f %d %02x%02x%02x%02x", double(rt), double(bt),
-                  int(blend), tint.r, tint.g, tint.b, tint.a);
+    // Looked up for every shape drawn, so the key is a few packed bytes, not text.
+    struct {
+        char kind = 'b';
+        unsigned char blend;
+        unsigned char tint[4];
+        int16_t radius4, blur;
+    } packed{
+        'b', (unsigned char)blend, {tint.r, tint.g, tint.b, tint.a}, int16_t(rt * 4), int16_t(bt)};
+    char bytes[sizeof packed];
+    std::memcpy(bytes, &packed, sizeof packed);
+    const std::string key(bytes, sizeof bytes);
     if (const CachedTexture* hit = cache_.find(key)) return hit;
 
     const float margin = bt > 0 ? bt + 1 : 2;
