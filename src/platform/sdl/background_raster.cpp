@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/sdl/paint_math.h"
 #include "platform/sdl/vector_icon.h"
@@ -100,38 +102,51 @@ std::vector<uint32_t> rasterise_background(const Background& bg, const IconSet& 
             pat_levels = to_levels(pat->color);
         }
     }
-    for (int y = 0; y < h; ++y) {
-        const float t = float(y) / float(std::max(1, h - 1));
-        const Rgb row = gradient_at(bg, t);
-        const float dy = glow ? (float(y) - gy) * glow->squash : 0;
-        const float* cover_row = nullptr;
-        int shift = 0;
-        if (pat_icon) {
-            cover_row = cell_cover.data() + size_t(y % cell) * size_t(cell);
-            if (pat->offset_rows && (y / cell) % 2 == 1) shift = cell / 2;
-        }
-        uint32_t* out = px.data() + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-            float glow_k = 0;
-            if (glow) {
-                const float dx = float(x) - gx;
-                const float g = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) / gr);
-                glow_k = glow->strength * g * g;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const float t = float(y) / float(std::max(1, h - 1));
+            const Rgb row = gradient_at(bg, t);
+            const float dy = glow ? (float(y) - gy) * glow->squash : 0;
+            const float* cover_row = nullptr;
+            int shift = 0;
+            if (pat_icon) {
+                cover_row = cell_cover.data() + size_t(y % cell) * size_t(cell);
+                if (pat->offset_rows && (y / cell) % 2 == 1) shift = cell / 2;
             }
-            const float pat_k = cover_row ? cover_row[(x + shift) % cell] * pat->color.a : 0;
-            // Dither by up to half a level so the gradient shows no bands.
-            const uint32_t noise = mix_hash(uint32_t(y) * 0x9E3779B9u ^ uint32_t(x));
-            uint32_t v = 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                float ch = row.c[c] * vignette[size_t(x)];
-                if (glow) ch += (glow_levels.c[c] - ch) * glow_k;
-                if (pat_k > 0) ch += (pat_levels.c[c] - ch) * pat_k;
-                ch += float((noise >> (8 * c)) & 0xFF) / 255.0f - 0.5f;
-                v |= uint32_t(std::clamp(int(ch + 0.5f), 0, 255)) << (16 - 8 * c);
+            uint32_t* out = px.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                float glow_k = 0;
+                if (glow) {
+                    const float dx = float(x) - gx;
+                    const float g = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) / gr);
+                    glow_k = glow->strength * g * g;
+                }
+                const float pat_k = cover_row ? cover_row[(x + shift) % cell] * pat->color.a : 0;
+                // Dither by up to half a level so the gradient shows no bands.
+                const uint32_t noise = mix_hash(uint32_t(y) * 0x9E3779B9u ^ uint32_t(x));
+                uint32_t v = 0xFF000000u;
+                for (int c = 0; c < 3; ++c) {
+                    float ch = row.c[c] * vignette[size_t(x)];
+                    if (glow) ch += (glow_levels.c[c] - ch) * glow_k;
+                    if (pat_k > 0) ch += (pat_levels.c[c] - ch) * pat_k;
+                    ch += float((noise >> (8 * c)) & 0xFF) / 255.0f - 0.5f;
+                    v |= uint32_t(std::clamp(int(ch + 0.5f), 0, 255)) << (16 - 8 * c);
+                }
+                out[x] = v;
             }
-            out[x] = v;
         }
+    };
+    // Every pixel is its own sum, so bands of rows are made side by side: the
+    // backdrop is on the way to the first frame.
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    if (bands == 1 || h < 64) {
+        rows(0, h);
+        return px;
     }
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) helpers.emplace_back(rows, h * b / bands, h * (b + 1) / bands);
+    rows(0, h / bands);
+    for (std::thread& t : helpers) t.join();
     return px;
 }
 
