@@ -9,7 +9,7 @@ namespace tq::scene {
 
 namespace {
 constexpr Color kBackdrop{0, 0, 0, 0.62f};
-constexpr Color kSheet{0.09f, 0.10f, 0.22f, 0.98f};
+constexpr Color kSheet{0.09f, 0.10f, 0.22f, 1};
 constexpr Color kTitle{1, 0.82f, 0.35f, 1};
 constexpr float kRowText = 36;
 constexpr float kRowStep = 78;
