@@ -124,7 +124,7 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     }
     if (cmd == "begin") {
         if (w.size() != 1) return fail(n, "begin takes no arguments");
-        if (!begin_play()) return fail(n, "the menu is not up");
+        if (const std::string why = begin_play(); !why.empty()) return fail(n, why);
         return true;
     }
     if (cmd == "key") {

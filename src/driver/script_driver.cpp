@@ -76,12 +76,14 @@ bool ScriptDriver::press(const std::string& name) {
     return true;
 }
 
-bool ScriptDriver::begin_play() {
-    if (!press("continue") && !press("play")) return false;
+std::string ScriptDriver::begin_play() {
+    if (!press("continue") && !press("play")) return "the menu is not up";
     // Play begins half a second after the press; a second is plenty.
     for (int i = 0; i < 60 && GameManager::instance->state != GameManager::State::Playing; ++i)
         clock_.step();
-    return GameManager::instance->state == GameManager::State::Playing;
+    if (GameManager::instance->state != GameManager::State::Playing)
+        return "play did not begin: something over the menu took the press";
+    return {};
 }
 
 bool ScriptDriver::key(const std::string& name) {

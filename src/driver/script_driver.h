@@ -43,8 +43,8 @@ class ScriptDriver {
     bool press(const std::string& name);
     // Leaves the menu for play as a player would: Continue when the menu
     // offers it, Play otherwise, then the frames until play has begun.
-    // False when the menu is not up.
-    bool begin_play();
+    // Empty when play began; otherwise why it did not.
+    std::string begin_play();
     // Presses and releases a key in one frame; false for a key it does not know.
     bool key(const std::string& name);
     bool settle(double max_seconds = 30);

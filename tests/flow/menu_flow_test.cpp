@@ -301,6 +301,8 @@ TEST(MenuFlow, BadKeyAndBeginLinesStopTheScript) {
         {"key enter\ndump\n", "script line 1: no key named \"enter\"\n"},
         {"key\n", "script line 1: expected: key NAME\n"},
         {"begin\nbegin\ndump\n", "script line 2: the menu is not up\n"},
+        {"key escape\nbegin\ndump\n",
+         "script line 2: play did not begin: something over the menu took the press\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
