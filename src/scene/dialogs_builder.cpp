@@ -26,6 +26,9 @@ struct DialogSpec {
     const char* title;
     std::vector<const char*> lines;
     std::vector<Answer> answers;  // side by side when two, stacked when more
+    // Over another panel: a shade of its own darkens what lies beneath and
+    // keeps releases from it. The shade and the sheet come and go together.
+    bool shaded = false;
 };
 
 constexpr float kWidth = 900;
@@ -35,8 +38,15 @@ Object& dialog(Object& canvas, const DialogSpec& spec) {
     const float lines_h = 70.0f * float(spec.lines.size());
     const float answers_h = stacked ? 150.0f * float(spec.answers.size()) : 150.0f;
     const float height = 150 + lines_h + answers_h + 80;
+    Object* root = &canvas;
+    if (spec.shaded) {
+        root = &kit::child(canvas, spec.name);
+        kit::panel(*root, {"shade", {0, 0}, {6000, 6000}, palette::kShade, 0}).add<UiTarget>();
+    }
     Object& d = kit::dialog(
-        canvas, {spec.name, {0, -40}, {kWidth, height}, palette::kDialog, 0.08f}, spec.opens);
+        *root,
+        {spec.shaded ? "sheet" : spec.name, {0, -40}, {kWidth, height}, palette::kDialog, 0.08f},
+        spec.opens);
     float y = height * 0.5f - 95;
     kit::label(d, {"title", {0, y}, spec.title, palette::kTitle, 62, kWidth - 80});
     y -= 110;
@@ -52,7 +62,10 @@ Object& dialog(Object& canvas, const DialogSpec& spec) {
         const Vec2 size = stacked ? Vec2{620, 124} : Vec2{380, 130};
         kit::button(d, {a.name, at, size, a.color, "", a.operation, 0.3f, a.caption, 46});
     }
-    return d;
+    if (!spec.shaded) return d;
+    d.set_active(true);
+    root->set_active(false);
+    return *root;
 }
 
 }  // namespace
@@ -93,7 +106,8 @@ void build_dialogs(Scene& scene, GameManager& gm) {
          {"A rating in the store helps", "the game find new players."},
          {{"rate-yes", "RATE NOW", palette::kGo, [prompt] { prompt->rate_yes(); }},
           {"rate-later", "LATER", palette::kButton, [prompt] { prompt->rate_later(); }},
-          {"rate-never", "NO, THANKS", palette::kButton, [prompt] { prompt->rate_never(); }}}});
+          {"rate-never", "NO, THANKS", palette::kButton, [prompt] { prompt->rate_never(); }}},
+         true});
 }
 
 }  // namespace tq::scene

@@ -35,6 +35,7 @@ inline constexpr Color kTileShadow = rgb(5, 3, 20, 107);
 // answer in green, the other answers in the bar's blue.
 inline constexpr Color kSheet{0.09f, 0.10f, 0.22f, 0.94f};
 inline constexpr Color kDialog{0.11f, 0.12f, 0.27f, 1};  // opaque: dialogs may stack
+inline constexpr Color kShade{0, 0, 0, 0.55f};           // under a dialog over another panel
 inline constexpr Color kTitle{1, 0.82f, 0.35f, 1};
 inline constexpr Color kGo{0.20f, 0.62f, 0.36f, 1};
 inline constexpr Color kStop{0.72f, 0.22f, 0.28f, 1};

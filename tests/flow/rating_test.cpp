@@ -1,0 +1,100 @@
+// The rating prompt's three answers: what each stores, whether it opens the
+// store page, and what is left on screen. (When it is offered is a matter
+// of the results; see results_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/game_manager.h"
+#include "flow/rate.h"
+#include "services/build_config.h"
+#include "support/game_harness.h"
+
+namespace tq::test {
+namespace {
+
+using State = GameManager::State;
+
+constexpr const char* kNoMoves =
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n";
+
+bool shown(const Object* o) {
+    return o && o->active_in_hierarchy();
+}
+
+const Object* rating(GameHarness&) {
+    return Rate::instance ? Rate::instance->rate_panel : nullptr;
+}
+
+std::string urls(GameHarness& h) {
+    const std::string d = h.driver().dump_json();
+    const size_t at = d.find("\"urls\":");
+    return d.substr(at + 7, d.find(']', at) - at - 6);
+}
+
+// Starts the game scene as the `session`-th start with "rate" as given, plays
+// into a board with no move and waits for the results.
+void game_over(GameHarness& h, int session, int rate) {
+    h.store().inner.set_int("Session", session - 1);
+    h.store().inner.set_int("rate", rate);
+    h.start_at_menu();
+    h.run("begin");
+    h.set_board(kNoMoves);
+    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.game().winlost_panel)) << "no results";
+    ASSERT_EQ(h.game().state, State::GameOver);
+}
+
+TEST(Rating, YesStoresItOpensTheStorePageAndResumesTheFinishedGame) {
+    GameHarness h;
+    game_over(h, 2, 0);
+    ASSERT_TRUE(shown(rating(h)));
+    h.seconds(0.5);
+    urls(h);
+    h.run("press rate-yes");
+    EXPECT_FALSE(shown(rating(h)));
+    EXPECT_EQ(h.store().get_int("rate", -1), 1);
+    EXPECT_EQ(urls(h), std::string("[\"") + build_config::kStorePage + "\"]");
+    EXPECT_EQ(h.store().get_int("saved_game", -1), 1) << "the finished game counts as saved again";
+    h.seconds(0.45);
+    EXPECT_FALSE(shown(h.game().winlost_panel));
+    EXPECT_EQ(h.game().state, State::Playing) << "the finished game resumes";
+
+    // The next game over of this start asks no more.
+    h.set_board(kNoMoves);
+    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.game().winlost_panel));
+    EXPECT_FALSE(shown(rating(h)));
+}
+
+TEST(Rating, LaterAndNeverCloseThePromptAndLeaveTheResultsUp) {
+    struct Case {
+        const char* answer;
+        int rate_after;
+    };
+    for (const Case& c : {Case{"rate-later", 0}, Case{"rate-never", 1}}) {
+        SCOPED_TRACE(c.answer);
+        GameHarness h;
+        game_over(h, 2, 0);
+        h.seconds(0.5);
+        urls(h);
+        h.run(std::string("press ") + c.answer);
+        EXPECT_FALSE(shown(rating(h)));
+        EXPECT_EQ(h.store().get_int("rate", -1), c.rate_after);
+        EXPECT_EQ(urls(h), "[]");
+        h.seconds(1);
+        EXPECT_TRUE(shown(h.game().winlost_panel));
+        EXPECT_EQ(h.game().state, State::GameOver);
+    }
+}
+
+}  // namespace
+}  // namespace tq::test
