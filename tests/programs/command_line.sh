@@ -75,6 +75,11 @@ for field in '"frame":3' '"state":"Pause"' '"columns":6' '"rows":8' '"sound":0' 
     grep -q "$field" "$tmp/out" || { echo "FAIL: dump lacks $field"; fail=1; }
 done
 
+# Quitting from the exit panel ends the run after that frame with status 0;
+# the lines after it are not run.
+expect 0 "quit" -- run_script 'key escape\nwait 0.5\npress quit\ndump\nfly\n'
+[ -s "$tmp/out" ] && { echo "FAIL: lines after quit ran:"; cat "$tmp/out"; fail=1; }
+
 expect 0 "screenshot" -- run_script "frames 30\nscreenshot $tmp/shot.png\n"
 head -c 8 "$tmp/shot.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || { echo "FAIL: screenshot is not a PNG"; fail=1; }
 
