@@ -1,5 +1,5 @@
-// A second copy of each of the game's singletons: the move scan, the preview
-// and the sound player remove only themselves; the clear-one-number bar stays
+// A second copy of each of the game's singletons: the move scan, the preview,
+// the sound player and the rating prompt remove only themselves; the clear-one-number bar stays
 // alive beside the first. The first copy stays the instance either way.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "flow/rate.h"
 #include "powerups/add_fill.h"
 
 namespace tq {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"HintManager", &second_copy_of<HintManager>, {false, true}},
                       Case{"Previewer", &second_copy_of<Previewer>, {false, true}},
                       Case{"Sounds", &second_copy_of<Sounds>, {false, true}},
-                      Case{"AddFill", &second_copy_of<AddFill>, {true, true}}),
+                      Case{"AddFill", &second_copy_of<AddFill>, {true, true}},
+                      Case{"Rate", &second_copy_of<Rate>, {false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSingleton, TheFirstSoundPlayerKeepsOnlyItsOwnVoices) {
