@@ -27,19 +27,20 @@ class FrameClock {
     double seconds(uint64_t counter) const { return double(counter - start_) / double(freq_); }
 
     // `wake` is Engine::next_wake(): negative to sleep until input, positive
-    // to sleep that long, 0 for the next frame at `fps`.
+    // to sleep that long, 0 for the next frame at `fps` (the first one at once).
     Wait plan(double wake, int fps, double now) const;
 
     // The step(s) for the frame after `w` ended at `counter`. After sleeping
     // for input nothing was waiting on the clock, so the frame is one frame
     // long; after a timed sleep the sleep itself is owed to the routines. When
     // input comes with a long step, the step is split so that animations the
-    // input starts begin at their first frame.
+    // input starts begin at their first frame. The first frame is one frame long.
     FrameSteps steps(const Wait& w, int fps, uint64_t counter, bool input);
 
   private:
     uint64_t freq_, start_;
     double last_ = 0;
+    bool started_ = false;  // the first frame has been stepped
 };
 
 }  // namespace tq::sdl

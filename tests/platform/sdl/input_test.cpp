@@ -245,6 +245,19 @@ TEST(FrameClock, SleepsAsTheEngineAsks) {
     EXPECT_EQ(clock.plan(0, 60, 0.2).kind, Wait::None);  // late already: no wait
 }
 
+TEST(FrameClock, TheFirstFrameIsDueAtOnceAndOneFrameLong) {
+    FrameClock clock(1000, 0);
+    EXPECT_EQ(clock.plan(0, 60, 0.001).kind, Wait::None) << "no pacing before anything was drawn";
+    const FrameSteps first = clock.steps({}, 60, 2, false);
+    EXPECT_EQ(first.catch_up, 0);
+    EXPECT_NEAR(first.dt, 1.0 / 60, 1e-9);
+    // From then on frames are paced from the first one.
+    const Wait pace = clock.plan(0, 60, 0.004);
+    EXPECT_EQ(pace.kind, Wait::Timed);
+    EXPECT_GE(pace.ms, 13);
+    EXPECT_LE(pace.ms, 15);
+}
+
 TEST(FrameClock, StepLengths) {
     struct Case {
         const char* what;
