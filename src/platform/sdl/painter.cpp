@@ -36,7 +36,7 @@ void Painter::reset() {
     if (base_) SDL_DestroyTexture(base_);
     backdrop_ = base_ = nullptr;
     backdrop_w_ = backdrop_h_ = base_w_ = base_h_ = 0;
-    base_valid_ = false;
+    base_valid_ = base_ready_ = false;
 }
 
 void Painter::collect(const Scene* scene) {

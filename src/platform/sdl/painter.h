@@ -98,6 +98,7 @@ class Painter {
     int base_w_ = 0, base_h_ = 0;
     uint64_t base_sig_ = 0;
     bool base_valid_ = false;
+    bool base_ready_ = false;  // base_ is up to date for this frame
     std::optional<SDL_Rect> clip_;
     ShapeRecord* record_ = nullptr;  // measuring, not drawing
 

@@ -64,11 +64,15 @@ struct Signature {
 bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg,
                            const IconSet& icons, const Item* items, size_t n, bool& redrawn) {
     redrawn = false;
-    background(w, h, bg, icons);
-    if (n == 0 || !backdrop_) return false;
+    base_ready_ = false;
+    if (n == 0) {
+        background(w, h, bg, icons);
+        return false;
+    }
+    static const Background kNone;
     Signature sig;
     sig.add(w), sig.add(h), sig.add(cam.ortho_size), sig.add(cam.screen_w), sig.add(cam.screen_h);
-    sig.add(backdrop_key_);
+    sig.add(background_key(bg ? *bg : kNone, icons));
     for (size_t i = 0; i < n; ++i) {
         const Object& o = *items[i].object;
         sig.add(&o), sig.add(items[i].kind), sig.add(items[i].alpha);
@@ -85,6 +89,12 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
                 sig.add(t.bold);
         }
     }
+    if (base_ && base_valid_ && base_w_ == w && base_h_ == h && sig.h == base_sig_) {
+        base_ready_ = true;
+        return true;
+    }
+    background(w, h, bg, icons);
+    if (!backdrop_) return false;
     if (!base_ || base_w_ != w || base_h_ != h) {
         if (base_) SDL_DestroyTexture(base_);
         base_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -102,6 +112,10 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
             SDL_SetRenderTarget(r_, previous);
             base_sig_ = sig.h;
             base_valid_ = true;
+            base_ready_ = true;
+            // The base holds it now; it is made again only if the base must be.
+            SDL_DestroyTexture(backdrop_);
+            backdrop_ = nullptr;
         } else {
             SDL_DestroyTexture(base_);  // no render targets here: draw it every time
             base_ = nullptr;
@@ -111,7 +125,7 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
 }
 
 void Painter::draw_base(const Camera& cam, const Item* items, size_t n) {
-    if (base_ && backdrop_ && n > 0) {
+    if (base_ready_ && base_) {
         SDL_RenderCopy(r_, base_, nullptr, nullptr);
         return;
     }

@@ -1,6 +1,9 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +60,13 @@ void set_icon(SDL_Window* window, const Emblem& icon, const FontFiles& fonts) {
         SDL_SetWindowIcon(window, s);
         SDL_FreeSurface(s);
     }
+}
+
+// Hands the allocator's free pages back to the system, where it can.
+void give_back_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::optional<double> screenshot_time() {
@@ -238,6 +248,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     InputTranslator input;
     bool need_draw = true;
+    bool settled = false;
     bool visible = true;
     for (;;) {
         const double now = clock.seconds(SDL_GetPerformanceCounter());
@@ -252,6 +263,12 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
 
         SDL_Event ev;
         bool got = false;
+        if (wait.kind == Wait::Input && !settled) {
+            // The first time the game rests, the start-up's scratch memory
+            // (pictures made once, the sound device's probing) goes back.
+            settled = true;
+            give_back_free_memory();
+        }
         if (wait.kind == Wait::Input)
             got = SDL_WaitEvent(&ev) == 1;
         else if (wait.ms > 0)
