@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/finish_move.h"
+#include "app/quit_signals.h"
 #include "driver/script_driver.h"
 #include "effects/clips.h"
 #include "engine/engine.h"
@@ -32,7 +34,25 @@
 #define TQ_APP_ID ""
 #endif
 
+namespace {
+
+// After the loop: the move in flight runs to its end and saves (a script
+// that ends mid-move too, silently). A signal ends the process with the
+// status a shell expects of it.
+int finish(tq::Engine& engine, int status, bool say) {
+    if (tq::app::finish_move(engine) && (say || tq::app::quit_signal()))
+        std::fprintf(stderr, "tumblequin: finished the move in flight before quitting\n");
+    if (const int sig = tq::app::quit_signal()) return 128 + sig;
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // First of all, so that no signal finds the default action once the store is open.
+    tq::app::install_quit_signals();
+    const auto stop = [] { return tq::app::quit_signal() != 0; };
+
     const tq::app::CommandLine command_line =
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
@@ -103,7 +123,8 @@ int main(int argc, char** argv) {
         driver.set_screenshot([](tq::Engine& e, const std::string& path) {
             return tq::sdl::write_screenshot(e, path);
         });
-        return driver.run(*in);
+        driver.set_stop(stop);
+        return finish(engine, driver.run(*in), false);
     }
 
     tq::make_clips_early();  // beside the window's start-up, on a thread
@@ -144,5 +165,8 @@ int main(int argc, char** argv) {
     // The first frame does not wait for the sound device.
     window.after_first_frame = [&audio] { audio.open_device_async(); };
     window.before_close = [&audio] { audio.wait_opened(); };
-    return tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
+    window.stop_requested = stop;
+    const int status =
+        tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
+    return finish(engine, status, true);
 }

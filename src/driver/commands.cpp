@@ -134,7 +134,8 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     }
     if (cmd == "settle") {
         if (w.size() != 1) return fail(n, "settle takes no arguments");
-        if (!settle()) out_ << "{\"warning\":\"settle gave up after 30 s of game time\"}\n";
+        if (!settle() && !clock_.stopped())
+            out_ << "{\"warning\":\"settle gave up after 30 s of game time\"}\n";
         return true;
     }
     return fail(n, "unknown command: " + quoted(cmd));

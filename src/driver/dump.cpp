@@ -4,6 +4,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/keyboard_play.h"
 #include "board/tile.h"
 #include "board/tile_colour.h"
 #include "driver/json.h"
@@ -176,6 +177,24 @@ std::string ScriptDriver::dump_json() {
         j.value(int64_t(theme->current_bg));
     else
         j.null();
+    const KeyboardPlay* keys = nullptr;
+    if (const Scene* s = engine_.scene())
+        s->visit([&](const Object& o) {
+            if (const KeyboardPlay* k = o.get<KeyboardPlay>()) keys = k;
+        });
+    j.key("keyboard").begin_object();
+    j.key("cursor");
+    if (const auto cell = keys ? keys->cursor() : std::nullopt)
+        j.begin_array().value(int64_t(cell->column)).value(int64_t(cell->row)).end_array();
+    else
+        j.null();
+    j.key("focus");
+    if (keys && keys->focus())
+        j.value(keys->focus()->name);
+    else
+        j.null();
+    j.end_object();
+    j.key("fullscreen").value(engine_.fullscreen());
     j.key("urls").begin_array();
     for (const std::string& url : urls_) j.value(url);
     urls_.clear();

@@ -87,10 +87,20 @@ std::string ScriptDriver::begin_play() {
 }
 
 bool ScriptDriver::key(const std::string& name) {
-    if (name != "escape") return false;
-    engine_.input().back_pressed = true;
-    clock_.step();
-    return true;
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
+        {"down", Key::Down}, {"return", Key::Return}, {"space", Key::Space},
+        {"tab", Key::Tab},   {"escape", Key::Escape}, {"f11", Key::F11}};
+    for (const auto& [key_name, k] : kKeys) {
+        if (name != key_name) continue;
+        InputSnapshot& in = engine_.input();
+        in.keys.push_back(k);
+        // Escape is the back key, as it is in the window.
+        if (k == Key::Escape) in.back_pressed = true;
+        clock_.step();
+        return true;
+    }
+    return false;
 }
 
 bool ScriptDriver::settled() const {
@@ -99,7 +109,7 @@ bool ScriptDriver::settled() const {
 
 bool ScriptDriver::settle(double max_seconds) {
     const int limit = int(std::ceil(max_seconds * 60));
-    for (int i = 0; i < limit; ++i) {
+    for (int i = 0; i < limit && !clock_.stopped(); ++i) {
         if (settled()) return true;
         clock_.step();
     }
@@ -122,7 +132,7 @@ int ScriptDriver::run(std::istream& script) {
                 return 2;
             case driver::LineRead::line:
                 if (!run_line(line, ++n)) return 2;
-                if (engine_.quit_requested()) return 0;
+                if (engine_.quit_requested() || clock_.stopped()) return 0;
         }
     }
 }

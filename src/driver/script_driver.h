@@ -26,6 +26,9 @@ class ScriptDriver {
     ScriptDriver(const ScriptDriver&) = delete;
     ScriptDriver& operator=(const ScriptDriver&) = delete;
     void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
+    // Checked between frames: once it says stop, run() ends after the frame
+    // in hand and leaves the move in flight to the caller.
+    void set_stop(std::function<bool()> stop) { clock_.set_stop(std::move(stop)); }
 
     // Runs every line; returns the process exit status: 0, or 2 for a bad line or a
     // script that cannot be read (an error, a line longer than driver::kMaxLineBytes).

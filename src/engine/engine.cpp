@@ -189,6 +189,7 @@ void Engine::frame(double dt) {
     time_ += dt;
     routines_.set_clock(frame_, time_);
     changed_ = input_.any();
+    if (input_.key(Key::F11)) fullscreen_ = !fullscreen_;  // 1
 
     if (queue_.drain()) changed_ = true;  // 2
     if (scene_) {                         // 3

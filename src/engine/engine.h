@@ -1,6 +1,7 @@
 // The engine: owns the scene and the per-frame machinery, and runs frames in
 // a fixed order:
-//   1. the backend fills the input snapshot (before frame() is called)
+//   1. the backend fills the input snapshot (before frame() is called);
+//      F11 in it flips the full-screen request
 //   2. callbacks handed over from other threads run
 //   3. start steps of new components, then per-frame components
 //   4. routines whose wait is over resume
@@ -90,6 +91,10 @@ class Engine {
     int target_frame_rate() const { return target_fps_; }
     void quit() { quit_ = true; }
     bool quit_requested() const { return quit_; }
+    // Full screen as the player last asked for it (F11 flips it); the window
+    // follows it, and tells it when the desktop changed it.
+    bool fullscreen() const { return fullscreen_; }
+    void set_fullscreen(bool on) { fullscreen_ = on; }
     std::function<void(const std::string&)> open_url;
 
   private:
@@ -129,6 +134,7 @@ class Engine {
     int live_bursts_ = 0;
     int target_fps_ = 60;
     bool quit_ = false;
+    bool fullscreen_ = false;
 };
 
 }  // namespace tq

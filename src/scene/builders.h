@@ -14,6 +14,7 @@ class PlayGamesServices;
 class Grid;
 class Sounds;
 class ChangeTheme;
+class KeyboardPlay;
 
 namespace scene {
 
@@ -63,6 +64,10 @@ void build_leaderboard_screen(Scene& scene);
 // The top bar: score panel, menu and sound buttons, pinned to the top edge.
 // The leaderboard button sits beside the menu button.
 void build_top_bar(Scene& scene, GameManager& gm, PlayGamesServices& leaderboards);
+
+// The keyboard's board cursor and focus ring, drawn over the whole canvas,
+// handed to the keyboard player.
+void build_keyboard_rings(Scene& scene, KeyboardPlay& keys);
 
 }  // namespace scene
 }  // namespace tq

@@ -5,6 +5,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/input_controller.h"
+#include "board/keyboard_play.h"
 #include "board/merge_preview.h"
 #include "board/move_scan.h"
 #include "engine/ui_router.h"
@@ -54,6 +55,10 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     // The UI is offered every release first; the board's input controller
     // reads the same input on its own, gated by the game state.
     auto input = kit::make_object("input");
+    // Keys first: a key's tap or press joins the frame's input before anyone reads it.
+    KeyboardPlay& keys = input->add<KeyboardPlay>();
+    keys.game = &gm;
+    scene::build_keyboard_rings(scene, keys);
     input->add<UiRouter>();
     input->add<InputController>().game = &gm;
     // After the leaderboard screen, which keeps the back key to itself while up.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/engine.h"
@@ -21,8 +22,9 @@ class FixedStep {
     FixedStep(Engine& engine, RecordedAudio* audio) : engine_(engine), audio_(audio) {}
     // Runs one frame with whatever input is in the snapshot, then clears it.
     void step();
+    // Stops early once the stop check (if any) says so.
     void frames(int64_t n) {
-        for (int64_t i = 0; i < n; ++i) step();
+        for (int64_t i = 0; i < n && !stopped(); ++i) step();
     }
     // Whole frames covering at least `seconds`; nullopt for a time that is negative,
     // not finite, or more than kMaxFrames frames.
@@ -30,7 +32,13 @@ class FixedStep {
     // Runs frames_for(seconds) frames; false (and no frame) when that has no value.
     bool seconds(double seconds);
 
+    // Asked before every frame of frames() and seconds(): a quit that must
+    // not wait for a long wait to run out.
+    void set_stop(std::function<bool()> stop) { stop_ = std::move(stop); }
+    bool stopped() const { return stop_ && stop_(); }
+
   private:
+    std::function<bool()> stop_;
     Engine& engine_;
     RecordedAudio* audio_;
 };

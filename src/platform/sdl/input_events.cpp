@@ -27,6 +27,7 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
                              LoopRequests& req) {
     switch (e.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             req.quit = true;
             break;
         case SDL_WINDOWEVENT:
@@ -59,9 +60,7 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
             req.redraw = true;
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                in.back_pressed = true;
+            key_down(e, in);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -82,6 +81,30 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
     }
 }
 
+void InputTranslator::key_down(const SDL_Event& e, InputSnapshot& in) {
+    const SDL_Keycode sym = e.key.keysym.sym;
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        if (e.key.repeat) return;
+        in.back_pressed = true;
+        in.keys.push_back(Key::Escape);
+        return;
+    }
+    // The arrows and Tab repeat while held, to run the cursor along; a
+    // held Enter, Space or F11 acts once.
+    static const std::pair<SDL_Keycode, Key> kKeys[] = {
+        {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},       {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return}, {SDLK_SPACE, Key::Space}, {SDLK_F11, Key::F11}};
+    for (const auto& [code, k] : kKeys) {
+        if (code != sym) continue;
+        const bool repeats =
+            k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::Tab;
+        if (e.key.repeat && !repeats) return;
+        in.keys.push_back(k);
+        return;
+    }
+}
+
 void InputTranslator::mouse_button(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in) {
     if (holding_mouse_) {
         held_.push_back(e);
@@ -89,6 +112,7 @@ void InputTranslator::mouse_button(const SDL_Event& e, const ScreenMap& map, Inp
     }
     if (e.type == SDL_MOUSEMOTION) {
         in.mouse_position = map.window_to_game(float(e.motion.x), float(e.motion.y));
+        in.mouse_moved = true;
         return;
     }
     if (e.button.button != SDL_BUTTON_LEFT) return;

@@ -1,4 +1,4 @@
-// SDL events to the engine's input snapshot: mouse, touch, the back key, and
+// SDL events to the engine's input snapshot: mouse, touch, the game's keys, and
 // the window events the loop cares about.
 #pragma once
 
@@ -34,6 +34,7 @@ class InputTranslator {
     size_t fingers_down() const { return fingers_.size(); }
 
   private:
+    void key_down(const SDL_Event& e, InputSnapshot& in);
     void mouse_button(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in);
     void finger(const SDL_Event& e, const ScreenMap& map, InputSnapshot& in);
 

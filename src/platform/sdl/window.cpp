@@ -104,6 +104,8 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The app notes SIGINT and SIGTERM itself and ends the loop between frames.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     const RendererKind kind = pick_renderer(options.renderer, std::getenv("TUMBLEQUIN_RENDERER"));
     // Without this the software renderer presents through a hidden GL
@@ -261,6 +263,8 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         }
         const Wait wait = clock.plan(wake, engine.target_frame_rate(), now);
 
+        const bool stoppable = bool(options.stop_requested);
+        if (stoppable && options.stop_requested()) break;
         SDL_Event ev;
         bool got = false;
         if (wait.kind == Wait::Input && !settled) {
@@ -269,7 +273,11 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             settled = true;
             give_back_free_memory();
         }
-        if (wait.kind == Wait::Input)
+        if (wait.kind == Wait::Input && stoppable) {
+            // A signal does not wake SDL's wait: look again every quarter second.
+            got = SDL_WaitEventTimeout(&ev, 250) == 1;
+            if (!got) continue;
+        } else if (wait.kind == Wait::Input)
             got = SDL_WaitEvent(&ev) == 1;
         else if (wait.ms > 0)
             got = SDL_WaitEventTimeout(&ev, wait.ms) == 1;
@@ -293,6 +301,13 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             visible = true;
         }
 
+        // The desktop may take the window out of full screen (or put it in).
+        const auto is_full = [&] {
+            return (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                   SDL_WINDOW_FULLSCREEN_DESKTOP;
+        };
+        if (req.resized || req.redraw) engine.set_fullscreen(is_full());
+
         const FrameSteps steps = clock.steps(wait, engine.target_frame_rate(),
                                              SDL_GetPerformanceCounter(), engine.input().any());
         bool changed = false;
@@ -308,6 +323,10 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.frame(steps.dt);
         changed = changed || engine.changed();
         if (engine.quit_requested()) break;
+        if (engine.fullscreen() != is_full() &&
+            SDL_SetWindowFullscreen(sdl.window,
+                                    engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
         if ((changed || need_draw) && visible) {
             // Asked for by the window (shown, exposed, resized): all of it.
             draw(clock.seconds(SDL_GetPerformanceCounter()), need_draw);

@@ -28,6 +28,10 @@ struct WindowOptions {
     std::function<void()> after_first_frame;
     // Runs when the loop ends, before the window and SDL's video go away.
     std::function<void()> before_close;
+    // Asked between frames, and at least every quarter second while the
+    // board is still: true ends the loop as closing the window does (a
+    // signal noted by the app). SDL's own signal handlers stay off.
+    std::function<bool()> stop_requested;
 };
 
 // The renderer a Default choice resolves to, given $TUMBLEQUIN_RENDERER's value (or null).

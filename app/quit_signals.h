@@ -1,0 +1,13 @@
+// SIGTERM, SIGINT and SIGHUP (a session logging out) ask the game to end.
+// The handler only notes the signal; the frame loop sees it between frames,
+// finishes the move in flight and saves before the process ends.
+#pragma once
+
+namespace tq::app {
+
+// Installs the handlers; call once, before SDL starts.
+void install_quit_signals();
+// The signal that asked the game to end, or 0.
+int quit_signal();
+
+}  // namespace tq::app

@@ -1,0 +1,105 @@
+#include "engine/ui_focus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui_router.h"
+
+namespace tq {
+
+namespace {
+
+Vec2 centre_of(const PixelRect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+Vec2 direction_of(Key key) {
+    switch (key) {
+        case Key::Left:
+            return {-1, 0};
+        case Key::Right:
+            return {1, 0};
+        case Key::Up:
+            return {0, -1};  // window y points down
+        case Key::Down:
+            return {0, 1};
+        default:
+            return {0, 0};
+    }
+}
+
+}  // namespace
+
+std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam) {
+    std::vector<Button*> out;
+    for (Button* b : shown_buttons(scene)) {
+        if (!b->enabled || !b->raycast_target) continue;
+        const PixelRect r = b->screen_rect(cam);
+        if (r.w < 1 || r.h < 1) continue;
+        if (ui_target_at(scene, cam, centre_of(r)) != b) continue;
+        out.push_back(b);
+    }
+    return out;
+}
+
+Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key key,
+                   const Camera& cam) {
+    if (reachable.empty()) return nullptr;
+    const auto at = std::find(reachable.begin(), reachable.end(), current);
+    if (key == Key::Tab) {
+        if (at == reachable.end() || at + 1 == reachable.end()) return reachable.front();
+        return *(at + 1);
+    }
+    const Vec2 d = direction_of(key);
+    if (d.x == 0 && d.y == 0) return nullptr;
+    if (at == reachable.end()) return reachable.front();
+    const Vec2 from = centre_of(current->screen_rect(cam));
+    Button* best = current;
+    float best_cost = std::numeric_limits<float>::max();
+    for (Button* b : reachable) {
+        if (b == current) continue;
+        const Vec2 p = centre_of(b->screen_rect(cam));
+        const float dx = p.x - from.x, dy = p.y - from.y;
+        const float along = dx * d.x + dy * d.y;
+        if (along < 1) continue;  // not that way
+        const float across = std::fabs(dx * d.y - dy * d.x);
+        const float cost = along + 2 * across;
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = b;
+        }
+    }
+    return best;
+}
+
+void place_ring(Object& ring, const PixelRect& around, const Camera& cam, float thickness,
+                float gap) {
+    const UiCanvas canvas = ui_canvas(cam);
+    const float s = canvas.scale();
+    if (s <= 0) return;
+    // Window pixels to canvas units about the reference centre, y up.
+    const float cx = (around.x + around.w * 0.5f - canvas.screen_w * 0.5f) / s;
+    const float cy = (canvas.screen_h * 0.5f - (around.y + around.h * 0.5f)) / s;
+    const float w = around.w / s + 2 * gap, h = around.h / s + 2 * gap;
+    ring.local_position = {cx, cy, 0};
+    const auto& bars = ring.children();
+    if (bars.size() < 4) return;
+    const Vec3 at[4] = {{0, (h + thickness) * 0.5f, 0},
+                        {0, -(h + thickness) * 0.5f, 0},
+                        {-(w + thickness) * 0.5f, 0, 0},
+                        {(w + thickness) * 0.5f, 0, 0}};
+    const Vec2 size[4] = {{w + 2 * thickness, thickness},
+                          {w + 2 * thickness, thickness},
+                          {thickness, h},
+                          {thickness, h}};
+    for (size_t i = 0; i < 4; ++i) {
+        bars[i]->local_position = at[i];
+        if (bars[i]->image) bars[i]->image->size = size[i];
+    }
+}
+
+}  // namespace tq

@@ -1,0 +1,34 @@
+// Keyboard focus among the UI's controls: which ones the keys can reach,
+// Tab and the arrows from one to the next, and the ring drawn round the one
+// in focus.
+#pragma once
+
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/input.h"
+#include "engine/ui_canvas.h"
+
+namespace tq {
+
+class Scene;
+struct Camera;
+
+// Shown, enabled controls with some size whose centre a release would
+// reach (nothing on top of them, no open backdrop over them), in drawing order.
+std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam);
+
+// The control focus moves to from `current` (null: none yet) for a key:
+// Tab takes the next in drawing order, round to the first; an arrow the
+// nearest one that way, favouring those in line; with none that way, it
+// stays. Null for other keys or no controls.
+Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key key,
+                   const Camera& cam);
+
+// Lays a ring of four bars round a window rect. The ring object sits on
+// the canvas about its centre and has four children with images (top,
+// bottom, left, right); `thickness` and `gap` are canvas units.
+void place_ring(Object& ring, const PixelRect& around, const Camera& cam, float thickness,
+                float gap);
+
+}  // namespace tq

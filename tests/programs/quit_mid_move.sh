@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Ends the game with SIGTERM (now and then SIGHUP, as a session logging out
+# does) at random moments, most of them in the middle of a move, and checks
+# that the move in flight was finished and saved: the next launch finds the
+# board the move settled into, never the one from before it.
+#
+# usage: quit_mid_move.sh /path/to/tumblequin
+#   TQ_QUIT_MID_MOVE   signals that must land mid-move (default 30)
+#   TQ_QUIT_SEED       seed for this script's own dice (default: from the clock)
+#
+# Each round plays a script of random taps (a dump after every settled step)
+# on the data directory and signals it; k = the complete dumps it printed.
+# A replay of the same script with the same seed on a copy of the starting
+# store prints S_0 .. S_k. A run that says it finished the move in flight was
+# signalled during step k, so the relaunch must restore S_k (or a fresh board
+# when S_k had ended the game). Any other run was at rest: S_(k-1) or S_k.
+set -u
+
+BIN=${1:?usage: quit_mid_move.sh /path/to/tumblequin}
+WANT=${TQ_QUIT_MID_MOVE:-30}
+DICE=${TQ_QUIT_SEED:-$(( $(date +%s) % 100000 ))}
+RANDOM=$DICE
+MAX_ROUNDS=$((WANT * 4))
+RESTORE_SEED=424242
+MOVES=40
+
+[ -x "$BIN" ] || { echo "quit_mid_move: FAIL: no executable at $BIN" >&2; exit 1; }
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tq_quit_mid_move.XXXXXX") || exit 1
+KEEP=0
+trap '[ "$KEEP" = 1 ] || rm -rf "$WORK"' EXIT
+DATA=$WORK/data
+
+fail() {
+    KEEP=1
+    echo "quit_mid_move: FAIL (round ${ROUND:-0}, dice seed $DICE): $*" >&2
+    echo "quit_mid_move: files kept in $WORK" >&2
+    exit 1
+}
+state_of() {
+    sed -n 's/.*"score":\(-\{0,1\}[0-9]*\),"max_value".*"board":\(\[\[[^"]*\]\]\),"shown".*/\1 \2/p' <<<"$1"
+}
+saved_flag_of() {
+    sed -n 's/.*"keys":{.*"saved_game":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$1"
+}
+complete_dumps() {
+    local n
+    n=$(wc -l <"$1")
+    head -n "$n" "$1" | grep '^{"frame"' || true
+}
+now_ms() {
+    local t=${EPOCHREALTIME/./}
+    echo $((t / 1000))
+}
+make_script() {
+    # Play under way and the first board at rest before the first move.
+    echo "dump"
+    echo "begin"
+    echo "settle"
+    echo "dump"
+    local i
+    for ((i = 0; i < MOVES; i++)); do
+        echo "tap $((RANDOM % 6)) $((RANDOM % 8))"
+        echo "frames $((1 + RANDOM % 12))"
+        echo "tap $((RANDOM % 6)) $((RANDOM % 8))"
+        echo "settle"
+        echo "dump"
+    done
+}
+script_upto_dump() {
+    local file=$1 n=$2 seen=0 line
+    while IFS= read -r line; do
+        echo "$line"
+        if [ "$line" = "dump" ]; then
+            seen=$((seen + 1))
+            [ "$seen" -ge "$n" ] && break
+        fi
+    done <"$file"
+}
+# launch_dump DIR NAME [FIRST-LINES]: a launch on DIR that dumps; its last dump into LAUNCH.
+launch_dump() {
+    printf '%sdump\n' "${3:-}" | "$BIN" --headless --script - --data-dir "$1" \
+        --seed "$RESTORE_SEED" >"$WORK/$2.out" 2>"$WORK/$2.err" ||
+        fail "a launch on $1 exited with status $?: $(head -3 "$WORK/$2.err")"
+    LAUNCH=$(complete_dumps "$WORK/$2.out" | tail -n 1)
+    [ -n "$(state_of "$LAUNCH")" ] || fail "a launch on $1 printed no dump with a board and score"
+}
+
+mkdir -p "$DATA"
+launch_dump "$DATA" first
+make_script >"$WORK/calibrate.txt"
+cp -a "$DATA" "$WORK/calibrate"
+t0=$(now_ms)
+"$BIN" --headless --script - --data-dir "$WORK/calibrate" --seed 1 <"$WORK/calibrate.txt" \
+    >/dev/null 2>&1 || fail "a full script run failed"
+FULL_MS=$(( $(now_ms) - t0 ))
+[ "$FULL_MS" -ge 1 ] || FULL_MS=1
+echo "quit_mid_move: until $WANT mid-move signals, dice seed $DICE, a full script takes ${FULL_MS} ms"
+
+mid=0 at_rest=0 ran_out=0
+for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
+    SNAP=$WORK/snap
+    rm -rf "$SNAP" && cp -a "$DATA" "$SNAP"
+    SCRIPT=$WORK/script.txt
+    make_script >"$SCRIPT"
+    SEED=$((1 + RANDOM * 32768 + RANDOM))
+    if ((ROUND % 5 == 0)); then sig=HUP code=129; else sig=TERM code=143; fi
+
+    delay_ms=$(( (RANDOM * 32768 + RANDOM) % (FULL_MS + 1) ))
+    # Started directly, not through a function, so that $! is the game itself.
+    "$BIN" --headless --script - --data-dir "$DATA" --seed "$SEED" \
+        <"$SCRIPT" >"$WORK/run.out" 2>"$WORK/run.err" &
+    pid=$!
+    sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
+    kill -"$sig" "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    case $status in
+        "$code") ;;
+        0) ran_out=$((ran_out + 1)) ;;
+        *) fail "SIG$sig: the run exited with status $status, not $code: $(head -3 "$WORK/run.err")" ;;
+    esac
+    if grep -q 'settings:' "$WORK/run.err"; then fail "the run reported: $(head -3 "$WORK/run.err")"; fi
+    mapfile -t dumps < <(complete_dumps "$WORK/run.out")
+    k=${#dumps[@]}
+    finished=0
+    if grep -q 'finished the move in flight' "$WORK/run.err"; then finished=1; fi
+    if ((status == 0 && finished == 1)); then fail "a run nobody signalled says it finished a move"; fi
+
+    POST=$WORK/post
+    rm -rf "$POST" && cp -a "$DATA" "$POST"
+    launch_dump "$DATA" restore
+    R=$(state_of "$LAUNCH")
+    ((status == 0)) && continue  # the script ran out first: nothing to judge
+
+    REPLAY=$WORK/replay
+    rm -rf "$REPLAY" && cp -a "$SNAP" "$REPLAY"
+    script_upto_dump "$SCRIPT" $((k + 1)) >"$WORK/replay.txt"
+    "$BIN" --headless --script - --data-dir "$REPLAY" --seed "$SEED" <"$WORK/replay.txt" \
+        >"$WORK/replay.out" 2>"$WORK/replay.err" || fail "the replay exited with status $?"
+    mapfile -t replay < <(complete_dumps "$WORK/replay.out")
+    ((${#replay[@]} > k)) || fail "the replay printed ${#replay[@]} dumps, the signalled run $k"
+    for ((j = 0; j < k; j++)); do
+        [ "$(state_of "${dumps[j]}")" = "$(state_of "${replay[j]}")" ] ||
+            fail "replay differs from the signalled run at dump $j: the game is not deterministic"
+    done
+    next=$(state_of "${replay[k]}")
+    allowed=("$next")
+    if ((finished == 0 && k >= 1)); then allowed+=("$(state_of "${replay[k - 1]}")"); fi
+    ok=0
+    for a in "${allowed[@]}"; do [ "$R" = "$a" ] && ok=1; done
+    if ((ok == 0)) && [ "$(saved_flag_of "${replay[k]}")" != 1 ]; then
+        # The move ended the game: a relaunch starts a fresh board.
+        launch_dump "$POST" fresh "store int saved_game 0
+"
+        [ "$R" = "$(state_of "$LAUNCH")" ] && ok=1
+    fi
+    if ((ok == 0)); then
+        if ((finished)); then
+            fail "SIG$sig mid-move after $k dumps: the relaunch did not find the settled board
+restored: $R
+settled:  $next"
+        fi
+        fail "SIG$sig at rest after $k dumps: the relaunch restored a board the game never settled in
+restored: $R"
+    fi
+    [ -n "${TQ_QUIT_TRACE:-}" ] && echo "round $ROUND sig $sig status $status k $k finished $finished R=${R:0:40} next=${next:0:40}"
+    if ((finished)); then mid=$((mid + 1)); else at_rest=$((at_rest + 1)); fi
+done
+
+((mid >= WANT)) || fail "only $mid of $((ROUND - 1)) signals landed mid-move (wanted $WANT)"
+echo "quit_mid_move: ok: $mid signals mid-move, each board settled and saved;" \
+    "$at_rest at rest, $ran_out after the script ended"
