@@ -230,6 +230,52 @@ TEST_F(Events, BackKeyAndWindowRequests) {
     }
 }
 
+TEST_F(Events, TheGamesKeysByName) {
+    struct Case {
+        const char* what;
+        SDL_Event e;
+        std::vector<Key> keys;
+    };
+    const std::vector<Case> cases = {
+        {"left", key(SDLK_LEFT), {Key::Left}},
+        {"right", key(SDLK_RIGHT), {Key::Right}},
+        {"up", key(SDLK_UP), {Key::Up}},
+        {"down", key(SDLK_DOWN), {Key::Down}},
+        {"held arrow repeats", key(SDLK_DOWN, 1), {Key::Down}},
+        {"tab", key(SDLK_TAB), {Key::Tab}},
+        {"held tab repeats", key(SDLK_TAB, 1), {Key::Tab}},
+        {"return", key(SDLK_RETURN), {Key::Return}},
+        {"keypad enter", key(SDLK_KP_ENTER), {Key::Return}},
+        {"held return acts once", key(SDLK_RETURN, 1), {}},
+        {"space", key(SDLK_SPACE), {Key::Space}},
+        {"held space acts once", key(SDLK_SPACE, 1), {}},
+        {"f11", key(SDLK_F11), {Key::F11}},
+        {"held f11 acts once", key(SDLK_F11, 1), {}},
+        {"escape", key(SDLK_ESCAPE), {Key::Escape}},
+        {"a letter", key(SDLK_a), {}},
+    };
+    for (const auto& c : cases) {
+        frame({c.e});
+        EXPECT_EQ(in.keys, c.keys) << c.what;
+        EXPECT_FALSE(in.pointer_used()) << c.what;
+    }
+    // Two keys in one frame keep their order.
+    frame({key(SDLK_RIGHT), key(SDLK_RETURN)});
+    EXPECT_EQ(in.keys, (std::vector<Key>{Key::Right, Key::Return}));
+}
+
+TEST_F(Events, MouseMotionCountsAsUsingThePointer) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    frame({motion});
+    EXPECT_TRUE(in.mouse_moved);
+    EXPECT_TRUE(in.pointer_used());
+    frame({});
+    EXPECT_FALSE(in.pointer_used());
+}
+
 TEST(FrameClock, SleepsAsTheEngineAsks) {
     FrameClock clock(1000, 0);  // counter in milliseconds
     EXPECT_EQ(clock.plan(-1, 60, 0).kind, Wait::Input);
