@@ -31,7 +31,7 @@ void build_keyboard_rings(Scene& scene, KeyboardPlay& keys) {
     keys.focus_ring = &ring(canvas, "keyboard_focus", {1, 1, 1, 0.95f});
     keys.ring_thickness = 10;
     keys.cursor_gap = 2;
-    keys.focus_gap = 12;
+    keys.focus_gap = 8;
 }
 
 }  // namespace tq::scene
