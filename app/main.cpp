@@ -36,14 +36,15 @@
 
 namespace {
 
-// After the loop: the move in flight runs to its end and saves (a script
-// that ends mid-move too, silently). A signal ends the process with the
-// status a shell expects of it.
-int finish(tq::Engine& engine, int status, bool say) {
-    if (tq::app::finish_move(engine) && (say || tq::app::quit_signal()))
+// After the loop of a window that closed, or of a run a signal ended: the
+// move in flight runs to its end and saves. (A script that simply runs out
+// ends where it is, as its last line left it.) A signal ends the process
+// with the status a shell expects of it.
+int finish(tq::Engine& engine, int status, bool window) {
+    const int sig = tq::app::quit_signal();
+    if ((window || sig) && tq::app::finish_move(engine))
         std::fprintf(stderr, "tumblequin: finished the move in flight before quitting\n");
-    if (const int sig = tq::app::quit_signal()) return 128 + sig;
-    return status;
+    return sig ? 128 + sig : status;
 }
 
 }  // namespace

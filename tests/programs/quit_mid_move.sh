@@ -20,9 +20,9 @@ BIN=${1:?usage: quit_mid_move.sh /path/to/tumblequin}
 WANT=${TQ_QUIT_MID_MOVE:-30}
 DICE=${TQ_QUIT_SEED:-$(( $(date +%s) % 100000 ))}
 RANDOM=$DICE
-MAX_ROUNDS=$((WANT * 4))
+MAX_ROUNDS=$((WANT * 10))
 RESTORE_SEED=424242
-MOVES=40
+MOVES=150
 
 [ -x "$BIN" ] || { echo "quit_mid_move: FAIL: no executable at $BIN" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tq_quit_mid_move.XXXXXX") || exit 1
@@ -60,7 +60,7 @@ make_script() {
     local i
     for ((i = 0; i < MOVES; i++)); do
         echo "tap $((RANDOM % 6)) $((RANDOM % 8))"
-        echo "frames $((1 + RANDOM % 12))"
+        echo "frames $((1 + RANDOM % 4))"
         echo "tap $((RANDOM % 6)) $((RANDOM % 8))"
         echo "settle"
         echo "dump"
