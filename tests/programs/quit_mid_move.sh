@@ -138,17 +138,20 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     "$BIN" --headless --script - --data-dir "$REPLAY" --seed "$SEED" <"$WORK/replay.txt" \
         >"$WORK/replay.out" 2>"$WORK/replay.err" || fail "the replay exited with status $?"
     mapfile -t replay < <(complete_dumps "$WORK/replay.out")
-    ((${#replay[@]} > k)) || fail "the replay printed ${#replay[@]} dumps, the signalled run $k"
+    ((${#replay[@]} >= k && ${#replay[@]} >= 1)) ||
+        fail "the replay printed ${#replay[@]} dumps, the signalled run $k"
     for ((j = 0; j < k; j++)); do
         [ "$(state_of "${dumps[j]}")" = "$(state_of "${replay[j]}")" ] ||
             fail "replay differs from the signalled run at dump $j: the game is not deterministic"
     done
-    next=$(state_of "${replay[k]}")
+    # A signal after the script's last dump finds the game at rest on it.
+    last=$((k < ${#replay[@]} ? k : ${#replay[@]} - 1))
+    next=$(state_of "${replay[last]}")
     allowed=("$next")
     if ((finished == 0 && k >= 1)); then allowed+=("$(state_of "${replay[k - 1]}")"); fi
     ok=0
     for a in "${allowed[@]}"; do [ "$R" = "$a" ] && ok=1; done
-    if ((ok == 0)) && [ "$(saved_flag_of "${replay[k]}")" != 1 ]; then
+    if ((ok == 0)) && [ "$(saved_flag_of "${replay[last]}")" != 1 ]; then
         # The move ended the game: a relaunch starts a fresh board.
         launch_dump "$POST" fresh "store int saved_game 0
 "
