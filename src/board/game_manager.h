@@ -14,6 +14,7 @@ namespace tq {
 
 class Grid;
 class Tile;
+class FakeTile;
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
@@ -56,8 +57,10 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void set_final_scores();
     void close_winlost_panel();
     void disable_fires();
-    // Celebration side.
+    // The celebration of a new highest number above 1000.
     void open_high_number_panel(double c);
+    void close_high_number_panel();
+    void multiply_score();
 
     Tile* selectedTile = nullptr;
     std::vector<Tile*> selectedTiles;
@@ -82,11 +85,13 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     State state = State::Pause;  // the scene starts behind the menu
     double max_value = 0;
     Object* new_highest_score_panel = nullptr;
+    FakeTile* highest_new_tile = nullptr;  // the tile shown on the celebration panel
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
     std::string sound_on = "sound_on", sound_off = "sound_off";  // its two icons
 
   private:
+    Routine celebration(double c);
     void wrong_tap_shake(Tile* tile);
     void merge(int n);
     Routine fire_works();

@@ -1,7 +1,9 @@
 // The script's commands: one line in, one action on the game.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
 #include "driver/parse.h"
@@ -66,6 +68,15 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
         for (int r = 0; r < g.ROWS; ++r)
             for (int c = 0; c < g.COLUMNS; ++c)
                 by_column[size_t(c)][size_t(r)] = rows[size_t(r)][size_t(c)];
+        // Laid out as a saved game is loaded behind the menu: a number above
+        // the game's highest raises it, "max_value" too, without a celebration.
+        double largest = 0;
+        for (const auto& column : by_column)
+            for (double v : column) largest = std::max(largest, v);
+        if (GameManager* gm = GameManager::instance; gm && gm->max_value < largest) {
+            engine_.store().set_float("max_value", float(largest));
+            gm->max_value = largest;
+        }
         g.set_numbers(by_column);
         g.run_after_landing_actions();
         return true;

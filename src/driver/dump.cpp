@@ -132,6 +132,12 @@ std::string ScriptDriver::dump_json() {
     j.key("fake").value(int64_t(FakeTile::created_since_load));
     j.key("explosion").value(int64_t(Explosion::created_since_load));
     j.end_object();
+    // The number the celebration panel's copy shows, while the panel is up.
+    j.key("celebration");
+    if (shown(gm.new_highest_score_panel) && gm.highest_new_tile)
+        j.value(gm.highest_new_tile->number_value);
+    else
+        j.null();
     dump_tutorial(j, g);
     j.key("controls").begin_array();
     if (const Scene* s = engine_.scene())
@@ -152,6 +158,8 @@ std::string ScriptDriver::dump_json() {
     j.key("exit").value(shown(gm.exit_panel));
     j.key("results").value(shown(gm.winlost_panel));
     j.key("rating").value(shown(Rate::instance ? Rate::instance->rate_panel : nullptr));
+    j.key("celebration").value(shown(gm.new_highest_score_panel));
+    j.key("tutorial").value(shown(g.tutorial_go));
     j.end_object();
     // A UI text as the player sees it; null while it is not on screen.
     auto text = [&](const char* name, const Object* o) {

@@ -107,6 +107,4 @@ void GameManager::close_winlost_panel() {
 
 void GameManager::sort_shuffle() {}
 
-void GameManager::open_high_number_panel(double) {}
-
 }  // namespace tq

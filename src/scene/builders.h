@@ -28,6 +28,9 @@ void build_board(Scene& scene, Grid& grid, GameManager& gm);
 // A tile's coloured face with its number; board tiles and flying copies share it.
 Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out);
 
+// The celebration panel of a new highest number, hidden until it opens.
+void build_celebration(Scene& scene, GameManager& gm);
+
 // The tutorial overlay's template, copied when the tutorial starts.
 void build_tutorial(Grid& grid);
 

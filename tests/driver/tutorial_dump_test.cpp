@@ -7,27 +7,10 @@
 #include <vector>
 
 #include "support/game_harness.h"
+#include "support/observers.h"
 
 namespace tq::test {
 namespace {
-
-// The object after `"key":`, brackets balanced (the stored key of the same
-// name holds a number).
-std::string value_of(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":{";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size() - 1;
-    int depth = 0;
-    for (size_t i = from; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '{' || c == '[') ++depth;
-        if (c == '}' || c == ']') --depth;
-        if (depth < 0 || (depth == 0 && c == ',')) return json.substr(from, i - from);
-        if (depth == 0 && (c == '}' || c == ']')) return json.substr(from, i + 1 - from);
-    }
-    return json.substr(from);
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -53,15 +36,15 @@ TEST(TutorialDump, FollowsTheStepsAndTheRaisedRenderers) {
     ASSERT_EQ(dumps.size(), 3u) << h.output();
 
     const std::string parts = R"("parts":["sprite","text","preview"])";
-    EXPECT_EQ(value_of(dumps[0], "tutorial"), R"({"step":1,"hand":true,"arrow":false,"raised":[)"
-                                              R"({"cell":[2,3],)" +
-                                                  parts + R"(},{"cell":[2,4],)" + parts +
-                                                  R"(},{"cell":[3,4],)" + parts +
-                                                  R"(},{"cell":[3,5],)" + parts + "}]}");
+    EXPECT_EQ(json_object(dumps[0], "tutorial"), R"({"step":1,"hand":true,"arrow":false,"raised":[)"
+                                                 R"({"cell":[2,3],)" +
+                                                     parts + R"(},{"cell":[2,4],)" + parts +
+                                                     R"(},{"cell":[3,4],)" + parts +
+                                                     R"(},{"cell":[3,5],)" + parts + "}]}");
     EXPECT_EQ(
-        value_of(dumps[1], "tutorial"),
+        json_object(dumps[1], "tutorial"),
         R"({"step":2,"hand":false,"arrow":true,"raised":[{"cell":[3,5],"parts":["preview"]}]})");
-    EXPECT_EQ(value_of(dumps[2], "tutorial"),
+    EXPECT_EQ(json_object(dumps[2], "tutorial"),
               R"({"step":0,"hand":false,"arrow":false,"raised":[]})");
     // The control shows only in the second step.
     EXPECT_EQ(dumps[0].find("\"tutorial-done\""), std::string::npos);
@@ -72,7 +55,7 @@ TEST(TutorialDump, FollowsTheStepsAndTheRaisedRenderers) {
 TEST(TutorialDump, WithoutAnOverlayTheStepIsZero) {
     GameHarness h(2);
     ASSERT_EQ(h.run_script("start\ndump\n"), 0) << h.errors();
-    EXPECT_EQ(value_of(h.output(), "tutorial"),
+    EXPECT_EQ(json_object(h.output(), "tutorial"),
               R"({"step":0,"hand":false,"arrow":false,"raised":[]})");
 }
 

@@ -279,6 +279,8 @@ TEST_P(CopyLook, ShowsTheTextAndColourOfABoardTileWithTheSameNumber) {
     const double value = GetParam();
     const double other = value == 2 ? 4 : 2;
     GameHarness h(8);
+    // Far above every number here: no celebration pauses the game between the taps.
+    h.store().inner.set_float("max_value", 1e38f);
     h.set_board(board_for(value, 2));
     h.tap(0, 0);
     expect_copies_look_like(h, value, "new copies");

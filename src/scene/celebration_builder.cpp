@@ -1,0 +1,42 @@
+// The celebration panel: a large copy of the new highest number's tile and
+// the close control. It grows open from nothing and shrinks back.
+#include "board/game_manager.h"
+#include "effects/fake_tile.h"
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "scene/palette.h"
+
+namespace tq::scene {
+
+void build_celebration(Scene& scene, GameManager& gm) {
+    Object& panel =
+        kit::panel(kit::canvas(scene),
+                   {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f});
+    panel.local_scale = {0, 0, 1};
+    kit::label(panel,
+               {"celebration_title", {0, 310}, "NEW HIGHEST NUMBER", palette::kTitle, 50, 720});
+
+    // The copy of the tile: a UI image in the tile's colour with its number.
+    Object& copy = kit::child(panel, "highest_new_tile");
+    copy.local_position = {0, -10, 0};
+    FakeTile& tile = copy.add<FakeTile>();
+    Object& face = kit::child(copy, "image");
+    face.image = Image{palette::kTileFallback, {420, 420}, 0.2f, 1, ""};
+    Object& number = kit::label(face, {"text_ui", {0, 0}, "", palette::kTileText, 150, 360});
+    tile.tile_bg = &face;
+    tile.image = &face;
+    tile.text_ui = &number;
+
+    GameManager* game = &gm;
+    kit::button(panel, {"celebration-close", {0, -330}, {340, 110}, palette::kGo, "", [game] {
+                            game->close_high_number_panel();
+                        }});
+    kit::label(*panel.find_child("celebration-close_button"),
+               {"celebration_close_label", {0, 0}, "CONTINUE", palette::kScore, 40});
+
+    panel.set_active(false);
+    gm.new_highest_score_panel = &panel;
+    gm.highest_new_tile = &tile;
+}
+
+}  // namespace tq::scene
