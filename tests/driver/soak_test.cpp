@@ -84,7 +84,14 @@ bool play(uint64_t seed, Figures& f) {
     if (!run("start") || !run("begin") || !run("settle")) return false;
     std::mt19937_64 bot(seed);
     constexpr int kMaxTaps = 5000;  // far more than any game here lasts
+    double highest = h.game().max_value;
     for (int tap = 0; tap < kMaxTaps && h.game().state != GameManager::State::GameOver; ++tap) {
+        // A new highest number above 1000 pauses the game behind its
+        // celebration; the player closes it before the next tap.
+        if (h.game().max_value > highest && h.game().max_value > 1000 &&
+            (!run("wait 1") || !run("press celebration-close") || !run("wait 0.6")))
+            return false;
+        highest = h.game().max_value;
         const Board before = h.board();
         // Mostly a tap on a group, as a player makes; now and then any cell.
         std::vector<std::pair<int, int>> moves;

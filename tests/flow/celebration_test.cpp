@@ -292,6 +292,7 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
         EXPECT_TRUE(up_at_game_over);
         EXPECT_TRUE(panel_up(h));
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0) << "the results have run";
+        EXPECT_TRUE(shown(h.game().winlost_panel)) << "the results open under the celebration";
 
         h.run("press celebration-close");
         h.seconds(0.45);
@@ -299,6 +300,7 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
         h.seconds(0.1);
         EXPECT_EQ(h.game().state, State::Playing);
         EXPECT_FALSE(panel_up(h));
+        EXPECT_TRUE(shown(h.game().winlost_panel)) << "the results stay up";
     }
     EXPECT_GT(ended, 0);
 }
