@@ -246,7 +246,17 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     EXPECT_FALSE(shown(h.game().menu_panel));
 
     int moves = 0;
-    while (h.game().state == State::Playing && moves < 400) {
+    double highest = h.game().max_value;
+    while (moves < 400) {
+        // A new highest number above 1000 is celebrated 0.9 s after its merge;
+        // the player closes the panel with the keys too.
+        if (h.game().max_value > highest && h.game().max_value > 1000) {
+            h.run("wait 1");
+            ASSERT_TRUE(tab_to(h, "celebration-close"));
+            h.run("key return\nwait 0.6");
+        }
+        highest = h.game().max_value;
+        if (h.game().state != State::Playing) break;
         const auto move = a_move(h);
         if (!move) break;
         cursor_to(h, move->first, move->second);
