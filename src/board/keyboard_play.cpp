@@ -122,7 +122,7 @@ void KeyboardPlay::panel_keys() {
             focus_ = next_focus(reach, focus_, k, cam);
         } else if (k == Key::Return || k == Key::Space) {
             if (!focus_) {
-                focus_ = reach.empty() ? nullptr : reach.front();
+                focus_ = next_focus(reach, nullptr, Key::Tab, cam);
                 continue;
             }
             release_at(centre_of(focus_->screen_rect(cam)));

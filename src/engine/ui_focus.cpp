@@ -50,13 +50,24 @@ Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key k
                    const Camera& cam) {
     if (reachable.empty()) return nullptr;
     const auto at = std::find(reachable.begin(), reachable.end(), current);
-    if (key == Key::Tab) {
-        if (at == reachable.end() || at + 1 == reachable.end()) return reachable.front();
-        return *(at + 1);
-    }
     const Vec2 d = direction_of(key);
-    if (d.x == 0 && d.y == 0) return nullptr;
-    if (at == reachable.end()) return reachable.front();
+    if (key != Key::Tab && d.x == 0 && d.y == 0) return nullptr;
+    if (at == reachable.end()) {
+        // The first key lands on the control nearest the middle of the window,
+        // where an open panel's own controls are.
+        Button* nearest = reachable.front();
+        float best = std::numeric_limits<float>::max();
+        for (Button* b : reachable) {
+            const Vec2 p = centre_of(b->screen_rect(cam));
+            const float dx = p.x - cam.screen_w * 0.5f, dy = p.y - cam.screen_h * 0.5f;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                nearest = b;
+            }
+        }
+        return nearest;
+    }
+    if (key == Key::Tab) return at + 1 == reachable.end() ? reachable.front() : *(at + 1);
     const Vec2 from = centre_of(current->screen_rect(cam));
     Button* best = current;
     float best_cost = std::numeric_limits<float>::max();

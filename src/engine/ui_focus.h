@@ -18,8 +18,9 @@ struct Camera;
 // reach (nothing on top of them, no open backdrop over them), in drawing order.
 std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam);
 
-// The control focus moves to from `current` (null: none yet) for a key:
-// Tab takes the next in drawing order, round to the first; an arrow the
+// The control focus moves to from `current` for a key. With no control in
+// focus yet, Tab or an arrow picks the one nearest the window's middle.
+// Then Tab takes the next in drawing order, round to the first; an arrow the
 // nearest one that way, favouring those in line; with none that way, it
 // stays. Null for other keys or no controls.
 Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key key,

@@ -240,7 +240,9 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     GameHarness h(11);
     h.store().inner.set_int("tutorial", 0);  // past the first game's lesson
     h.start_at_menu();
-    ASSERT_TRUE(tab_to(h, "play"));
+    h.run("key return");
+    EXPECT_EQ(focus(h), "play") << "the first key lands on the menu's middle control";
+    EXPECT_EQ(h.game().state, State::Pause) << "and presses nothing yet";
     h.run("key return\nwait 0.6");
     ASSERT_EQ(h.game().state, State::Playing);
     EXPECT_FALSE(shown(h.game().menu_panel));

@@ -37,6 +37,9 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
                     req.resized = true;
                     req.redraw = true;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    req.moved = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -17,6 +17,7 @@ struct LoopRequests {
     bool quit = false;
     bool redraw = false;
     bool resized = false;
+    bool moved = false;         // the window moved on the desktop
     bool device_reset = false;  // textures were lost with the render device
     bool hidden = false;        // minimised or hidden: nothing to draw into
 };

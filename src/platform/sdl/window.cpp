@@ -19,6 +19,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/text.h"
 #include "platform/sdl/viewport.h"
+#include "platform/sdl/window_place.h"
 
 namespace tq::sdl {
 
@@ -34,18 +35,6 @@ struct Sdl {
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
-
-// Keeps the window inside the screen's usable area, at the 9:16 shape.
-void fit_to_display(int& w, int& h) {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
-    const int room_h = usable.h - 48, room_w = usable.w - 16;  // leave space for the title bar
-    const float k = std::min({1.0f, float(room_h) / float(h), float(room_w) / float(w)});
-    if (k < 1 && k > 0) {
-        w = std::max(180, int(float(w) * k));
-        h = std::max(320, int(float(h) * k));
-    }
-}
 
 SDL_Renderer* make_renderer(SDL_Window* w, RendererKind kind) {
     if (kind == RendererKind::Accelerated)
@@ -146,17 +135,42 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             SDL_PushEvent(&e);
         });
 
-    int win_w = std::max(180, options.width), win_h = std::max(320, options.height);
-    fit_to_display(win_w, win_h);
+    // Where it was when it last closed, if that is still on a display.
+    std::vector<WindowRect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const WindowPlace place =
+        place_window(read_window(engine.store()), displays, options.width, options.height);
+    const int at_x = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.x;
+    const int at_y = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.y;
     // Hidden until its first frame is drawn, so it appears with the game on it.
-    sdl.window = SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    sdl.window =
+        SDL_CreateWindow(options.title.c_str(), at_x, at_y, place.rect.w, place.rect.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                             (place.maximised ? SDL_WINDOW_MAXIMIZED : 0));
     if (!sdl.window) {
         tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(sdl.window, 180, 320);
+    SDL_SetWindowMinimumSize(sdl.window, kMinWindowW, kMinWindowH);
+    // The size and place to remember: the last ones it had while neither
+    // maximised nor full screen, and whether it was maximised.
+    RememberedWindow kept{place.rect, place.maximised};
+    // Going into or out of full screen, the desktop reports sizes of both for
+    // a moment after the flags changed: those are not the window's own.
+    Uint32 settle_until = 0;
+    auto note_place = [&] {
+        if (!SDL_TICKS_PASSED(SDL_GetTicks(), settle_until)) return;
+        const Uint32 flags = SDL_GetWindowFlags(sdl.window);
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+            return;
+        kept.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+        if (kept.maximised) return;
+        SDL_GetWindowPosition(sdl.window, &kept.rect.x, &kept.rect.y);
+        SDL_GetWindowSize(sdl.window, &kept.rect.w, &kept.rect.h);
+    };
     sdl.renderer = make_renderer(sdl.window, kind);
     if (!sdl.renderer && kind == RendererKind::Accelerated) {
         tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
@@ -294,6 +308,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             layout();
             need_draw = true;
         }
+        if ((req.resized || req.moved) && shown) note_place();
         if (req.device_reset) painter.reset();
         if (req.hidden && shown) visible = false;
         if (req.redraw) {
@@ -323,10 +338,13 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.frame(steps.dt);
         changed = changed || engine.changed();
         if (engine.quit_requested()) break;
-        if (engine.fullscreen() != is_full() &&
-            SDL_SetWindowFullscreen(sdl.window,
-                                    engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-            tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
+        if (engine.fullscreen() != is_full()) {
+            if (engine.fullscreen()) note_place();  // the last windowed place
+            settle_until = SDL_GetTicks() + 1000;
+            if (SDL_SetWindowFullscreen(
+                    sdl.window, engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
+        }
         if ((changed || need_draw) && visible) {
             // Asked for by the window (shown, exposed, resized): all of it.
             draw(clock.seconds(SDL_GetPerformanceCounter()), need_draw);
@@ -334,6 +352,10 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         } else if (changed) {
             need_draw = true;  // drawn when the window shows again
         }
+    }
+    if (shown) {
+        note_place();
+        remember_window(engine.store(), kept);
     }
     if (options.before_close) options.before_close();
     engine.open_url = nullptr;
