@@ -10,6 +10,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev
 # writes junk into a settings file.
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3)
 
+# What scripts/fuzz needs: AFL++ and the clang it instruments with.
+FUZZ_PACKAGES=(afl++ clang)
+
 tq_missing_packages() {
     local p missing=()
     for p in "$@"; do
