@@ -5,6 +5,7 @@
 // replays a corpus or a crash.
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
