@@ -73,7 +73,10 @@ void Tile::SetTileData(double c) {
 }
 
 void Tile::IncreaseTile() {
-    number_value = 2 * number_value;
+    // Numbers stop at the largest a 64-bit float holds (2^1023 for powers of two):
+    // doubling further would give infinity, which no tile, save or dump can use.
+    const double doubled = 2 * number_value;
+    if (std::isfinite(doubled)) number_value = doubled;
     SetTileData(number_value);
 }
 

@@ -74,7 +74,7 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
         for (const auto& column : by_column)
             for (double v : column) largest = std::max(largest, v);
         if (GameManager* gm = GameManager::instance; gm && gm->max_value < largest) {
-            engine_.store().set_float("max_value", float(largest));
+            engine_.store().set_float("max_value", largest);  // unnarrowed, as a merge writes it
             gm->max_value = largest;
         }
         g.set_numbers(by_column);

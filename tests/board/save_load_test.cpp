@@ -235,6 +235,41 @@ TEST(ScenarioSaveLoad, TheMergeOfTwoTopNumbersSurvivesARelaunch) {
     EXPECT_EQ(again.store().inner.get_float("highest_number", -1), merged);
 }
 
+// The largest power of two a double holds merges into itself rather than into
+// infinity, and it too survives a relaunch.
+TEST(ScenarioSaveLoad, TheLargestNumberStaysFiniteWhenItMerges) {
+    const double top = std::ldexp(1.0, 1023);
+    const struct {
+        const char* name;
+        double number;
+        int group;  // tiles in the top row's group
+    } cases[] = {
+        {"two of 2^1023", top, 2},
+        {"four of 2^1022 (two doublings)", std::ldexp(1.0, 1022), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b = distinct_board();
+        for (int i = 0; i < c.group; ++i) b.at(i, 0) = c.number;
+        b.at(4, 7) = b.at(5, 7) = 8;  // a move left after the merge
+        std::vector<StoreEntry> keys;
+        {
+            GameHarness h(9);
+            h.set_board(b);
+            h.tap(0, 0);
+            ASSERT_TRUE(h.settle());
+            EXPECT_EQ(h.tile(0, 0).number_value, top);
+            EXPECT_EQ(h.game().max_value, top);
+            keys = h.store().entries();
+        }
+        GameHarness again(10);
+        copy_keys(keys, again.store().inner);
+        again.start();
+        EXPECT_EQ(again.tile(0, 0).number_value, top);
+        EXPECT_EQ(again.store().inner.get_float("highest_number", -1), top);
+    }
+}
+
 // A score or session count at the largest integer stays there instead of wrapping
 // round to a negative number that would then be saved.
 TEST(ScenarioSaveLoad, StoredCountsSaturateAtTheirLargestValue) {
