@@ -4,7 +4,7 @@ set -euo pipefail
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev
-                libsqlite3-dev libpng-dev libcli11-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+                libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 # What scripts/test needs on top: a display for the window tests, the formatter,
 # the desktop-file and package tools the install test uses, and the sqlite3 tool that
 # writes junk into a settings file.

@@ -7,7 +7,7 @@
 #include "board/keyboard_play.h"
 #include "board/tile.h"
 #include "board/tile_colour.h"
-#include "driver/json.h"
+#include "driver/json_line.h"
 #include "driver/script_driver.h"
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
@@ -39,13 +39,13 @@ bool shown(const Object* o) {
 
 // The tutorial's step, its pointers, and every tile with a renderer raised
 // in front of the dimming, row by row from the top.
-void dump_tutorial(Json& j, const Grid& g) {
+JsonDoc dump_tutorial(const Grid& g) {
     const Tutorial* t = g.tutorial_go ? Tutorial::instance : nullptr;
-    j.key("tutorial").begin_object();
-    j.key("step").value(int64_t(t ? t->step() : 0));
-    j.key("hand").value(t && shown(t->hand));
-    j.key("arrow").value(t && shown(t->arrow));
-    j.key("raised").begin_array();
+    JsonDoc out = JsonDoc::object();
+    out["step"] = int64_t(t ? t->step() : 0);
+    out["hand"] = t && shown(t->hand);
+    out["arrow"] = t && shown(t->arrow);
+    JsonDoc raised_tiles = JsonDoc::array();
     auto raised = [](const Object* o, bool text) {
         if (!o) return false;
         if (text) return o->text && o->text->layer == SortLayer::TileLabel;
@@ -57,17 +57,27 @@ void dump_tutorial(Json& j, const Grid& g) {
             const bool parts[] = {raised(tile.spriteRenderer, false), raised(tile.text, true),
                                   raised(tile.preview_text, true)};
             if (!parts[0] && !parts[1] && !parts[2]) continue;
-            j.begin_object();
-            j.key("cell").begin_array().value(int64_t(c)).value(int64_t(r)).end_array();
-            j.key("parts").begin_array();
-            const char* names[] = {"sprite", "text", "preview"};
+            JsonDoc names = JsonDoc::array();
+            const char* part_names[] = {"sprite", "text", "preview"};
             for (int i = 0; i < 3; ++i)
-                if (parts[i]) j.value(names[i]);
-            j.end_array();
-            j.end_object();
+                if (parts[i]) names.push_back(part_names[i]);
+            JsonDoc one = JsonDoc::object();
+            one["cell"] = JsonDoc::array({int64_t(c), int64_t(r)});
+            one["parts"] = std::move(names);
+            raised_tiles.push_back(std::move(one));
         }
-    j.end_array();
-    j.end_object();
+    out["raised"] = std::move(raised_tiles);
+    return out;
+}
+
+template <class T>
+const T* find_component(const Scene* s) {
+    const T* found = nullptr;
+    if (s)
+        s->visit([&](const Object& o) {
+            if (const T* c = o.get<T>()) found = c;
+        });
+    return found;
 }
 
 }  // namespace
@@ -75,148 +85,114 @@ void dump_tutorial(Json& j, const Grid& g) {
 std::string ScriptDriver::dump_json() {
     const Grid& g = *Grid::instance;
     const GameManager& gm = *GameManager::instance;
-    Json j;
-    j.begin_object();
-    j.key("frame").value(int64_t(engine_.frame_count()));
-    j.key("time").value(engine_.time());
-    j.key("state").value(state_name(gm.state));
-    j.key("score").value(gm.score);
-    j.key("max_value").value(gm.max_value);
-    j.key("columns").value(int64_t(g.COLUMNS));
-    j.key("rows").value(int64_t(g.ROWS));
-    auto per_cell = [&](const char* name, auto&& write) {
-        j.key(name).begin_array();
+    JsonDoc j = JsonDoc::object();
+    j["frame"] = int64_t(engine_.frame_count());
+    j["time"] = json_number(engine_.time());
+    j["state"] = state_name(gm.state);
+    j["score"] = int64_t(gm.score);
+    j["max_value"] = json_number(gm.max_value);
+    j["columns"] = int64_t(g.COLUMNS);
+    j["rows"] = int64_t(g.ROWS);
+    auto per_cell = [&](const char* name, auto&& value_of) {
+        JsonDoc rows = JsonDoc::array();
         for (int r = 0; r < g.ROWS; ++r) {
-            j.begin_array();
-            for (int c = 0; c < g.COLUMNS; ++c) write(*g.tile_at(c, r));
-            j.end_array();
+            JsonDoc row = JsonDoc::array();
+            for (int c = 0; c < g.COLUMNS; ++c) row.push_back(value_of(*g.tile_at(c, r)));
+            rows.push_back(std::move(row));
         }
-        j.end_array();
+        j[name] = std::move(rows);
     };
-    per_cell("board", [&](const Tile& t) { j.value(t.number_value); });
-    per_cell("shown", [&](const Tile& t) { j.value(t.shown()); });
-    per_cell("text",
-             [&](const Tile& t) { j.value(t.text && t.text->text ? t.text->text->value : ""); });
-    per_cell("preview", [&](const Tile& t) {
-        j.value(t.preview_text && t.preview_text->text ? t.preview_text->text->value : "");
+    per_cell("board", [](const Tile& t) { return json_number(t.number_value); });
+    per_cell("shown", [](const Tile& t) { return JsonDoc(t.shown()); });
+    per_cell("text", [](const Tile& t) {
+        return JsonDoc(t.text && t.text->text ? t.text->text->value : "");
     });
-    per_cell("colour", [&](const Tile& t) {
-        j.value(t.spriteRenderer && t.spriteRenderer->sprite
-                    ? colour_hex(t.spriteRenderer->sprite->color)
-                    : "");
+    per_cell("preview", [](const Tile& t) {
+        return JsonDoc(t.preview_text && t.preview_text->text ? t.preview_text->text->value : "");
     });
-    j.key("counters").begin_object();
-    j.key("tile").value(int64_t(g.total_count_tile));
-    j.key("fake").value(int64_t(g.total_count_fake_tile));
-    j.end_object();
-    j.key("keys").begin_object();
+    per_cell("colour", [](const Tile& t) {
+        return JsonDoc(t.spriteRenderer && t.spriteRenderer->sprite
+                           ? colour_hex(t.spriteRenderer->sprite->color)
+                           : "");
+    });
+    j["counters"] = {{"tile", int64_t(g.total_count_tile)},
+                     {"fake", int64_t(g.total_count_fake_tile)}};
+    JsonDoc keys = JsonDoc::object();
     for (const StoreEntry& e : engine_.store().entries()) {
-        j.key(e.key);
         if (std::holds_alternative<int64_t>(e.value))
-            j.value(std::get<int64_t>(e.value));
+            keys[e.key] = std::get<int64_t>(e.value);
         else
-            j.value(std::get<double>(e.value));  // exactly, as the board prints it
+            keys[e.key] =
+                json_number(std::get<double>(e.value));  // exactly, as the board prints it
     }
-    j.end_object();
-    j.key("sounds").begin_array();
+    j["keys"] = std::move(keys);
+    JsonDoc sounds = JsonDoc::array();
     if (audio_)
-        for (const auto& p : audio_->take_played()) {
-            j.begin_object();
-            j.key("clip").value(p.clip);
-            j.key("voice").value(int64_t(p.voice));
-            j.key("frame").value(int64_t(p.frame));
-            j.end_object();
-        }
-    j.end_array();
-    j.key("pools").begin_object();
-    j.key("fake").value(int64_t(FakeTile::created_since_load));
-    j.key("explosion").value(int64_t(Explosion::created_since_load));
-    j.end_object();
+        for (const auto& p : audio_->take_played())
+            sounds.push_back(
+                {{"clip", p.clip}, {"voice", int64_t(p.voice)}, {"frame", int64_t(p.frame)}});
+    j["sounds"] = std::move(sounds);
+    j["pools"] = {{"fake", int64_t(FakeTile::created_since_load)},
+                  {"explosion", int64_t(Explosion::created_since_load)}};
     // The number the celebration panel's copy shows, while the panel is up.
-    j.key("celebration");
-    if (shown(gm.new_highest_score_panel) && gm.highest_new_tile)
-        j.value(gm.highest_new_tile->number_value);
-    else
-        j.null();
-    dump_tutorial(j, g);
-    j.key("controls").begin_array();
+    j["celebration"] = shown(gm.new_highest_score_panel) && gm.highest_new_tile
+                           ? json_number(gm.highest_new_tile->number_value)
+                           : JsonDoc(nullptr);
+    j["tutorial"] = dump_tutorial(g);
+    JsonDoc controls = JsonDoc::array();
     if (const Scene* s = engine_.scene())
         for (const Button* b : shown_buttons(*s)) {
             const PixelRect r = b->screen_rect(engine_.camera());
-            j.begin_object();
-            j.key("name").value(b->name);
-            j.key("rect").begin_array();
-            for (float v : {r.x, r.y, r.w, r.h}) j.value(double(v));
-            j.end_array();
-            j.end_object();
+            JsonDoc rect = JsonDoc::array();
+            for (float v : {r.x, r.y, r.w, r.h}) rect.push_back(json_number(double(v)));
+            JsonDoc one = JsonDoc::object();
+            one["name"] = b->name;
+            one["rect"] = std::move(rect);
+            controls.push_back(std::move(one));
         }
-    j.end_array();
-    auto shown = [](const Object* o) { return o && o->active_in_hierarchy() && !o->destroyed(); };
-    j.key("panels").begin_object();
-    j.key("menu").value(shown(gm.menu_panel));
-    j.key("are_you_sure").value(shown(gm.newgame_panel));
-    j.key("exit").value(shown(gm.exit_panel));
-    j.key("results").value(shown(gm.winlost_panel));
-    j.key("rating").value(shown(Rate::instance ? Rate::instance->rate_panel : nullptr));
-    j.key("celebration").value(shown(gm.new_highest_score_panel));
-    j.key("tutorial").value(shown(g.tutorial_go));
-    j.end_object();
+    j["controls"] = std::move(controls);
+    auto up = [](const Object* o) { return o && o->active_in_hierarchy() && !o->destroyed(); };
+    JsonDoc panels = JsonDoc::object();
+    panels["menu"] = up(gm.menu_panel);
+    panels["are_you_sure"] = up(gm.newgame_panel);
+    panels["exit"] = up(gm.exit_panel);
+    panels["results"] = up(gm.winlost_panel);
+    panels["rating"] = up(Rate::instance ? Rate::instance->rate_panel : nullptr);
+    panels["celebration"] = up(gm.new_highest_score_panel);
+    panels["tutorial"] = up(g.tutorial_go);
+    j["panels"] = std::move(panels);
     // A UI text as the player sees it; null while it is not on screen.
-    auto text = [&](const char* name, const Object* o) {
-        j.key(name);
-        if (shown(o) && o->text)
-            j.value(o->text->value);
-        else
-            j.null();
+    auto text = [&](const Object* o) {
+        return up(o) && o->text ? JsonDoc(o->text->value) : JsonDoc(nullptr);
     };
-    j.key("texts").begin_object();
-    text("score_final", gm.score_final_text);
-    text("high_score", gm.highscore_text);
-    text("new_high_score", gm.new_high_score_text);
-    text("menu_high_score", gm.menu_highscore_text);
-    j.end_object();
-    const ChangeTheme* theme = nullptr;
-    if (const Scene* s = engine_.scene())
-        s->visit([&](const Object& o) {
-            if (const ChangeTheme* t = o.get<ChangeTheme>()) theme = t;
-        });
-    j.key("theme");
-    if (theme)
-        j.value(int64_t(theme->current_bg));
-    else
-        j.null();
-    const KeyboardPlay* keys = nullptr;
-    if (const Scene* s = engine_.scene())
-        s->visit([&](const Object& o) {
-            if (const KeyboardPlay* k = o.get<KeyboardPlay>()) keys = k;
-        });
-    j.key("keyboard").begin_object();
-    j.key("cursor");
-    if (const auto cell = keys ? keys->cursor() : std::nullopt)
-        j.begin_array().value(int64_t(cell->column)).value(int64_t(cell->row)).end_array();
-    else
-        j.null();
-    j.key("focus");
-    if (keys && keys->focus())
-        j.value(keys->focus()->name);
-    else
-        j.null();
-    j.end_object();
-    j.key("fullscreen").value(engine_.fullscreen());
-    j.key("urls").begin_array();
-    for (const std::string& url : urls_) j.value(url);
+    JsonDoc texts = JsonDoc::object();
+    texts["score_final"] = text(gm.score_final_text);
+    texts["high_score"] = text(gm.highscore_text);
+    texts["new_high_score"] = text(gm.new_high_score_text);
+    texts["menu_high_score"] = text(gm.menu_highscore_text);
+    j["texts"] = std::move(texts);
+    const ChangeTheme* theme = find_component<ChangeTheme>(engine_.scene());
+    j["theme"] = theme ? JsonDoc(int64_t(theme->current_bg)) : JsonDoc(nullptr);
+    const KeyboardPlay* keyboard = find_component<KeyboardPlay>(engine_.scene());
+    JsonDoc keyboard_doc = JsonDoc::object();
+    const auto cell = keyboard ? keyboard->cursor() : std::nullopt;
+    keyboard_doc["cursor"] =
+        cell ? JsonDoc::array({int64_t(cell->column), int64_t(cell->row)}) : JsonDoc(nullptr);
+    keyboard_doc["focus"] =
+        keyboard && keyboard->focus() ? JsonDoc(keyboard->focus()->name) : JsonDoc(nullptr);
+    j["keyboard"] = std::move(keyboard_doc);
+    j["fullscreen"] = engine_.fullscreen();
+    j["urls"] = urls_;
     urls_.clear();
-    j.end_array();
-    j.key("log").begin_array();
+    JsonDoc log_lines = JsonDoc::array();
     const std::vector<std::string> lines = engine_.log().lines();
     // The log may have been cleared since the last dump.
     if (log_seen_ > lines.size()) log_seen_ = 0;
-    for (size_t i = log_seen_; i < lines.size(); ++i) j.value(lines[i]);
+    for (size_t i = log_seen_; i < lines.size(); ++i) log_lines.push_back(lines[i]);
     log_seen_ = lines.size();
-    j.end_array();
+    j["log"] = std::move(log_lines);
     services_.dump(j);
-    j.end_object();
-    return j.str();
+    return json_line(j);
 }
 
 }  // namespace tq

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/json.h"
+#include "driver/json_line.h"
 
 namespace tq {
 
@@ -122,49 +122,42 @@ bool ScriptedServices::run_command(const std::vector<std::string>& w, bool start
     return false;
 }
 
-void ScriptedServices::dump(Json& j) {
-    j.key("events").begin_array();
-    for (const std::string& e : analytics.take_events()) j.value(e);
-    j.end_array();
+void ScriptedServices::dump(JsonDoc& j) {
+    j["events"] = analytics.take_events();
 
-    j.key("leaderboards").begin_object();
-    j.key("signed_in").value(games.is_signed_in());
-    j.key("reports").begin_array();
-    for (const auto& r : games.take_reports()) {
-        j.begin_object();
-        j.key("board").value(r.board);
-        j.key("score").value(r.score);
-        j.end_object();
-    }
-    j.end_array();
-    j.key("screen_opened").value(int64_t(games.screen_opened));
-    j.end_object();
+    JsonDoc reports = JsonDoc::array();
+    for (const auto& r : games.take_reports())
+        reports.push_back({{"board", r.board}, {"score", r.score}});
+    JsonDoc boards = JsonDoc::object();
+    boards["signed_in"] = games.is_signed_in();
+    boards["reports"] = std::move(reports);
+    boards["screen_opened"] = int64_t(games.screen_opened);
+    j["leaderboards"] = std::move(boards);
 
-    j.key("notifications").begin_object();
-    j.key("channel");
+    JsonDoc n = JsonDoc::object();
     if (const auto& c = notifications.channel) {
-        j.begin_object();
-        j.key("id").value(c->id);
-        j.key("name").value(c->name);
-        j.key("description").value(c->description);
-        j.key("importance").value(int64_t(c->importance));
-        j.end_object();
+        JsonDoc channel = JsonDoc::object();
+        channel["id"] = c->id;
+        channel["name"] = c->name;
+        channel["description"] = c->description;
+        channel["importance"] = int64_t(c->importance);
+        n["channel"] = std::move(channel);
     } else {
-        j.null();
+        n["channel"] = nullptr;
     }
-    j.key("scheduled").begin_array();
+    JsonDoc scheduled = JsonDoc::array();
     for (const auto& s : notifications.scheduled) {
-        j.begin_object();
-        j.key("title").value(s.notification.title);
-        j.key("text").value(s.notification.text);
-        j.key("fire").value(format_local(s.notification.fire_time));
-        j.key("channel").value(s.channel);
-        j.end_object();
+        JsonDoc one = JsonDoc::object();
+        one["title"] = s.notification.title;
+        one["text"] = s.notification.text;
+        one["fire"] = format_local(s.notification.fire_time);
+        one["channel"] = s.channel;
+        scheduled.push_back(std::move(one));
     }
-    j.end_array();
-    j.key("cancel_shown").value(int64_t(notifications.cancel_shown));
-    j.key("cancel_pending").value(int64_t(notifications.cancel_pending));
-    j.end_object();
+    n["scheduled"] = std::move(scheduled);
+    n["cancel_shown"] = int64_t(notifications.cancel_shown);
+    n["cancel_pending"] = int64_t(notifications.cancel_pending);
+    j["notifications"] = std::move(n);
 }
 
 }  // namespace tq

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/json_doc.h"
 #include "engine/engine.h"
 #include "services/ads_sdk.h"
 #include "services/analytics_sdk.h"
@@ -20,8 +21,6 @@
 #include "services/wall_clock.h"
 
 namespace tq {
-
-class Json;
 
 class ScriptedGameServices final : public GameServicesSdk {
   public:
@@ -130,7 +129,7 @@ struct ScriptedServices {
     // no command of these; otherwise error is empty or says what was wrong.
     bool run_command(const std::vector<std::string>& words, bool started, std::string& error);
     // The dump's "events", "leaderboards" and "notifications" fields.
-    void dump(Json& j);
+    void dump(JsonDoc& j);
 
     ScriptedClock clock;
     ScriptedGameServices games;
