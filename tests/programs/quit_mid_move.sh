@@ -25,7 +25,8 @@ RESTORE_SEED=424242
 MOVES=150
 
 [ -x "$BIN" ] || { echo "quit_mid_move: FAIL: no executable at $BIN" >&2; exit 1; }
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tq_quit_mid_move.XXXXXX") || exit 1
+# Beside the binary rather than in /tmp, which others tidy while a long run goes on.
+WORK=$(mktemp -d "$(dirname "$BIN")/quit_mid_move.XXXXXX") || exit 1
 KEEP=0
 trap '[ "$KEEP" = 1 ] || rm -rf "$WORK"' EXIT
 DATA=$WORK/data
