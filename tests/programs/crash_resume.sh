@@ -152,6 +152,11 @@ for ((ROUND = 1; ROUND <= ROUNDS; ROUND++)); do
 
     # The run to kill, at a random moment of its expected life.
     delay_ms=$(( (RANDOM * 32768 + RANDOM) % (FULL_MS + 1) ))
+    # Emptied first: a kill that lands before the shell has opened them for the
+    # game (a busy machine may not even run the child that soon) leaves them as
+    # they are, and the last round's output would pass for this round's.
+    : >"$WORK/killed.out"
+    : >"$WORK/killed.err"
     # Started directly, not through a function, so that $! is the game itself.
     "$BIN" --headless --script - --data-dir "$DATA" --seed "$SEED" \
         <"$SCRIPT" >"$WORK/killed.out" 2>"$WORK/killed.err" &
