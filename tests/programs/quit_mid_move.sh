@@ -107,6 +107,11 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     if ((ROUND % 5 == 0)); then sig=HUP code=129; else sig=TERM code=143; fi
 
     delay_ms=$(( (RANDOM * 32768 + RANDOM) % (FULL_MS + 1) ))
+    # Emptied first: a signal that lands before the shell has opened them for
+    # the game (a busy machine may not even run the child that soon) leaves
+    # them as they are, and the last round's output would pass for this round's.
+    : >"$WORK/run.out"
+    : >"$WORK/run.err"
     # Started directly, not through a function, so that $! is the game itself.
     "$BIN" --headless --script - --data-dir "$DATA" --seed "$SEED" \
         <"$SCRIPT" >"$WORK/run.out" 2>"$WORK/run.err" &
