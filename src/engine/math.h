@@ -29,15 +29,6 @@ inline int64_t saturating_add(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
-// A float cut toward zero to a 64-bit integer, stopping at the ends of its range; NaN
-// gives 0. (A plain conversion of a value out of range is undefined.)
-inline int64_t saturating_int64(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-    if (v < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return int64_t(v);
-}
-
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
