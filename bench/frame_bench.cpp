@@ -48,6 +48,7 @@ struct Window {
         engine.camera().screen_w = kW;
         engine.camera().screen_h = kH;
         tq::register_game_scenes(engine, driver.services().set());
+        line("store int tutorial 0");  // a player past the first game's tutorial
         driver.start();
         line("begin");  // from the menu into play, as a player would
         driver.settle();
