@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/finish_move.h"
@@ -167,7 +168,14 @@ int main(int argc, char** argv) {
     window.after_first_frame = [&audio] { audio.open_device_async(); };
     window.before_close = [&audio] { audio.wait_opened(); };
     window.stop_requested = stop;
+    // A signal wakes the window's loop through this thread, so an idle
+    // window sleeps without a timer.
+    std::thread signal_watch([] {
+        if (tq::app::wait_quit_signal()) tq::sdl::wake_window();
+    });
     const int status =
         tq::sdl::run_window(engine, window, [&engine] { engine.load_scene(tq::kGameScene); });
+    tq::app::release_quit_wait();
+    signal_watch.join();
     return finish(engine, status, true);
 }

@@ -1,5 +1,10 @@
 #include "app/quit_signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
@@ -8,15 +13,24 @@ namespace tq::app {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+// Written by the handler, read by wait_quit_signal(): a byte per signal.
+int g_pipe[2] = {-1, -1};
 
 extern "C" void note_signal(int sig) {
-    // Async-signal-safe: one store, nothing else.
+    // Async-signal-safe: a store and a write, errno kept for the code interrupted.
     g_signal = sig;
+    const int saved = errno;
+    if (g_pipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = write(g_pipe[1], &byte, 1);
+    }
+    errno = saved;
 }
 
 }  // namespace
 
 void install_quit_signals() {
+    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = note_signal;
     sigemptyset(&sa.sa_mask);
@@ -33,6 +47,20 @@ void install_quit_signals() {
 
 int quit_signal() {
     return int(g_signal);
+}
+
+bool wait_quit_signal() {
+    if (g_pipe[0] < 0) return false;
+    pollfd p{g_pipe[0], POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    return g_signal != 0;
+}
+
+void release_quit_wait() {
+    if (g_pipe[1] < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(g_pipe[1], &byte, 1);
 }
 
 }  // namespace tq::app

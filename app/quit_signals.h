@@ -9,5 +9,10 @@ namespace tq::app {
 void install_quit_signals();
 // The signal that asked the game to end, or 0.
 int quit_signal();
+// Blocks until a quit signal comes or release_quit_wait() is called; true
+// for a signal. For a thread that wakes a loop sleeping in a wait a signal
+// does not end, so the loop needs no timer to notice it.
+bool wait_quit_signal();
+void release_quit_wait();
 
 }  // namespace tq::app

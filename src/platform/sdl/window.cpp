@@ -68,6 +68,12 @@ std::optional<double> screenshot_time() {
 
 }  // namespace
 
+void wake_window() {
+    SDL_Event ev{};
+    ev.type = SDL_USEREVENT;
+    SDL_PushEvent(&ev);  // ignored when no window runs
+}
+
 RendererKind pick_renderer(RendererKind asked, const char* env) {
     if (asked != RendererKind::Default) return asked;
     if (env && std::strcmp(env, "accelerated") == 0) return RendererKind::Accelerated;
@@ -277,8 +283,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         }
         const Wait wait = clock.plan(wake, engine.target_frame_rate(), now);
 
-        const bool stoppable = bool(options.stop_requested);
-        if (stoppable && options.stop_requested()) break;
+        if (options.stop_requested && options.stop_requested()) break;
         SDL_Event ev;
         bool got = false;
         if (wait.kind == Wait::Input && !settled) {
@@ -287,11 +292,8 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             settled = true;
             give_back_free_memory();
         }
-        if (wait.kind == Wait::Input && stoppable) {
-            // A signal does not wake SDL's wait: look again every quarter second.
-            got = SDL_WaitEventTimeout(&ev, 250) == 1;
-            if (!got) continue;
-        } else if (wait.kind == Wait::Input)
+        // A stop request comes with wake_window(), so the wait needs no timer.
+        if (wait.kind == Wait::Input)
             got = SDL_WaitEvent(&ev) == 1;
         else if (wait.ms > 0)
             got = SDL_WaitEventTimeout(&ev, wait.ms) == 1;

@@ -28,11 +28,15 @@ struct WindowOptions {
     std::function<void()> after_first_frame;
     // Runs when the loop ends, before the window and SDL's video go away.
     std::function<void()> before_close;
-    // Asked between frames, and at least every quarter second while the
-    // board is still: true ends the loop as closing the window does (a
-    // signal noted by the app). SDL's own signal handlers stay off.
+    // Asked between frames and after each wake: true ends the loop as
+    // closing the window does (a signal noted by the app, which then calls
+    // wake_window() so a still board needs no timer). SDL's own signal
+    // handlers stay off.
     std::function<bool()> stop_requested;
 };
+
+// Wakes the window's loop from its wait for input; safe from any thread.
+void wake_window();
 
 // The renderer a Default choice resolves to, given $TUMBLEQUIN_RENDERER's value (or null).
 RendererKind pick_renderer(RendererKind asked, const char* env);
