@@ -1,37 +1,27 @@
 #include "board/notation.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "engine/number_text.h"
 
 namespace tq {
 
 std::string default_double_text(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, r.ptr);
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return shortest_text(v);
 }
 
 std::string default_float_text(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return "0";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string sci(buf, r.ptr);
+    const std::string sci = shortest_scientific_text(v);
     const size_t e_at = sci.find('e');
     const int exponent = std::stoi(sci.substr(e_at + 1));
-    if (exponent > -5 && exponent < 7) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-        return std::string(buf, r.ptr);
-    }
+    if (exponent > -5 && exponent < 7) return shortest_fixed_text(v);
     const int magnitude = exponent < 0 ? -exponent : exponent;
     std::string out = sci.substr(0, e_at) + (exponent < 0 ? "E-" : "E+");
     if (magnitude < 10) out += '0';
@@ -78,10 +68,7 @@ std::string format_whole(double value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // Halves round away from zero; every whole double then prints exactly.
     const double whole = std::round(value);
-    char buf[400];
-    const auto r =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(whole), std::chars_format::fixed, 0);
-    return grouped(std::string(buf, r.ptr), whole < 0);
+    return grouped(whole_digits(std::fabs(whole)), whole < 0);
 }
 
 }  // namespace tq

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/number_text.h"
+
 namespace tq::driver {
 
 LineRead read_line(std::istream& in, std::string& out, size_t max) {
@@ -29,9 +31,10 @@ std::vector<std::string> split_words(const std::string& s) {
 }
 
 bool parse_double(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+    double v = 0;
+    if (!parse_decimal(s, v) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 bool parse_int(const std::string& s, long long& out) {

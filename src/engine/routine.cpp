@@ -8,6 +8,14 @@
 
 namespace tq {
 
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
+    h.promise().wait = {RoutineWait::Frame, 0};
+}
+
+void WaitSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
+    h.promise().wait = {RoutineWait::Seconds, seconds};
+}
+
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 

@@ -16,11 +16,12 @@
 //   RoutineHandle h = engine.routines().start(scan(), *this);  // owned by a component
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <unordered_set>
 #include <vector>
+
+#include "engine/coroutine.h"
 
 namespace tq {
 
@@ -38,10 +39,10 @@ class Routine {
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept {
             failed = true;
@@ -52,7 +53,7 @@ class Routine {
     };
 
     Routine() = default;
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -66,22 +67,24 @@ class Routine {
     ~Routine() {
         if (handle_) handle_.destroy();
     }
-    std::coroutine_handle<promise_type> release() {
+    coro::coroutine_handle<promise_type> release() {
         auto h = handle_;
         handle_ = {};
         return h;
     }
 
   private:
-    std::coroutine_handle<promise_type> handle_;
+    coro::coroutine_handle<promise_type> handle_;
 };
+
+// The awaiters set what the routine waits for out of line, in routine.cpp:
+// clang 14 at -O2 crashes splitting a routine whose loop of one wait ends
+// straight in another wait when it can see both stores into the promise.
 
 // co_await next_frame(): resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        h.promise().wait = {RoutineWait::Frame, 0};
-    }
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 inline NextFrame next_frame() {
@@ -92,9 +95,7 @@ inline NextFrame next_frame() {
 struct WaitSeconds {
     explicit WaitSeconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        h.promise().wait = {RoutineWait::Seconds, seconds};
-    }
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
     double seconds;
 };
@@ -146,7 +147,7 @@ class Routines {
 
   private:
     struct Slot {
-        std::coroutine_handle<Routine::promise_type> handle;
+        coro::coroutine_handle<Routine::promise_type> handle;
         const void* owner = nullptr;
         uint32_t generation = 0;
         uint64_t wait_frame = 0;  // frame in which the wait began
@@ -160,7 +161,7 @@ class Routines {
     // Coroutines being resumed right now, innermost last. One stopped while it
     // runs (a routine stopping itself) is destroyed when it next suspends.
     struct Running {
-        std::coroutine_handle<Routine::promise_type> handle;
+        coro::coroutine_handle<Routine::promise_type> handle;
         bool stopped = false;
     };
 
