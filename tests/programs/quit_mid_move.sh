@@ -28,7 +28,10 @@ MOVES=150
 # Beside the binary rather than in /tmp, which others tidy while a long run goes on.
 WORK=$(mktemp -d "$(dirname "$BIN")/quit_mid_move.XXXXXX") || exit 1
 KEEP=0
-trap '[ "$KEEP" = 1 ] || rm -rf "$WORK"' EXIT
+# Only this shell tidies up: the child forked for a run still carries the trap
+# until it becomes the game, and a signal that lands before then ends the child
+# through it.
+trap '[ "$KEEP" = 1 ] || [ "$BASHPID" != "$$" ] || rm -rf "$WORK"' EXIT
 DATA=$WORK/data
 
 fail() {
