@@ -51,14 +51,14 @@ int finish(tq::Engine& engine, int status, bool window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First of all, so that no signal finds the default action once the store is open.
-    tq::app::install_quit_signals();
-    const auto stop = [] { return tq::app::quit_signal() != 0; };
-
     const tq::app::CommandLine command_line =
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
+    // Before the store opens, so that no signal finds the default action then.
+    // A headless run's reads of its script end at a signal rather than restart.
+    tq::app::install_quit_signals(!opt.headless);
+    const auto stop = [] { return tq::app::quit_signal() != 0; };
 
     const std::optional<std::filesystem::path> data_dir =
         opt.memory_store

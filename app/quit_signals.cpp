@@ -29,13 +29,14 @@ extern "C" void note_signal(int sig) {
 
 }  // namespace
 
-void install_quit_signals() {
+void install_quit_signals(bool restart) {
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = note_signal;
     sigemptyset(&sa.sa_mask);
-    // Restarted system calls: a signal in the middle of a store write does not fail it.
-    sa.sa_flags = SA_RESTART;
+    // Restarted system calls: a signal in the middle of a store write does not
+    // fail it. (SQLite retries its reads and writes on EINTR itself.)
+    sa.sa_flags = restart ? SA_RESTART : 0;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         // A signal ignored by whoever started us (nohup, a background job's
         // SIGINT) stays ignored.

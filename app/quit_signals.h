@@ -5,8 +5,11 @@
 
 namespace tq::app {
 
-// Installs the handlers; call once, before SDL starts.
-void install_quit_signals();
+// Installs the handlers; call once, before SDL starts. With `restart` the
+// calls a signal interrupts start over (the window's store writes); without
+// it a blocking read ends with EINTR, so a headless run waiting for its next
+// script line hears the signal at once.
+void install_quit_signals(bool restart = true);
 // The signal that asked the game to end, or 0.
 int quit_signal();
 // Blocks until a quit signal comes or release_quit_wait() is called; true

@@ -120,7 +120,10 @@ int ScriptDriver::run(std::istream& script) {
     int64_t n = 0;
     std::string line;
     for (;;) {
-        switch (driver::read_line(script, line)) {
+        const driver::LineRead got = driver::read_line(script, line);
+        // A stop that cut a read short leaves half a line: run none of it.
+        if (clock_.stopped()) return 0;
+        switch (got) {
             case driver::LineRead::end:
                 return 0;
             case driver::LineRead::failed:

@@ -20,7 +20,7 @@ BIN=${1:?usage: quit_mid_move.sh /path/to/tumblequin}
 WANT=${TQ_QUIT_MID_MOVE:-30}
 DICE=${TQ_QUIT_SEED:-$(( $(date +%s) % 100000 ))}
 RANDOM=$DICE
-MAX_ROUNDS=$((WANT * 10))
+MAX_ROUNDS=$((WANT * 25))
 RESTORE_SEED=424242
 MOVES=150
 
@@ -89,6 +89,39 @@ launch_dump() {
     [ -n "$(state_of "$LAUNCH")" ] || fail "a launch on $1 printed no dump with a board and score"
 }
 
+# A run that waits for its next script line with a move in flight hears the
+# signal at once, and the move it finishes is the one a settle would have.
+BOARD='board 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128'
+mkdir -p "$WORK/waiting" "$WORK/settled"
+mkfifo "$WORK/lines"
+"$BIN" --headless --script - --data-dir "$WORK/waiting" --seed 3 <"$WORK/lines" \
+    >"$WORK/waiting.out" 2>"$WORK/waiting.err" &
+pid=$!
+exec 3>"$WORK/lines"
+printf 'store int tutorial 0\nbegin\n%s\nsettle\ntap 0 0\ndump\n' "$BOARD" >&3
+for ((i = 0; i < 500; i++)); do
+    [ "$(grep -c '^{' "$WORK/waiting.out" 2>/dev/null)" = 1 ] && break
+    sleep 0.01
+done
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+exec 3>&-
+[ "$status" = 143 ] || fail "a run waiting for input exited with status $status on SIGTERM, not 143"
+grep -q 'finished the move in flight' "$WORK/waiting.err" ||
+    fail "a run waiting for input did not finish its move: $(head -3 "$WORK/waiting.err")"
+launch_dump "$WORK/waiting" waiting_relaunch
+got=$(state_of "$LAUNCH")
+printf 'store int tutorial 0\nbegin\n%s\nsettle\ntap 0 0\nsettle\n' "$BOARD" |
+    "$BIN" --headless --script - --data-dir "$WORK/settled" --seed 3 >/dev/null 2>&1 ||
+    fail "the settled run failed"
+launch_dump "$WORK/settled" settled_relaunch
+[ "$got" = "$(state_of "$LAUNCH")" ] || fail "SIGTERM while waiting for input: the relaunch found
+$got
+not the settled board
+$(state_of "$LAUNCH")"
+echo "quit_mid_move: a run waiting for its next line finished its move on SIGTERM"
+
 mkdir -p "$DATA"
 launch_dump "$DATA" first
 make_script >"$WORK/calibrate.txt"
@@ -109,7 +142,10 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     SEED=$((1 + RANDOM * 32768 + RANDOM))
     if ((ROUND % 5 == 0)); then sig=HUP code=129; else sig=TERM code=143; fi
 
-    delay_ms=$(( (RANDOM * 32768 + RANDOM) % (FULL_MS + 1) ))
+    # The signal comes once the run is some way into its script (however
+    # loaded the machine), then a random moment later.
+    target=$((1 + RANDOM % (MOVES - 5)))
+    delay_ms=$((RANDOM % (FULL_MS / MOVES + 2)))
     # Emptied first: a signal that lands before the shell has opened them for
     # the game (a busy machine may not even run the child that soon) leaves
     # them as they are, and the last round's output would pass for this round's.
@@ -119,6 +155,10 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     "$BIN" --headless --script - --data-dir "$DATA" --seed "$SEED" \
         <"$SCRIPT" >"$WORK/run.out" 2>"$WORK/run.err" &
     pid=$!
+    while kill -0 "$pid" 2>/dev/null &&
+        [ "$(grep -c '^{' "$WORK/run.out" 2>/dev/null)" -lt "$target" ]; do
+        sleep 0.002
+    done
     sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
     kill -"$sig" "$pid" 2>/dev/null
     wait "$pid"
@@ -160,8 +200,12 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     if ((finished == 0 && k >= 1)); then allowed+=("$(state_of "${replay[k - 1]}")"); fi
     ok=0
     for a in "${allowed[@]}"; do [ "$R" = "$a" ] && ok=1; done
-    if ((ok == 0)) && [ "$(saved_flag_of "${replay[last]}")" != 1 ]; then
-        # The move ended the game: a relaunch starts a fresh board.
+    ended=0
+    [ "$(saved_flag_of "${replay[last]}")" != 1 ] && ended=1
+    # At rest after a game over, on the way to a new game: nothing saved yet.
+    ((finished == 0 && k >= 1)) && [ "$(saved_flag_of "${replay[k - 1]}")" != 1 ] && ended=1
+    if ((ok == 0 && ended == 1)); then
+        # The game had ended: a relaunch starts a fresh board.
         launch_dump "$POST" fresh "store int saved_game 0
 "
         [ "$R" = "$(state_of "$LAUNCH")" ] && ok=1
