@@ -103,6 +103,13 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     auto* json = app.add_flag("--json", o.json, "with --report: print JSON for tools");
     json->needs(report);
     report->excludes(headless)->excludes(memory);
+    app.add_option("--ads", o.ads,
+                   "house adverts in the window: serve (default), fail (every load fails) or "
+                   "off (none; rewarded videos report no fill)")
+        ->type_name("MODE")
+        ->check(check("needs serve, fail or off", [](const std::string& v) {
+            return v == "serve" || v == "fail" || v == "off";
+        }));
     script->needs(headless);
     headless->needs(script);
     memory->excludes(data_dir);

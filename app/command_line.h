@@ -19,6 +19,7 @@ struct Options {
     // "events") and exit; --json prints it for tools.
     std::optional<std::string> report;
     bool json = false;
+    std::string ads = "serve";  // the window's house adverts: serve, fail or off
 };
 
 struct CommandLine {

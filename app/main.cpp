@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "platform/headless/recorded_audio.h"
+#include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
@@ -29,6 +30,7 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
+#include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
 #ifndef TQ_APP_ID
@@ -155,7 +157,13 @@ int main(int argc, char** argv) {
         }
         tq::LeaderboardScreen::instance->open(shown);
     };
+    // The house adverts: drawn by the game's own screen, served from a worker thread.
+    tq::HouseAdScreen house_ads(engine);
+    tq::local::LocalAdsOptions ads_options;
+    tq::local::parse_ads_mode(opt.ads, ads_options.mode);
+    tq::local::LocalAds ads(engine.main_queue(), house_ads, ads_options);
     tq::Services services;
+    services.ads = &ads;
     services.games = &games;
     services.notifications = &notifications;
     services.analytics = &analytics;

@@ -79,8 +79,4 @@ void Grid::ResetGrid() {
         gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
 }
 
-void Grid::remove_tile(Tile*) {
-    if (GameManager::instance) GameManager::instance->mallet_active = false;
-}
-
 }  // namespace tq

@@ -58,8 +58,22 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // Puts numbers on the board the way a loaded game does (values[column][row]).
     void set_numbers(const std::vector<std::vector<double>>& values);
 
-    // Hammer mode hands its tap here; the hammer arrives with the power-ups.
+    // Power-ups (src/powerups/): the sort-shuffle, clearing one number, the hammer.
+    void ShuffleGrid();
+    Routine ShuffleGrid_routine();
+    void remove_tiles(double number_value);
+    Routine remove_tiles_routine(double number_value);
+    void open_close_icon_tiles();
+    // Hammer mode hands its tap here.
     void remove_tile(Tile* tile);
+
+    // The watch-ad buttons (src/services/): each asks for a rewarded video whose
+    // reward grants its power-up.
+    void multiply_score_watch_ad();
+    void hammer_watch_ad();
+    void remove_tiles_watch_ad();
+    void continue_watch_ad();
+    void reset_rewards();
 
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
     const std::vector<Cell>& cells() const { return gridIndexes; }

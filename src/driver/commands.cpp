@@ -38,6 +38,12 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     }
     if (std::string error; services_.run_command(w, started_, error))
         return error.empty() || fail(n, error);
+    if (cmd == "focus") {
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained"))
+            return fail(n, "expected: focus lost|gained");
+        engine_.application_focus(w[1] == "gained");
+        return true;
+    }
     if (cmd == "start") {
         if (w.size() != 1) return fail(n, "start takes no arguments");
         start();

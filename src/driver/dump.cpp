@@ -1,4 +1,5 @@
 // The driver's state dump: one line of JSON, as the README lists it.
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "flow/rate.h"
 #include "flow/tutorial.h"
 #include "platform/headless/recorded_audio.h"
+#include "powerups/add_fill.h"
 
 namespace tq {
 
@@ -31,6 +33,15 @@ const char* state_name(GameManager::State s) {
             return "GameOver";
     }
     return "?";
+}
+
+// A float as its shortest decimal form reads: 0.5, not 0.5 widened to a double's digits.
+double float_as_written(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double out = 0;
+    std::from_chars(buf, r.ptr, out);
+    return out;
 }
 
 bool shown(const Object* o) {
@@ -115,6 +126,19 @@ std::string ScriptDriver::dump_json() {
                            ? colour_hex(t.spriteRenderer->sprite->color)
                            : "");
     });
+    per_cell("close_shown",
+             [](const Tile& t) { return JsonDoc(t.close_go && t.close_go->active_self()); });
+    j["mallet_active"] = gm.mallet_active;
+    JsonDoc add_fill = JsonDoc::object();
+    if (const AddFill* f = AddFill::instance) {
+        const Object* fill = f->filling;
+        add_fill["number"] = json_number(f->current_number);
+        add_fill["text"] = f->text && f->text->text ? f->text->text->value : "";
+        add_fill["colour"] = fill && fill->image ? colour_hex(fill->image->color) : "";
+        add_fill["fill"] =
+            json_number(float_as_written(fill && fill->image ? fill->image->fill_amount : 0));
+    }
+    j["add_fill"] = std::move(add_fill);
     j["counters"] = {{"tile", int64_t(g.total_count_tile)},
                      {"fake", int64_t(g.total_count_fake_tile)}};
     JsonDoc keys = JsonDoc::object();

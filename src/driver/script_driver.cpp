@@ -26,6 +26,7 @@ ScriptDriver::ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& o
       clock_(engine, audio),
       services_(engine),
       log_seen_(engine.log().lines().size()) {
+    clock_.before_frame = [this] { services_.ads.tick(); };
     // Nothing leaves the machine in a headless run: the address is kept for the dump.
     engine_.open_url = [this](const std::string& url) { urls_.push_back(url); };
 }

@@ -92,7 +92,7 @@ LocalDateTime ScriptedClock::now() const {
 // ---- the driver's side ----
 
 ScriptedServices::ScriptedServices(Engine& engine)
-    : clock(engine), games(engine.main_queue(), clock) {
+    : clock(engine), games(engine.main_queue(), clock), ads(engine) {
     games.on_show = [this] {
         if (LeaderboardScreen::instance) LeaderboardScreen::instance->open(games.boards());
     };
@@ -119,7 +119,7 @@ bool ScriptedServices::run_command(const std::vector<std::string>& w, bool start
             clock.fix(*t);
         return true;
     }
-    return false;
+    return ads.run_command(w, error);
 }
 
 void ScriptedServices::dump(JsonDoc& j) {
@@ -158,6 +158,8 @@ void ScriptedServices::dump(JsonDoc& j) {
     n["cancel_shown"] = int64_t(notifications.cancel_shown);
     n["cancel_pending"] = int64_t(notifications.cancel_pending);
     j["notifications"] = std::move(n);
+
+    ads.dump(j);
 }
 
 }  // namespace tq

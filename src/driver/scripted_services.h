@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/json_doc.h"
+#include "driver/scripted_ads.h"
 #include "engine/engine.h"
 #include "services/ads_sdk.h"
 #include "services/analytics_sdk.h"
@@ -123,18 +124,19 @@ struct ScriptedServices {
     explicit ScriptedServices(Engine& engine);
     ScriptedServices(const ScriptedServices&) = delete;
     ScriptedServices& operator=(const ScriptedServices&) = delete;
-    Services set() { return Services{nullptr, &games, &notifications, &analytics, &clock}; }
+    Services set() { return Services{&ads, &games, &notifications, &analytics, &clock}; }
 
-    // `sign-in ok|fail` and `clock YYYY-MM-DDTHH:MM:SS`. Returns false when the words are
-    // no command of these; otherwise error is empty or says what was wrong.
+    // `sign-in ok|fail`, `clock YYYY-MM-DDTHH:MM:SS` and the ads commands. Returns false
+    // when the words are no command of these; otherwise error is empty or says what was wrong.
     bool run_command(const std::vector<std::string>& words, bool started, std::string& error);
-    // The dump's "events", "leaderboards" and "notifications" fields.
+    // The dump's "events", "leaderboards", "notifications" and "ads" fields.
     void dump(JsonDoc& j);
 
     ScriptedClock clock;
     ScriptedGameServices games;
     ScriptedNotifications notifications;
     ScriptedAnalytics analytics;
+    ScriptedAds ads;
 };
 
 }  // namespace tq

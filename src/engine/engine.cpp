@@ -190,6 +190,7 @@ void Engine::frame(double dt) {
     routines_.set_clock(frame_, time_);
     changed_ = input_.any();
     if (input_.key(Key::F11)) fullscreen_ = !fullscreen_;  // 1
+    if (input_overlay && changed_) input_overlay(input_);
 
     if (queue_.drain()) changed_ = true;  // 2
     if (scene_) {                         // 3
@@ -208,6 +209,16 @@ void Engine::frame(double dt) {
         name.swap(pending_load_);
         do_load(name);
     }
+}
+
+void Engine::application_focus(bool focused) {
+    if (!scene_) return;
+    std::vector<Component*> live;
+    scene_->visit([&](Object& o) {
+        for (auto& c : o.components()) live.push_back(c.get());
+    });
+    for (Component* c : live)
+        if (!c->removed() && !c->object().destroyed()) c->on_application_focus(focused);
 }
 
 int Engine::age_bursts(float dt) {

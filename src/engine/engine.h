@@ -1,7 +1,8 @@
 // The engine: owns the scene and the per-frame machinery, and runs frames in
 // a fixed order:
-//   1. the backend fills the input snapshot (before frame() is called);
-//      F11 in it flips the full-screen request
+//   1. the backend fills the input snapshot (before frame() is called); an
+//      input overlay, when set, takes it first; F11 in it flips the
+//      full-screen request
 //   2. callbacks handed over from other threads run
 //   3. start steps of new components, then per-frame components
 //   4. routines whose wait is over resume
@@ -72,6 +73,13 @@ class Engine {
     // Seconds until the engine next needs a frame: 0 for the next vsync,
     // a positive wait for a timed routine, negative when it is idle until input.
     double next_wake() const;
+    // The window gained or lost the focus: every live component hears of it at
+    // once, in creation order. Called by the backend between frames.
+    void application_focus(bool focused);
+    // A platform overlay that covers the game (an SDK's full-screen advert) may
+    // take the frame's input before anything else sees it: when set, it runs
+    // first in every frame and may handle and clear the snapshot.
+    std::function<void(InputSnapshot&)> input_overlay;
 
     // --- services
     TweenEngine& tweens() { return tweens_; }

@@ -230,6 +230,8 @@ class Component {
     virtual void awake() {}
     virtual void start() {}
     virtual void update() {}
+    // The window gained (true) or lost (false) the input focus.
+    virtual void on_application_focus(bool /*focused*/) {}
 
     Object& object() const { return *object_; }
     Engine& engine() const;

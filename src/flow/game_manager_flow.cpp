@@ -105,6 +105,8 @@ void GameManager::close_winlost_panel() {
     panels::fade_closed(engine(), *winlost_panel, kResultsFade, resume);
 }
 
-void GameManager::sort_shuffle() {}
+void GameManager::sort_shuffle() {
+    if (Grid::instance) Grid::instance->ShuffleGrid();
+}
 
 }  // namespace tq

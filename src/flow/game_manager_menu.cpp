@@ -7,6 +7,7 @@
 #include "engine/button.h"
 #include "flow/panel_motion.h"
 #include "flow/scene_name.h"
+#include "services/ad_mob_manager.h"
 #include "services/analytics_events.h"
 
 namespace tq {
@@ -40,8 +41,10 @@ void GameManager::panel_off() {
     engine().mark_changed();
 }
 
-// The adverts side fills this in; until then no interstitial is shown.
-void GameManager::show_interstitial() {}
+// An interstitial if one is loaded; otherwise the next one is asked for.
+void GameManager::show_interstitial() {
+    if (AdMobManager::instance) AdMobManager::instance->ShowInterstitial();
+}
 
 // Play. With a saved game on offer (the continue button is up) it asks first.
 void GameManager::enter_game() {

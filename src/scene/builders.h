@@ -12,6 +12,7 @@ struct Services;
 class GameManager;
 class PlayGamesServices;
 class Grid;
+class AddFill;
 class Sounds;
 class ChangeTheme;
 class KeyboardPlay;
@@ -40,7 +41,7 @@ void build_effects(Scene& scene, Grid& grid);
 // The sound player: its voices and the game's clips.
 void build_sounds(Scene& scene);
 
-// The service managers (analytics, leaderboards, reminders), wired to the
+// The service managers (analytics, leaderboards, reminders, adverts), wired to the
 // platform services the scene is given. Built first, so every later
 // component finds them.
 // Returns the leaderboard manager, which the leaderboard button calls.
@@ -55,7 +56,7 @@ void build_backdrop(Scene& scene, GameManager& gm);
 
 // The results panel of a game over, with the fireworks of a new best: over
 // the backdrop, under the small dialogs. Hidden until a game ends.
-void build_results(Scene& scene, GameManager& gm);
+void build_results(Scene& scene, GameManager& gm, Grid& grid);
 
 // The small dialogs over everything but the leaderboard screen: are you
 // sure (continue or new game), exit, and the rating prompt.
@@ -71,6 +72,9 @@ void build_top_bar(Scene& scene, GameManager& gm, PlayGamesServices& leaderboard
 // The keyboard's board cursor and focus ring, drawn over the whole canvas,
 // handed to the keyboard player.
 void build_keyboard_rings(Scene& scene, KeyboardPlay& keys);
+// The power-up row below the board: the hammer button and the clear-one-number
+// bar (AddFill), pinned to the bottom edge above the banner strip.
+void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill);
 
 }  // namespace scene
 }  // namespace tq

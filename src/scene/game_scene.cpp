@@ -37,7 +37,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     auto helpers = kit::make_object("board_helpers");
     helpers->add<HintManager>();
     helpers->add<Previewer>();
-    helpers->add<AddFill>();
+    AddFill& add_fill = helpers->add<AddFill>();
     scene.add_root(std::move(helpers));
 
     // Canvas order is drawing order: the bar, the menu, the backdrop, the
@@ -46,9 +46,10 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     scene::build_top_bar(scene, gm, leaderboards);
     scene::build_menu(scene, gm, theme);
     scene::build_backdrop(scene, gm);
-    scene::build_results(scene, gm);
+    scene::build_results(scene, gm, grid);
     scene::build_dialogs(scene, gm);
     scene::build_celebration(scene, gm);
+    scene::build_powerups(scene, grid, add_fill);
     scene::build_leaderboard_screen(scene);
     // The menu is up at the start: the board takes no taps until play begins.
     gm.state = GameManager::State::Pause;

@@ -1,10 +1,10 @@
 // The results panel of a game over: a heading between two lines, the final
-// and the best score, and New game; the fireworks of a new best go off
-// behind its texts and over its top edge. It fades in and out by its canvas
-// group.
+// and the best score, Continue (after a rewarded video) and New game; the fireworks of a new best
+// go off behind its texts and over its top edge. It fades in and out by its canvas group.
 #include <iterator>
 
 #include "board/game_manager.h"
+#include "board/grid.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/look.h"
@@ -29,7 +29,7 @@ Object& line(Object& parent, const char* name, float y) {
 
 }  // namespace
 
-void build_results(Scene& scene, GameManager& gm) {
+void build_results(Scene& scene, GameManager& gm, Grid& grid) {
     Object& results =
         kit::dialog(kit::canvas(scene), {"results_panel", {0, -40}, kSize, palette::kDialog, 0.07f},
                     kit::Opens::ByAlpha);
@@ -64,15 +64,26 @@ void build_results(Scene& scene, GameManager& gm) {
         &kit::label(results, {"highscore_text", {0, -150}, "0", palette::kScore, 68, 800});
 
     GameManager* game = &gm;
+    Grid* board = &grid;
+    // Go on with this board after a rewarded video, or start afresh.
+    kit::button(results, {"results-continue",
+                          {-205, -380},
+                          {390, 170},
+                          palette::kButton,
+                          "play",
+                          [board] { board->continue_watch_ad(); },
+                          0.3f,
+                          "CONTINUE",
+                          50});
     kit::button(results, {"results-new-game",
-                          {0, -380},
-                          {600, 170},
+                          {205, -380},
+                          {390, 170},
                           palette::kGo,
                           "",
                           [game] { game->new_game(); },
                           0.3f,
                           "NEW GAME",
-                          64});
+                          50});
 }
 
 }  // namespace tq::scene

@@ -1,6 +1,7 @@
 // The service managers of the game scene and the platform services behind them.
 #include "scene/builders.h"
 #include "scene/kit.h"
+#include "services/ad_mob_manager.h"
 #include "services/analytics.h"
 #include "services/notifications.h"
 #include "services/play_games_services.h"
@@ -23,6 +24,11 @@ PlayGamesServices& build_services(Scene& scene, const Services& services) {
     n.service = services.notifications;
     n.clock = services.clock;
     scene.add_root(std::move(reminders));
+
+    // Kept across loads by the first manager; a later scene's copy removes itself.
+    auto ads = kit::make_object("ad_mob_manager");
+    ads->add<AdMobManager>().sdk = services.ads;
+    scene.add_root(std::move(ads));
     return pgs;
 }
 

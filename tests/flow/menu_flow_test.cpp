@@ -134,6 +134,7 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     events(h);
     h.run("press menu");
     EXPECT_EQ(events(h), std::vector<std::string>{"Clicked:Menu"});
+    h.run("ad-end close");  // the menu's interstitial
     EXPECT_EQ(h.game().state, State::Pause);
     EXPECT_TRUE(shown(h.game().menu_panel));
     EXPECT_TRUE(shown(h.game().cont_go)) << "the board was saved, so it may be resumed";
@@ -141,7 +142,7 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     h.settle();
     EXPECT_EQ(h.tile(0, 0).number_value, 2) << "a paused board took a tap";
     // Play now asks first; Continue resumes the same board.
-    h.run("press play\nwait 0.5\npress continue-game\nwait 0.6");
+    h.run("press play\nwait 0.5\npress continue-game\nad-end close\nwait 0.6");
     EXPECT_EQ(h.game().state, State::Playing);
     h.tap(0, 0);
     h.settle();
@@ -185,7 +186,7 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     h.set_board(kOnePair);
     h.run("begin\ntap 0 0\nsettle");
     ASSERT_GT(h.game().score, 0);
-    h.run("press menu\npress play\nwait 0.5");
+    h.run("press menu\nad-end close\npress play\nwait 0.5");  // past the menu's interstitial
     events(h);
     h.run("press new-game");
     std::vector<std::string> sent = events(h);

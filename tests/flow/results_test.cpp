@@ -59,6 +59,8 @@ void continue_into_game_over(GameHarness& h, int64_t score) {
     for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
     ASSERT_TRUE(shown(h.game().winlost_panel)) << "the results panel never opened";
     ASSERT_EQ(h.game().state, State::GameOver);
+    // The game over's interstitial covers the panel until the player closes it.
+    if (h.services().ads.showing()) h.run("ad-end close");
 }
 
 int lit(GameHarness& h) {

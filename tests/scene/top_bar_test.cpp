@@ -122,9 +122,9 @@ TEST_F(UiPress, AReleaseOnAControlNeverReachesTheBoard) {
         EXPECT_EQ(h.grid().total_count_fake_tile, 0);
         // The board's controller still heard each release: every release taps.
         EXPECT_EQ(taps(h.audio()), 3);
-        // The menu button paused the game; back in play the board still takes
-        // a tap on its own top row.
-        h.run("begin");
+        // The menu button paused the game; back in play (after the interstitial
+        // that continuing shows) the board still takes a tap on its own top row.
+        h.run("begin\nad-end close");
         h.tap(0, 0);
         ASSERT_TRUE(h.settle());
         EXPECT_GT(h.game().score, 0);
@@ -218,13 +218,17 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     std::getline(dumps, third);
     EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[70,155,130,130]},"
                          "{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]}]"),
+                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
+                         "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
+                         "{\"name\":\"clear-number\",\"rect\":[256,2215,753,84]}]"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
     EXPECT_NE(second.find("\"log\":[]"), std::string::npos) << second;
     EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]}]"),
+                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
+                         "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
+                         "{\"name\":\"clear-number\",\"rect\":[256,2215,753,84]}]"),
               std::string::npos)
         << third;
     EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;

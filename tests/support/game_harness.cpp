@@ -69,10 +69,25 @@ Board GameHarness::board() {
     return b;
 }
 
-std::vector<std::string> GameHarness::log_lines() const {
+// The advert manager's routine lines: loads that succeed, which every run has
+// a frame after the scene starts, and the interstitials the menu, the results
+// and the celebration show closing. Tests of the adverts read all_log_lines().
+static bool background_line(const std::string& line) {
+    return line == "HandleAdLoaded event received" ||
+           line == "HandleRewardedAdLoaded event received" ||
+           line == "HandleAdClosed event received";
+}
+
+std::vector<std::string> GameHarness::all_log_lines() const {
     const std::vector<std::string> all = log().lines();
     if (log_start_ >= all.size()) return {};
     return {all.begin() + std::ptrdiff_t(log_start_), all.end()};
+}
+
+std::vector<std::string> GameHarness::log_lines() const {
+    std::vector<std::string> lines = all_log_lines();
+    std::erase_if(lines, background_line);
+    return lines;
 }
 
 void GameHarness::check_log() {

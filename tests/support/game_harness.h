@@ -3,7 +3,8 @@
 // through the same input snapshot a player's finger fills.
 //
 // The harness watches the engine log: a line the test did not declare with
-// expect_log fails the test when the harness goes.
+// expect_log fails the test when the harness goes. The adverts' routine
+// lines (loaded, an interstitial closed) are the one exception.
 #pragma once
 
 #include <sstream>
@@ -77,8 +78,10 @@ class GameHarness {
     // Declares a log line the test expects: any line holding `fragment` is
     // allowed, and at least one must come before the harness goes.
     void expect_log(std::string fragment) { expected_log_.push_back({std::move(fragment), false}); }
-    // Log lines written since the harness was made.
+    // Log lines written since the harness was made, but for the adverts' routine
+    // lines; all_log_lines() keeps those too.
     std::vector<std::string> log_lines() const;
+    std::vector<std::string> all_log_lines() const;
 
   private:
     void check_log();

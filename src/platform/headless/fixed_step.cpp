@@ -7,6 +7,7 @@
 namespace tq {
 
 void FixedStep::step() {
+    if (before_frame) before_frame();
     // Sounds of the coming frame are stamped with its number and time.
     if (audio_) audio_->set_time(engine_.frame_count() + 1, engine_.time() + kDt);
     engine_.frame(kDt);

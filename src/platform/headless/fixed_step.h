@@ -36,6 +36,9 @@ class FixedStep {
     // not wait for a long wait to run out.
     void set_stop(std::function<bool()> stop) { stop_ = std::move(stop); }
     bool stopped() const { return stop_ && stop_(); }
+    // Runs before every frame, as the backend fills its input: the scripted
+    // services resolve what is due in the coming frame.
+    std::function<void()> before_frame;
 
   private:
     std::function<bool()> stop_;

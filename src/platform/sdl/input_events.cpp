@@ -53,6 +53,10 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
                 case SDL_WINDOWEVENT_HIDDEN:
                     req.hidden = true;
                     break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    req.focus.push_back(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    break;
                 default:
                     break;
             }

@@ -20,6 +20,7 @@ struct LoopRequests {
     bool moved = false;         // the window moved on the desktop
     bool device_reset = false;  // textures were lost with the render device
     bool hidden = false;        // minimised or hidden: nothing to draw into
+    std::vector<bool> focus;    // the input focus gained (true) or lost, in order
 };
 
 class InputTranslator {

@@ -306,6 +306,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             input.handle(ev, map, engine.input(), req);
         input.end_frame(engine.input());
         if (req.quit) break;
+        for (bool focused : req.focus) engine.application_focus(focused);
         if (req.resized) {
             layout();
             need_draw = true;

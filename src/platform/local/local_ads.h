@@ -1,0 +1,82 @@
+// The desktop's advertising SDK: the game's own house adverts, nothing from a
+// network. Loads finish after a short random latency on a worker thread, and
+// every event is raised on that thread, as a phone SDK raises its events off
+// the main thread; the game hands them over itself. What shows on screen goes
+// to the game's house-advert view, on the main thread.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/main_queue.h"
+#include "services/ads_sdk.h"
+#include "services/house_ad_view.h"
+
+namespace tq::local {
+
+struct LocalAdsOptions {
+    // serve: every load succeeds; fail: every load fails; off: no house adverts
+    // (no banner, and every interstitial and rewarded load reports "no fill").
+    enum class Mode { Serve, Fail, Off };
+    Mode mode = Mode::Serve;
+    double min_latency = 0.3;  // seconds a load takes, drawn uniformly
+    double max_latency = 1.2;
+    int reward_seconds = 5;  // the rewarded card's countdown
+    unsigned seed = std::random_device{}();
+};
+
+// The mode's name on the command line: "serve", "fail" or "off".
+bool parse_ads_mode(const std::string& name, LocalAdsOptions::Mode& mode);
+
+class LocalAds final : public AdsSdk {
+  public:
+    // The queue and the view must outlive this; the destructor stops the
+    // worker, so no event is raised afterwards.
+    LocalAds(MainQueue& main, HouseAdView& view, LocalAdsOptions options);
+    ~LocalAds() override;
+    LocalAds(const LocalAds&) = delete;
+    LocalAds& operator=(const LocalAds&) = delete;
+
+    void initialize(std::function<void(const AdInitStatus&)> done) override;
+    std::shared_ptr<BannerView> create_banner(const std::string& unit_id, BannerSize size,
+                                              AdPosition position) override;
+    std::shared_ptr<InterstitialAd> create_interstitial(const std::string& unit_id) override;
+    std::shared_ptr<RewardedAd> create_rewarded(const std::string& unit_id) override;
+
+    HouseAdView& screen() { return view_; }
+    const LocalAdsOptions& options() const { return options_; }
+
+    // Worker side, used by the ad objects. Runs job on the worker after `delay`
+    // seconds; jobs due at the same time run in the order posted.
+    void on_worker(double delay, std::function<void()> job);
+    // Main-thread side: runs job in the engine's next frame.
+    void on_main(std::function<void()> job);
+    double latency();
+    // Whether the next load succeeds, and the message when it does not.
+    bool load_succeeds(bool banner, std::string& message) const;
+    int next_serial() { return ++serial_; }
+
+  private:
+    void run_worker();
+
+    MainQueue& main_;
+    HouseAdView& view_;
+    LocalAdsOptions options_;
+    int serial_ = 0;  // main thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> jobs_;
+    std::mt19937 rng_;  // under mutex_
+    bool stopping_ = false;
+    std::thread worker_;  // last: starts once everything above is ready
+};
+
+}  // namespace tq::local

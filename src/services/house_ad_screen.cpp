@@ -1,0 +1,166 @@
+#include "services/house_ad_screen.h"
+
+#include <memory>
+
+#include "engine/button.h"
+#include "engine/ui_router.h"
+
+namespace tq {
+
+namespace {
+
+constexpr Color kStrip{0.98f, 0.80f, 0.30f, 1};
+constexpr Color kStripText{0.12f, 0.10f, 0.22f, 1};
+constexpr Color kDim{0, 0, 0, 0.72f};
+constexpr Color kCard{0.97f, 0.96f, 1.0f, 1};
+constexpr Color kCardTitle{0.40f, 0.22f, 0.85f, 1};
+constexpr Color kCardText{0.16f, 0.15f, 0.28f, 1};
+constexpr Color kCloseKey{0.25f, 0.23f, 0.40f, 1};
+constexpr Color kTag{0.55f, 0.55f, 0.62f, 1};
+
+// The strip's height on the reference canvas: a full-width banner for a
+// portrait phone, below the board.
+constexpr float kBannerHeight = 96;
+
+Object& add(Object& parent, const char* name) {
+    return parent.add_child(std::make_unique<Object>(name));
+}
+
+Object& text(Object& parent, const char* name, Vec2 at, float size, Color color, float max_width) {
+    Object& o = add(parent, name);
+    o.local_position = {at.x, at.y, 0};
+    o.text = Text{"", color, size, TextAlign::Center, max_width, true, SortLayer::Default, 0};
+    return o;
+}
+
+// A release this frame, as the board would read it: the first touch ending,
+// or the mouse button going up (not pressed and released in one frame).
+bool release_point(const InputSnapshot& in, Vec2& at) {
+    if (!in.touches.empty()) {
+        const Touch& t = in.touches.front();
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return false;
+        at = t.position;
+        return true;
+    }
+    if (in.mouse_released && !in.mouse_pressed) {
+        at = in.mouse_position;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HouseAdScreen::HouseAdScreen(Engine& engine) : engine_(engine) {}
+
+HouseAdScreen::~HouseAdScreen() {
+    engine_.input_overlay = nullptr;
+}
+
+std::string HouseAdScreen::banner_text(int serial) {
+    static const char* const lines[] = {
+        "TUMBLEQUIN  -  tap, merge, repeat",
+        "Stuck? The hammer smashes any tile",
+        "Clear the smallest number in one go",
+        "Out of moves? Watch and keep playing",
+    };
+    const int n = int(sizeof lines / sizeof lines[0]);
+    return lines[((serial - 1) % n + n) % n];
+}
+
+bool HouseAdScreen::ensure_built() {
+    if (root_) return true;
+    Scene* scene = engine_.scene();
+    if (!scene) return false;
+    Object& root = scene->add_root(std::make_unique<Object>("house_ads"));
+    engine_.keep_across_loads(root);
+    // A canvas of its own under the root, so the game's scene never builds into it.
+    Object& canvas = add(root, "house_ads_canvas");
+    canvas.canvas_root = true;
+
+    Object& bottom = add(canvas, "house_banner_group");
+    bottom.anchor = Anchor::Bottom;
+    Object& banner = add(bottom, "house_banner");
+    banner.local_position = {0, -UiCanvas::kHeight * 0.5f + kBannerHeight * 0.5f, 0};
+    banner.image = Image{kStrip, {UiCanvas::kWidth, kBannerHeight}, 0, 1, ""};
+    Object& tag = text(banner, "house_banner_tag", {-490, 18}, 18, kTag, 60);
+    tag.text->value = "AD";
+    banner_text_ = &text(banner, "house_banner_text", {20, 0}, 34, kStripText, 900);
+    banner.set_active(false);
+    banner_ = &banner;
+
+    Object& card = add(canvas, "house_card");
+    Object& dim = add(card, "house_card_backdrop");
+    dim.image = Image{kDim, {4000, 4000}, 0, 1, ""};
+    Object& sheet = add(card, "house_card_sheet");
+    sheet.image = Image{kCard, {860, 1100}, 0.06f, 1, ""};
+    Object& sheet_tag = text(sheet, "house_card_tag", {-370, 500}, 24, kTag, 80);
+    sheet_tag.text->value = "AD";
+    card_title_ = &text(sheet, "house_card_title", {0, 300}, 72, kCardTitle, 760);
+    card_body_ = &text(sheet, "house_card_body", {0, 120}, 38, kCardText, 760);
+    countdown_ = &text(sheet, "house_card_countdown", {0, -150}, 120, kCardTitle, 760);
+    Object& close = add(sheet, "ad-close_button");
+    close.local_position = {350, 470, 0};
+    close.image = Image{kCloseKey, {110, 110}, 0.3f, 1, "close"};
+    close_ = &close.add<Button>();
+    close_->name = "ad-close";
+    close_->on_click = [this] {
+        if (on_close_) on_close_();
+    };
+    card.set_active(false);
+    card_ = &card;
+    root_ = &root;
+    return true;
+}
+
+void HouseAdScreen::show_banner(int serial) {
+    if (!ensure_built()) return;
+    banner_serial_ = serial;
+    banner_text_->text->value = banner_text(serial);
+    banner_->set_active(true);
+    engine_.mark_changed();
+}
+
+void HouseAdScreen::open_card(Card card, int serial, std::function<void()> on_close) {
+    if (!ensure_built()) return;
+    on_close_ = std::move(on_close);
+    if (card == Card::Interstitial) {
+        card_title_->text->value = "TUMBLEQUIN";
+        card_body_->text->value = banner_text(serial);
+    } else {
+        card_title_->text->value = "POWER-UP";
+        card_body_->text->value = "Watch to the end to earn it";
+    }
+    countdown_->text->value = "";
+    card_->set_active(true);
+    card_open_ = true;
+    engine_.input_overlay = [this](InputSnapshot& in) { take_input(in); };
+    engine_.mark_changed();
+}
+
+void HouseAdScreen::set_countdown(const std::string& text) {
+    if (!card_open_) return;
+    countdown_->text->value = text;
+    engine_.mark_changed();
+}
+
+void HouseAdScreen::close_card() {
+    if (!card_open_) return;
+    card_->set_active(false);
+    card_open_ = false;
+    on_close_ = nullptr;
+    engine_.input_overlay = nullptr;
+    engine_.mark_changed();
+}
+
+void HouseAdScreen::take_input(InputSnapshot& in) {
+    // The card covers the game: nothing under it sees this frame's input.
+    Vec2 at;
+    const bool released = release_point(in, at);
+    in.clear();
+    if (!released || !engine_.scene()) return;
+    if (UiTarget* hit = ui_target_at(*engine_.scene(), engine_.camera(), at); hit == close_)
+        close_->on_release();
+}
+
+}  // namespace tq

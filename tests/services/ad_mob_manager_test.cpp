@@ -1,0 +1,257 @@
+// AdMobManager through the scripted SDK: retries after failed loads, the two
+// rewarded slots and their shared counter, the pending-reward flags and their
+// grants, the banner at every focus change, and one manager across new games.
+#include "services/ad_mob_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "services/house_ad_screen.h"
+#include "support/boards.h"
+#include "support/game_harness.h"
+
+namespace tq::test {
+namespace {
+
+AdMobManager& manager() {
+    return *AdMobManager::instance;
+}
+
+int lines_with(GameHarness& h, const std::string& text) {
+    const auto all = h.all_log_lines();
+    return int(std::count(all.begin(), all.end(), text));
+}
+
+// A rewarded video's lines, which a test that shows one expects.
+void expect_video_lines(GameHarness& h, bool paid = true) {
+    h.expect_log("HandleRewardedAdOpening event received");
+    h.expect_log("HandleRewardedAdClosed event received");
+    if (paid) h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
+}
+
+int requests(GameHarness& h, const char* kind) {
+    // The dump's counters, read back from its JSON.
+    h.run("dump");
+    const std::string out = h.output();
+    const std::string last = out.substr(out.rfind("\"ads\":"));
+    const std::string tag = std::string("\"") + kind + "\":";
+    return std::stoi(last.substr(last.find(tag) + tag.size()));
+}
+
+TEST(AdMobManager, InitialisesThenRequestsTheBannerBothRewardedSlotsAndAnInterstitial) {
+    GameHarness h;
+    h.start();
+    EXPECT_EQ(requests(h, "banner"), 0) << "nothing before initialisation completes";
+    h.frames(1);
+    EXPECT_EQ(requests(h, "banner"), 1);
+    EXPECT_EQ(requests(h, "interstitial"), 1);
+    EXPECT_EQ(requests(h, "rewarded"), 2);
+    EXPECT_FALSE(manager().rewardedAd->is_loaded()) << "loads finish a frame later";
+    h.frames(1);
+    EXPECT_TRUE(manager().rewardedAd->is_loaded());
+    EXPECT_TRUE(manager().rewardedAd_2->is_loaded());
+    EXPECT_TRUE(manager().interstitial->is_loaded());
+    EXPECT_EQ(lines_with(h, "HandleRewardedAdLoaded event received"), 2);
+    EXPECT_EQ(lines_with(h, "HandleAdLoaded event received"), 1);
+}
+
+TEST(AdMobManager, FourInterstitialFailuresGetThreeRetriesAndASuccessRearmsThem) {
+    GameHarness h;
+    h.expect_log("HandleFailedToReceiveAd event received with message: No fill");
+    h.run("ads fail interstitial 4");
+    h.start();
+    h.frames(10);
+    EXPECT_EQ(requests(h, "interstitial"), 4) << "the first request and three retries";
+    EXPECT_EQ(manager().inter_try_count, 3);
+    EXPECT_EQ(lines_with(h, "HandleFailedToReceiveAd event received with message: No fill"), 4);
+    // Nothing loaded: a show asks for a new one, which loads and resets the count.
+    manager().ShowInterstitial();
+    h.frames(2);
+    EXPECT_EQ(requests(h, "interstitial"), 5);
+    EXPECT_EQ(manager().inter_try_count, 0);
+    h.run("ads fail interstitial 1");
+    manager().RequestInterstitial();
+    h.frames(1);
+    EXPECT_EQ(requests(h, "interstitial"), 7) << "retried again";
+    EXPECT_EQ(manager().inter_try_count, 1);
+    h.frames(1);
+    EXPECT_EQ(manager().inter_try_count, 0) << "the retry loaded";
+}
+
+TEST(AdMobManager, BothRewardedSlotsShareOneRetryCounter) {
+    GameHarness h;
+    h.expect_log("HandleRewardedAdFailedToLoad event received with message: slot down");
+    h.run("ads manual");
+    h.start();
+    h.frames(1);
+    ASSERT_EQ(requests(h, "rewarded"), 2);
+    // Each failure replaces both slots' loads (a loading ad counts as not loaded).
+    h.run("ad-load rewarded fail slot down\nframes 1");
+    EXPECT_EQ(manager().rewarded_try_count, 1);
+    EXPECT_EQ(requests(h, "rewarded"), 4);
+    h.run("ad-load rewarded fail slot down\nframes 1");
+    EXPECT_EQ(manager().rewarded_try_count, 2);
+    // A success on any load, even one no slot holds any more, resets the shared count.
+    h.run("ad-load rewarded ok\nframes 1");
+    EXPECT_EQ(manager().rewarded_try_count, 0);
+    for (int i = 0; i < 3; ++i) h.run("ad-load rewarded fail slot down\nframes 1");
+    EXPECT_EQ(manager().rewarded_try_count, 3);
+    const int before = requests(h, "rewarded");
+    h.run("ad-load rewarded fail slot down\nframes 1");
+    EXPECT_EQ(manager().rewarded_try_count, 3);
+    EXPECT_EQ(requests(h, "rewarded"), before) << "no fourth retry";
+}
+
+TEST(AdMobManager, EveryFocusChangeRequestsABannerThatReplacesTheOneOnScreen) {
+    GameHarness h;
+    h.start();
+    h.frames(2);
+    ASSERT_EQ(requests(h, "banner"), 1);
+    h.run("focus lost");
+    EXPECT_EQ(requests(h, "banner"), 2);
+    h.run("focus gained\nfocus gained\nframes 1");
+    EXPECT_EQ(requests(h, "banner"), 4);
+    int strips = 0;
+    h.engine().scene()->visit([&](Object& o) { strips += o.name() == "house_banner" ? 1 : 0; });
+    EXPECT_EQ(strips, 1) << "replaced, not stacked";
+    const Object* text = h.engine().scene()->find("house_banner_text");
+    EXPECT_EQ(text->text->value, HouseAdScreen::banner_text(4));
+}
+
+TEST(AdMobManager, ANewGameFindsTheFirstManagerAliveAndItsOwnCopyGone) {
+    GameHarness h;
+    h.start();
+    h.frames(2);
+    AdMobManager* first = AdMobManager::instance;
+    const auto banner = first->bannerView;
+    h.reload();
+    h.frames(3);
+    EXPECT_EQ(AdMobManager::instance, first);
+    int managers = 0;
+    h.engine().scene()->visit(
+        [&](Object& o) { managers += int(o.get_all<AdMobManager>().size()); });
+    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(h.engine().scene()->find("ad_mob_manager"), &first->object());
+    EXPECT_EQ(first->bannerView, banner) << "the adverts are left alone";
+    EXPECT_EQ(requests(h, "banner"), 1) << "initialised once";
+    EXPECT_TRUE(first->rewardedAd->is_loaded());
+}
+
+TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueThatFollowsWins) {
+    GameHarness h;
+    expect_video_lines(h);
+    h.run("ads manual");
+    h.start();
+    h.frames(1);
+    h.run("press hammer");
+    EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
+    EXPECT_EQ(requests(h, "rewarded"), 4) << "both slots asked for again";
+    h.run("dump");
+    EXPECT_NE(h.output().find("\"shows\":{\"interstitial\":0,\"rewarded\":0},\"shown\":null"),
+              std::string::npos);
+    for (int i = 0; i < 4; ++i) h.run("ad-load rewarded ok");
+    // No move left: the results panel comes up with its continue button.
+    h.set_board(diagonal_board());
+    for (int i = 0; i < 300 && !h.game().winlost_panel->active_self(); ++i) h.frames(1);
+    ASSERT_EQ(h.game().state, GameManager::State::GameOver);
+    h.run("wait 0.5\npress results-continue");
+    EXPECT_EQ(h.store().get_int("hammer_reward", -1), 0);
+    EXPECT_EQ(h.store().get_int("continue_reward", 0), 1);
+    h.run("frames 1\nad-end reward\nframes 1");
+    EXPECT_EQ(h.store().get_int("continue_reward", -1), 0);
+    EXPECT_FALSE(h.game().mallet_active) << "the hammer is not armed";
+    h.seconds(0.4);
+    EXPECT_EQ(h.game().state, GameManager::State::Playing) << "the panel fades and play goes on";
+    EXPECT_FALSE(h.game().winlost_panel->active_self());
+    h.seconds(1);
+    const Board b = h.board();
+    for (int i = 1; i < kColumns * kRows; ++i)
+        EXPECT_LE(b.at((i - 1) % kColumns, (i - 1) / kColumns), b.at(i % kColumns, i / kColumns))
+            << "sorted from the top left";
+    EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 1);
+}
+
+TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468) {
+    GameHarness h;
+    expect_video_lines(h);
+    h.start();
+    h.frames(2);
+    h.game().add_score(1234);
+    h.grid().multiply_score_watch_ad();
+    EXPECT_EQ(h.store().get_int("2xScore", 0), 1);
+    h.frames(60);
+    EXPECT_EQ(h.game().score, 2468);
+    EXPECT_EQ(h.store().get_int("2xScore", -1), 0);
+}
+
+TEST(AdMobManager, ARewardWithNoFlagSetGrantsNothingButStillReportsAndRefills) {
+    GameHarness h;
+    expect_video_lines(h);
+    h.start();
+    h.frames(2);
+    manager().ShowRewardedAd();
+    h.services().analytics.take_events();
+    const int before = requests(h, "rewarded");
+    h.frames(60);
+    EXPECT_FALSE(h.game().mallet_active);
+    EXPECT_EQ(h.game().score, 0);
+    const auto events = h.services().analytics.take_events();
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         "ad:RewardReceived:RewardedVideo:appodeal:appodeal"),
+              1);
+    EXPECT_GT(requests(h, "rewarded"), before);
+    const auto log = h.all_log_lines();
+    const auto opening =
+        std::find(log.begin(), log.end(), "HandleRewardedAdOpening event received");
+    const auto rewarded =
+        std::find(log.begin(), log.end(), "HandleRewardedAdRewarded event received for 1 power-up");
+    const auto closed = std::find(log.begin(), log.end(), "HandleRewardedAdClosed event received");
+    EXPECT_TRUE(opening < rewarded && rewarded < closed && closed != log.end());
+}
+
+TEST(AdMobManager, ClosingARewardedCardEarlyPaysNothingAndKeepsTheFlag) {
+    GameHarness h;
+    expect_video_lines(h, false);
+    h.start();
+    h.frames(2);
+    h.run("press hammer\nframes 10\npress ad-close\nframes 1");
+    EXPECT_FALSE(h.game().mallet_active);
+    EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
+    EXPECT_EQ(lines_with(h, "HandleRewardedAdClosed event received"), 1);
+    EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 0);
+}
+
+TEST(AdMobManager, AFailedShowIsOnlyLogged) {
+    GameHarness h;
+    h.expect_log("HandleRewardedAdFailedToShow event received with message: codec");
+    h.expect_log("HandleRewardedAdOpening event received");
+    h.run("ads manual");
+    h.start();
+    h.run("frames 1\nad-load rewarded ok\nad-load rewarded ok\nframes 1");
+    h.run("press hammer\nframes 1\nad-end fail codec\nframes 1");
+    EXPECT_FALSE(h.game().mallet_active);
+    EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
+}
+
+TEST(AdMobManager, AnInterstitialShowsWhenLoadedAndIsReplacedWhenItCloses) {
+    GameHarness h;
+    h.start();
+    h.frames(2);
+    manager().ShowInterstitial();
+    h.run("dump");
+    EXPECT_NE(h.output().find("\"shown\":\"interstitial\""), std::string::npos);
+    h.tap(2, 2);  // the card covers the board: one frame, and nothing merges
+    EXPECT_EQ(h.game().score, 0);
+    EXPECT_TRUE(h.tile(2, 2).shown());
+    h.frames(58);
+    EXPECT_EQ(requests(h, "interstitial"), 1);
+    h.frames(1);
+    EXPECT_EQ(requests(h, "interstitial"), 2) << "closed after 1 s, and a new one asked for";
+    EXPECT_EQ(lines_with(h, "HandleAdClosed event received"), 1);
+}
+
+}  // namespace
+}  // namespace tq::test
