@@ -105,7 +105,9 @@ bool HouseAdScreen::ensure_built() {
     close_ = &close.add<Button>();
     close_->name = "ad-close";
     close_->on_click = [this] {
-        if (on_close_) on_close_();
+        // A copy: closing the card drops on_close_ while it runs.
+        const std::function<void()> close = on_close_;
+        if (close) close();
     };
     card.set_active(false);
     card_ = &card;
