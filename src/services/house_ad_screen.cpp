@@ -1,7 +1,10 @@
 #include "services/house_ad_screen.h"
 
+#include <cmath>
 #include <memory>
 
+#include "board/notation.h"
+#include "board/tile_colour.h"
 #include "engine/button.h"
 #include "engine/ui_router.h"
 
@@ -96,9 +99,20 @@ bool HouseAdScreen::ensure_built() {
     sheet.image = Image{kCard, {860, 1100}, 0.06f, 1, ""};
     Object& sheet_tag = text(sheet, "house_card_tag", {-370, 500}, 24, kTag, 80);
     sheet_tag.text->value = "AD";
-    card_title_ = &text(sheet, "house_card_title", {0, 300}, 72, kCardTitle, 760);
-    card_body_ = &text(sheet, "house_card_body", {0, 120}, 38, kCardText, 760);
-    countdown_ = &text(sheet, "house_card_countdown", {0, -150}, 120, kCardTitle, 760);
+    card_title_ = &text(sheet, "house_card_title", {0, 330}, 72, kCardTitle, 760);
+    card_body_ = &text(sheet, "house_card_body", {0, 190}, 38, kCardText, 760);
+    // The art: two equal tiles and what they merge into, in the game's colours.
+    const float xs[3] = {-260, -80, 230};
+    for (int i = 0; i < 3; ++i) {
+        Object& tile = add(sheet, "house_card_tile");
+        tile.local_position = {xs[i], -20, 0};
+        tile.image = Image{kCard, {160, 160}, 0.2f, 1, ""};
+        art_[i] = &text(tile, "house_card_tile_number", {0, 0}, 56, kStripText, 140);
+        art_tiles_[i] = &tile;
+    }
+    Object& arrow = text(sheet, "house_card_arrow", {75, -20}, 60, kCardText, 120);
+    arrow.text->value = "=";
+    countdown_ = &text(sheet, "house_card_countdown", {0, -320}, 120, kCardTitle, 760);
     Object& close = add(sheet, "ad-close_button");
     close.local_position = {350, 470, 0};
     close.image = Image{kCloseKey, {110, 110}, 0.3f, 1, "close"};
@@ -132,6 +146,14 @@ void HouseAdScreen::open_card(Card card, int serial, std::function<void()> on_cl
     } else {
         card_title_->text->value = "POWER-UP";
         card_body_->text->value = "Watch to the end to earn it";
+    }
+    // A different pair on every card: 2s, 4s, ... up to 64s.
+    const double pair = std::ldexp(1.0, 1 + ((serial - 1) % 6 + 6) % 6);
+    for (int i = 0; i < 3; ++i) {
+        const double n = i < 2 ? pair : pair * 2;
+        art_tiles_[i]->image->color = tile_colour(n);
+        art_[i]->text->value = ChangeNumber(n);
+        art_[i]->text->color = Color{1, 1, 1, 1};
     }
     countdown_->text->value = "";
     card_->set_active(true);

@@ -47,6 +47,8 @@ class HouseAdScreen final : public HouseAdView {
     Object* card_title_ = nullptr;
     Object* card_body_ = nullptr;
     Object* countdown_ = nullptr;
+    Object* art_tiles_[3] = {};
+    Object* art_[3] = {};
     Button* close_ = nullptr;
     bool card_open_ = false;
     int banner_serial_ = 0;

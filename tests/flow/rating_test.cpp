@@ -51,6 +51,8 @@ void game_over(GameHarness& h, int session, int rate) {
     for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
     ASSERT_TRUE(shown(h.game().winlost_panel)) << "no results";
     ASSERT_EQ(h.game().state, State::GameOver);
+    // The game over's interstitial covers the prompt until the player closes it.
+    if (h.services().ads.showing()) h.run("ad-end close");
 }
 
 TEST(Rating, YesStoresItOpensTheStorePageAndResumesTheFinishedGame) {
