@@ -30,6 +30,9 @@ std::unique_ptr<Object> tile_template() {
     close.local_position = {0.3f, 0.3f, 0};
     close.sprite =
         Sprite{palette::kClose, {0.22f, 0.22f}, 0.5f, Shape::Circle, SortLayer::TileBg, 2, false};
+    Object& cross = child(close, "close_cross");
+    cross.text = Text{"\u00d7", palette::kTileText,   0.14f, TextAlign::Center, 0.2f,
+                      true,     SortLayer::TileLabel, 3};
     close.set_active(false);
     t.tile_bg = &bg;
     t.spriteRenderer = &bg;

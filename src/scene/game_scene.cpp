@@ -44,12 +44,13 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     // results panel and the dialogs over it (the rating prompt comes up over
     // the results), the leaderboard screen over everything.
     scene::build_top_bar(scene, gm, leaderboards);
+    // Under the menu and the backdrop, which cover it while a panel is up.
+    scene::build_powerups(scene, grid, add_fill);
     scene::build_menu(scene, gm, theme);
     scene::build_backdrop(scene, gm);
     scene::build_results(scene, gm, grid);
     scene::build_dialogs(scene, gm);
     scene::build_celebration(scene, gm);
-    scene::build_powerups(scene, grid, add_fill);
     scene::build_leaderboard_screen(scene);
     // The menu is up at the start: the board takes no taps until play begins.
     gm.state = GameManager::State::Pause;

@@ -70,7 +70,7 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid) {
                           {-205, -380},
                           {390, 170},
                           palette::kButton,
-                          "play",
+                          "",
                           [board] { board->continue_watch_ad(); },
                           0.3f,
                           "CONTINUE",

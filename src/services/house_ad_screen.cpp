@@ -178,10 +178,16 @@ void HouseAdScreen::close_card() {
 }
 
 void HouseAdScreen::take_input(InputSnapshot& in) {
-    // The card covers the game: nothing under it sees this frame's input.
+    // The card covers the game: nothing under it sees this frame's input. The
+    // back key closes it, as the close control does.
     Vec2 at;
     const bool released = release_point(in, at);
+    const bool back = in.back_pressed;
     in.clear();
+    if (back) {
+        close_->on_release();
+        return;
+    }
     if (!released || !engine_.scene()) return;
     if (UiTarget* hit = ui_target_at(*engine_.scene(), engine_.camera(), at); hit == close_)
         close_->on_release();

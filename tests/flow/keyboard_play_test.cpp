@@ -277,6 +277,10 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     EXPECT_EQ(h.game().state, State::GameOver);
     EXPECT_FALSE(cursor(h)) << "the cursor goes with play";
 
+    // The game over's interstitial: on keys, Escape closes it.
+    if (h.services().ads.showing()) h.run("key escape");
+    EXPECT_FALSE(h.services().ads.showing());
+    EXPECT_FALSE(shown(h.game().exit_panel)) << "the card took the back key";
     h.run("wait 0.5");
     ASSERT_TRUE(tab_to(h, "results-new-game"));
     h.run("key return\nwait 0.6");

@@ -213,15 +213,24 @@ TEST(AdMobManager, ARewardWithNoFlagSetGrantsNothingButStillReportsAndRefills) {
 }
 
 TEST(AdMobManager, ClosingARewardedCardEarlyPaysNothingAndKeepsTheFlag) {
-    GameHarness h;
-    expect_video_lines(h, false);
-    h.start();
-    h.frames(2);
-    h.run("press hammer\nframes 10\npress ad-close\nframes 1");
-    EXPECT_FALSE(h.game().mallet_active);
-    EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
-    EXPECT_EQ(lines_with(h, "HandleRewardedAdClosed event received"), 1);
-    EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 0);
+    // The card's close control, or the back key, before the video ends.
+    for (const char* close : {"press ad-close", "key escape"}) {
+        SCOPED_TRACE(close);
+        GameHarness h;
+        expect_video_lines(h, false);
+        h.start();
+        h.frames(2);
+        h.run(std::string("press hammer\nframes 10\n") + close + "\nframes 1");
+        h.run("dump");
+        EXPECT_NE(h.output().find("\"shown\":null"), std::string::npos);
+        h.frames(60);
+        EXPECT_FALSE(h.game().mallet_active);
+        EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
+        EXPECT_EQ(lines_with(h, "HandleRewardedAdClosed event received"), 1);
+        EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 0);
+        EXPECT_FALSE(h.game().exit_panel && h.game().exit_panel->active_self())
+            << "the back key went to the card only";
+    }
 }
 
 TEST(AdMobManager, AFailedShowIsOnlyLogged) {

@@ -43,7 +43,7 @@ TEST(LocalAdsInPlay, LoadsAndPayoutsOnTheWorkerStayOutOfTheFrameLoopsWay) {
         services.ads = &ads;
         register_game_scenes(engine, services);
         driver.start();
-        GameManager::instance->state = GameManager::State::Playing;
+        ASSERT_TRUE(driver.run_line("begin", 1)) << err.str();
 
         // Frames at a real pace, so the worker runs beside them.
         auto play = [&](int frames) {
@@ -69,16 +69,18 @@ TEST(LocalAdsInPlay, LoadsAndPayoutsOnTheWorkerStayOutOfTheFrameLoopsWay) {
             ASSERT_TRUE(driver.press("hammer"));
             ASSERT_TRUE(until([&] { return GameManager::instance->mallet_active; }));
             ++rewards;
-            ASSERT_TRUE(screen.card_open());
+            ASSERT_TRUE(screen.card_open()) << "round " << round;
             ASSERT_TRUE(driver.press("ad-close"));
             driver.tap_cell(2, 3);  // the strike
             AdMobManager::instance->ShowInterstitial();
             if (screen.card_open()) {
                 ASSERT_TRUE(driver.press("ad-close"));
             }
-            if (round == 3) engine.load_scene(kGameScene);  // a new game mid-play
+            if (round == 3) {  // a new game mid-play, and back into play from its menu
+                engine.load_scene(kGameScene);
+                ASSERT_TRUE(driver.run_line("begin", 1)) << err.str();
+            }
             play(5);
-            GameManager::instance->state = GameManager::State::Playing;
         }
         EXPECT_EQ(rewards, 6);
         play(30);  // events still in flight arrive or stay in the queue
