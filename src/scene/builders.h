@@ -30,7 +30,7 @@ void build_board(Scene& scene, Grid& grid, GameManager& gm);
 Object& tile_face(Object& root, SortLayer face_layer, SortLayer label_layer, Object*& number_out);
 
 // The celebration panel of a new highest number, hidden until it opens.
-void build_celebration(Scene& scene, GameManager& gm);
+void build_celebration(Scene& scene, GameManager& gm, Grid& grid);
 
 // The tutorial overlay's template, copied when the tutorial starts.
 void build_tutorial(Grid& grid);

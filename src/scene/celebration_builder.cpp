@@ -1,6 +1,7 @@
-// The celebration panel: a large copy of the new highest number's tile and
-// the close control. It grows open from nothing and shrinks back.
+// The celebration panel: a large copy of the new highest number's tile, the
+// doubling video and the close control. It grows open from nothing and shrinks back.
 #include "board/game_manager.h"
+#include "board/grid.h"
 #include "effects/fake_tile.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -8,7 +9,7 @@
 
 namespace tq::scene {
 
-void build_celebration(Scene& scene, GameManager& gm) {
+void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     Object& panel =
         kit::panel(kit::canvas(scene),
                    {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f});
@@ -28,7 +29,15 @@ void build_celebration(Scene& scene, GameManager& gm) {
     tile.text_ui = &number;
 
     GameManager* game = &gm;
-    kit::button(panel, {"celebration-close", {0, -330}, {340, 110}, palette::kGo, "", [game] {
+    Grid* board = &grid;
+    // Double the score after a rewarded video, or carry on.
+    kit::button(panel,
+                {"celebration-double", {-190, -330}, {340, 110}, palette::kButton, "", [board] {
+                     board->multiply_score_watch_ad();
+                 }});
+    kit::label(*panel.find_child("celebration-double_button"),
+               {"celebration_double_label", {0, 0}, "2X SCORE", palette::kScore, 40});
+    kit::button(panel, {"celebration-close", {190, -330}, {340, 110}, palette::kGo, "", [game] {
                             game->close_high_number_panel();
                         }});
     kit::label(*panel.find_child("celebration-close_button"),

@@ -31,9 +31,10 @@ TEST(CelebrationDump, ShowsTheCelebratedNumberWhileThePanelIsUp) {
     b.at(5, 7) = 8;  // a move left after the merge
     GameHarness h(2);
     h.start();
-    ASSERT_EQ(h.run_script(board_line(b.text()) +
-                           "\ndump\ntap 1 0\nwait 1\ndump\npress celebration-close\nwait 0.6\n"
-                           "dump\n"),
+    ASSERT_EQ(h.run_script(
+                  board_line(b.text()) +
+                  "\ndump\ntap 1 0\nwait 1\ndump\nad-end close\npress celebration-close\nwait 0.6\n"
+                  "dump\n"),
               0)
         << h.errors();
     const std::vector<std::string> dumps = lines_of(h.output());

@@ -89,7 +89,8 @@ bool play(uint64_t seed, Figures& f) {
         // A new highest number above 1000 pauses the game behind its
         // celebration; the player closes it before the next tap.
         if (h.game().max_value > highest && h.game().max_value > 1000 &&
-            (!run("wait 1") || !run("press celebration-close") || !run("wait 0.6")))
+            (!run("wait 1") || (h.services().ads.showing() && !run("ad-end close")) ||
+             !run("press celebration-close") || !run("wait 0.6")))
             return false;
         highest = h.game().max_value;
         const Board before = h.board();

@@ -14,6 +14,12 @@
 namespace tq::test::scenario {
 namespace {
 
+// The interstitial the celebration shows as it opens covers the panel until
+// the player closes it.
+void close_interstitial(GameHarness& h) {
+    if (h.services().ads.showing()) h.run("ad-end close");
+}
+
 using State = GameManager::State;
 
 bool shown(const Object* o) {
@@ -102,6 +108,7 @@ TEST(ScenarioCelebration, AMergeThroughTwoNewHighestNumbersOpensThePanelTwice) {
     EXPECT_EQ(copy_number(h), 2048);
     EXPECT_EQ(h.store().get_float("max_value", 0), 2048.0f);
 
+    close_interstitial(h);
     h.run("press celebration-close");
     h.seconds(0.6);
     EXPECT_FALSE(panel_up(h));
@@ -219,6 +226,7 @@ TEST(ScenarioCelebration, ClosingGivesPlayBackWhenThePanelHasShrunk) {
     h.seconds(1.5);
     ASSERT_TRUE(panel_up(h));
 
+    close_interstitial(h);
     h.run("press celebration-close");
     EXPECT_EQ(h.game().state, State::Pause);
     h.seconds(0.4);
@@ -294,6 +302,7 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0) << "the results have run";
         EXPECT_TRUE(shown(h.game().winlost_panel)) << "the results open under the celebration";
 
+        close_interstitial(h);
         h.run("press celebration-close");
         h.seconds(0.45);
         EXPECT_EQ(h.game().state, State::GameOver);

@@ -174,17 +174,30 @@ TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueTha
     EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 1);
 }
 
-TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468) {
+TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468AndClosesTheCelebration) {
     GameHarness h;
     expect_video_lines(h);
-    h.start();
+    Board b = diagonal_board();
+    b.at(0, 0) = 512;
+    b.at(1, 0) = 512;  // merged into a new highest number: the celebration
+    b.at(4, 7) = 8;
+    b.at(5, 7) = 8;  // and a move left after it
+    h.set_board(b);
     h.frames(2);
-    h.game().add_score(1234);
-    h.grid().multiply_score_watch_ad();
+    h.game().add_score(1230);
+    h.tap(1, 0);
+    ASSERT_EQ(h.game().score, 1234);
+    h.seconds(1.5);
+    ASSERT_TRUE(h.game().new_highest_score_panel->active_self());
+    if (h.services().ads.showing()) h.run("ad-end close");  // its interstitial
+    h.run("press celebration-double");
     EXPECT_EQ(h.store().get_int("2xScore", 0), 1);
     h.frames(60);
     EXPECT_EQ(h.game().score, 2468);
     EXPECT_EQ(h.store().get_int("2xScore", -1), 0);
+    h.seconds(0.6);
+    EXPECT_FALSE(h.game().new_highest_score_panel->active_self()) << "the panel closed";
+    EXPECT_EQ(h.game().state, GameManager::State::Playing);
 }
 
 TEST(AdMobManager, ARewardWithNoFlagSetGrantsNothingButStillReportsAndRefills) {
