@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/json_line.h"
 #include "driver/parse.h"
 #include "services/ad_mob_manager.h"
 
