@@ -58,7 +58,10 @@ TEST(LocalAdsInPlay, LoadsAndPayoutsOnTheWorkerStayOutOfTheFrameLoopsWay) {
         };
         int rewards = 0;
         for (int round = 0; round < 6; ++round) {
-            ASSERT_TRUE(until([] {
+            // Whatever card is up (continuing a saved game shows an interstitial) is
+            // closed, as a player would, while the adverts load.
+            ASSERT_TRUE(until([&] {
+                if (screen.card_open()) driver.press("ad-close");
                 const AdMobManager* m = AdMobManager::instance;
                 return m && m->rewardedAd && m->rewardedAd->is_loaded() && m->interstitial &&
                        m->interstitial->is_loaded();
