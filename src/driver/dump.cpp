@@ -1,5 +1,4 @@
 // The driver's state dump: one line of JSON, as the README lists it.
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "driver/script_driver.h"
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
+#include "engine/number_text.h"
 #include "engine/ui_router.h"
 #include "flow/change_theme.h"
 #include "flow/rate.h"
@@ -37,10 +37,8 @@ const char* state_name(GameManager::State s) {
 
 // A float as its shortest decimal form reads: 0.5, not 0.5 widened to a double's digits.
 double float_as_written(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
     double out = 0;
-    std::from_chars(buf, r.ptr, out);
+    parse_decimal(shortest_text(v), out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "driver/scripted_ads.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "driver/json_line.h"
 #include "driver/parse.h"
@@ -80,8 +81,14 @@ class Rewarded final : public RewardedAd {
 
 }  // namespace
 
-ScriptedAds::ScriptedAds(Engine& engine)
-    : engine_(engine), screen_(engine), worker_([this] { run_worker(); }) {}
+ScriptedAds::ScriptedAds(Engine& engine) : engine_(engine), screen_(engine) {
+    // A build with no threads (the web's) raises the events on this thread;
+    // they still reach the game through the hand-over queue.
+    try {
+        worker_ = std::thread([this] { run_worker(); });
+    } catch (const std::system_error&) {
+    }
+}
 
 ScriptedAds::~ScriptedAds() {
     {
@@ -89,7 +96,7 @@ ScriptedAds::~ScriptedAds() {
         stopping_ = true;
     }
     cv_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void ScriptedAds::initialize(std::function<void(const AdInitStatus&)> done) {
@@ -323,6 +330,10 @@ void ScriptedAds::dump(JsonDoc& j) const {
 
 void ScriptedAds::raise(std::vector<std::function<void()>> events) {
     if (events.empty()) return;
+    if (!worker_.joinable()) {
+        for (auto& raise_one : events) raise_one();
+        return;
+    }
     std::unique_lock lock(mutex_);
     batch_ = std::move(events);
     pending_ = true;

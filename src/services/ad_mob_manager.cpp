@@ -1,10 +1,9 @@
 #include "services/ad_mob_manager.h"
 
-#include <charconv>
-
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "engine/engine.h"
+#include "engine/number_text.h"
 #include "powerups/add_fill.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
@@ -27,9 +26,7 @@ void hand_over(MainQueue* queue, const Self& self, Fn fn) {
 
 // A reward's amount as the default number format writes it: 1, 2.5, 10.
 std::string amount_text(double amount) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, amount);
-    return std::string(buf, r.ptr);
+    return shortest_text(amount);
 }
 
 // A pending-reward flag: reads it, and clears it when it was set.
