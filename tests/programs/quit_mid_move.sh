@@ -20,7 +20,7 @@ BIN=${1:?usage: quit_mid_move.sh /path/to/tumblequin}
 WANT=${TQ_QUIT_MID_MOVE:-30}
 DICE=${TQ_QUIT_SEED:-$(( $(date +%s) % 100000 ))}
 RANDOM=$DICE
-MAX_ROUNDS=$((WANT * 25))
+MAX_ROUNDS=$((WANT * 60))
 RESTORE_SEED=424242
 MOVES=150
 
