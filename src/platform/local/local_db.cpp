@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/file_aside.h"
 #include "engine/log.h"
 
 namespace tq::local {
@@ -59,25 +60,6 @@ std::string check(sqlite3* db, const std::vector<TableLayout>& layout, int& rc) 
         if (prc != SQLITE_OK) return std::string("unrecognised layout: ") + sqlite3_errmsg(db);
     }
     return {};
-}
-
-// Renames the file and its journal companions out of the way; the new name, or empty.
-std::string move_aside(const std::string& file, std::error_code& error) {
-    namespace fs = std::filesystem;
-    const std::string base = file + ".damaged-" + std::to_string(std::time(nullptr));
-    std::string aside = base;
-    for (int n = 1; fs::exists(fs::symlink_status(aside)) && n < 1000; ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, error);
-    if (error) return {};
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::string from = file + suffix;
-        if (!fs::exists(fs::symlink_status(from))) continue;
-        fs::rename(from, aside + suffix, error);
-        if (error && !fs::remove(from, error)) return {};
-        error.clear();
-    }
-    return aside;
 }
 
 struct Attempt {
@@ -210,7 +192,7 @@ std::unique_ptr<LocalDb> LocalDb::open(const std::filesystem::path& file, std::s
         Attempt first = try_open(path, schema, layout);
         if (first.db) return std::unique_ptr<LocalDb>(new LocalDb(first.db, path, name, false));
         if (!first.damaged) return in_memory("cannot write " + path + " (" + first.error + ")");
-        const std::string aside = move_aside(path, error);
+        const std::string aside = move_file_aside(path, error);
         if (aside.empty())
             return in_memory(path + " is damaged (" + first.error +
                              ") and could not be moved aside (" + error.message() + ")");

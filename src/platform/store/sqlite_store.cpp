@@ -13,6 +13,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/file_aside.h"
 #include "engine/log.h"
 #include "engine/text.h"
 
@@ -225,26 +226,6 @@ bool copy_readable(const std::string& file, MemoryStore& store, std::string& err
         if (rc == SQLITE_DONE) return true;
     }
     return false;
-}
-
-// Renames a file and its journal companions out of the way; returns the new name, or
-// empty with error set. A stale -wal must never meet the fresh database.
-std::string move_aside(const std::string& file, std::error_code& error) {
-    namespace fs = std::filesystem;
-    const std::string base = file + ".damaged-" + std::to_string(std::time(nullptr));
-    std::string aside = base;
-    for (int n = 1; fs::exists(fs::symlink_status(aside)) && n < 1000; ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, error);
-    if (error) return {};
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::string from = file + suffix;
-        if (!fs::exists(fs::symlink_status(from))) continue;
-        fs::rename(from, aside + suffix, error);
-        if (error && !fs::remove(from, error)) return {};
-        error.clear();
-    }
-    return aside;
 }
 
 }  // namespace
@@ -521,7 +502,7 @@ std::unique_ptr<SettingsStore> open_settings_store(
             return memory_fallback("cannot write " + file + " (" + first.error + ")");
         }
 
-        const std::string aside = move_aside(file, error);
+        const std::string aside = move_file_aside(file, error);
         if (aside.empty())
             return memory_fallback(file + " is damaged (" + first.error +
                                    ") and could not be moved aside (" + error.message() + ")");
