@@ -38,6 +38,8 @@ cases=(
     "$asking|press continue-game|wait 0.6|\"state\":\"Playing\""
     "$asking|press new-game|wait 1|\"Start:NewGame\""
     "$exiting|press stay|wait 0.6|\"exit\":false"
+    # Covered by the exit panel's backdrop: the press lands on it, as a finger's would.
+    "$exiting|press menu|wait 1|\"menu\":false"
     "$over|press results-new-game|wait 2|\"results\":false"
     "$rating|press rate-yes|wait 1|\"state\":\"Playing\""
     "$rating|press rate-later|wait 1|\"rating\":false"
