@@ -8,6 +8,7 @@
 
 #include "engine/file_aside.h"
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace tq::local {
 
@@ -173,7 +174,7 @@ std::unique_ptr<LocalDb> LocalDb::open(const std::filesystem::path& file, std::s
     const std::string name(what);
     const std::string path = file.string();
     auto in_memory = [&](const std::string& why) -> std::unique_ptr<LocalDb> {
-        log().line(name + ": " + why + "; kept in memory for this session");
+        log().line(escape_controls(name + ": " + why + "; kept in memory for this session"));
         Attempt m = try_open(":memory:", schema, layout);
         if (!m.db) return nullptr;
         return std::unique_ptr<LocalDb>(new LocalDb(m.db, path, name, true));
@@ -200,8 +201,8 @@ std::unique_ptr<LocalDb> LocalDb::open(const std::filesystem::path& file, std::s
         if (!fresh.db)
             return in_memory(path + " was damaged (" + first.error + "), moved to " + aside +
                              ", but a fresh one could not be made (" + fresh.error + ")");
-        log().line(name + ": " + path + " was damaged (" + first.error + "); moved it to " + aside +
-                   " and started afresh");
+        log().line(escape_controls(name + ": " + path + " was damaged (" + first.error +
+                                   "); moved it to " + aside + " and started afresh"));
         return std::unique_ptr<LocalDb>(new LocalDb(fresh.db, path, name, false));
     } catch (const std::exception& e) {
         return in_memory(std::string("cannot open ") + path + " (" + e.what() + ")");
@@ -258,8 +259,8 @@ void LocalDb::rollback() {
 void LocalDb::failed(std::string_view doing) {
     if (trouble_logged_) return;
     trouble_logged_ = true;
-    log().line(what_ + ": " + std::string(doing) + " " + path_ + " failed (" + sqlite3_errmsg(db_) +
-               ")");
+    log().line(escape_controls(what_ + ": " + std::string(doing) + " " + path_ + " failed (" +
+                               sqlite3_errmsg(db_) + ")"));
 }
 
 }  // namespace tq::local

@@ -315,6 +315,21 @@ TEST_F(LocalServices, ADamagedFileIsMovedAsideWithOneLogLineAndTheServiceWorks) 
         }
 }
 
+TEST_F(LocalServices, ADamagedFileInADirectoryWithControlBytesInItsNameLogsOneLine) {
+    // The log line names the path; a newline in it must not start a second line.
+    const fs::path odd = dir_ / "two\nlines\tand a tab";
+    fs::create_directories(odd);
+    std::ofstream(odd / LocalAnalytics::kFileName, std::ios::binary) << std::string(3000, 'z');
+    LocalAnalytics a(odd);
+    a.design_event("Start:Play");
+    EXPECT_FALSE(a.events().empty());
+    const auto lines = new_log();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find_first_of("\n\t"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("two\\nlines\\tand a tab"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("was damaged"), std::string::npos) << lines[0];
+}
+
 TEST_F(LocalServices, AFileOfAnotherLayoutIsMovedAsideToo) {
     // A sound database whose events table is not ours.
     LocalDb::open(dir_ / LocalAnalytics::kFileName, "someone else",
