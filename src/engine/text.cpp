@@ -34,7 +34,12 @@ std::string escape_controls(std::string_view text) {
 
 std::string quoted(std::string_view token, size_t max) {
     const bool cut = token.size() > max;
-    return "\"" + escape_controls(token.substr(0, max)) + (cut ? "\"..." : "\"");
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about the inlined
+    // copy of a literal put in front of a temporary string.
+    std::string out = "\"";
+    out += escape_controls(token.substr(0, max));
+    out += cut ? "\"..." : "\"";
+    return out;
 }
 
 }  // namespace tq
