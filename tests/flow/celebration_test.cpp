@@ -22,10 +22,6 @@ void close_interstitial(GameHarness& h) {
 
 using State = GameManager::State;
 
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
-}
-
 bool panel_up(GameHarness& h) {
     return shown(h.game().new_highest_score_panel);
 }

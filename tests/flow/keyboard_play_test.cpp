@@ -14,6 +14,7 @@
 #include "engine/button.h"
 #include "engine/ui_router.h"
 #include "support/game_harness.h"
+#include "support/observers.h"
 
 namespace tq::test {
 namespace {
@@ -74,10 +75,6 @@ void cursor_to(GameHarness& h, int column, int row) {
         h.run(c < column ? "key right" : c > column ? "key left" : r < row ? "key down" : "key up");
     }
     ASSERT_EQ(cursor(h), std::make_pair(column, row));
-}
-
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
 }
 
 TEST(KeyboardPlay, ArrowsShowTheCursorThenMoveItAndStopAtTheEdges) {

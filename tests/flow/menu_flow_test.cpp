@@ -9,6 +9,7 @@
 #include "board/game_manager.h"
 #include "engine/button.h"
 #include "engine/ui_router.h"
+#include "support/boards.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -27,21 +28,6 @@ constexpr const char* kOnePair =
     "16 2 4 16 2 4\n"
     "2 4 16 2 4 16\n"
     "4 16 2 4 16 2\n";
-
-// No two equal neighbours anywhere: the move scan ends the game.
-constexpr const char* kNoMoves =
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n";
-
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
-}
 
 std::vector<std::string> events(GameHarness& h) {
     return h.services().analytics.take_events();

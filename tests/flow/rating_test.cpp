@@ -9,26 +9,14 @@
 #include "board/game_manager.h"
 #include "flow/rate.h"
 #include "services/build_config.h"
+#include "support/boards.h"
 #include "support/game_harness.h"
+#include "support/observers.h"
 
 namespace tq::test {
 namespace {
 
 using State = GameManager::State;
-
-constexpr const char* kNoMoves =
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n";
-
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
-}
 
 const Object* rating(GameHarness&) {
     return Rate::instance ? Rate::instance->rate_panel : nullptr;

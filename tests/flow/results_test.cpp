@@ -14,6 +14,7 @@
 #include "engine/button.h"
 #include "flow/rate.h"
 #include "services/build_config.h"
+#include "support/boards.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -23,22 +24,7 @@ namespace {
 using State = GameManager::State;
 using Report = ScriptedGameServices::Report;
 
-// No two equal neighbours anywhere: the move scan ends the game.
-constexpr const char* kNoMoves =
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n"
-    "2 4 2 4 2 4\n"
-    "4 2 4 2 4 2\n";
-
 constexpr Color kGreen{84 / 255.0f, 195 / 255.0f, 92 / 255.0f, 1};
-
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
-}
 
 std::string text_of(const Object* o) {
     return o && o->text ? o->text->value : "<no text>";

@@ -53,10 +53,6 @@ std::string tut_text() {
     return t && t->text ? t->text->value : "<no text>";
 }
 
-bool shown(const Object* o) {
-    return o && o->active_in_hierarchy();
-}
-
 // Lays out the board behind the menu, then presses Play on a fresh install:
 // the tutorial places its step on that board.
 void start_on(GameHarness& h, const std::string& board) {

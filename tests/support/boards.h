@@ -11,6 +11,17 @@
 
 namespace tq::test {
 
+// No two equal neighbours anywhere: the move scan ends the game.
+constexpr const char* kNoMoves =
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n"
+    "2 4 2 4 2 4\n"
+    "4 2 4 2 4 2\n";
+
 // No two orthogonal neighbours are equal, but every tile has equal diagonal
 // neighbours: a board without a move. 8 never appears on it.
 inline Board diagonal_board() {

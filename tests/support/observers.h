@@ -13,6 +13,11 @@
 
 namespace tq::test {
 
+// Whether an object is there for a player to see: it and every parent active.
+inline bool shown(const Object* o) {
+    return o && o->active_in_hierarchy();
+}
+
 // The first object a dump writes as `"key":{...}`, brackets balanced.
 inline std::string json_object(const std::string& json, const std::string& key) {
     const std::string head = "\"" + key + "\":{";
