@@ -111,7 +111,7 @@ bool HouseAdScreen::ensure_built() {
         art_tiles_[i] = &tile;
     }
     Object& arrow = text(sheet, "house_card_arrow", {75, -20}, 60, kCardText, 120);
-    arrow.text->value = "=";
+    arrow.text->value.assign(1, '=');
     countdown_ = &text(sheet, "house_card_countdown", {0, -320}, 120, kCardTitle, 760);
     Object& close = add(sheet, "ad-close_button");
     close.local_position = {350, 470, 0};
