@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/fnv_hash.h"
 #include "platform/sdl/paint_math.h"
 #include "platform/sdl/vector_icon.h"
 
@@ -56,17 +57,7 @@ std::vector<float> pattern_cell(const Background::Pattern& pat, const Icon& icon
     return cover;
 }
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
+using Fnv = FnvHash;
 
 }  // namespace
 

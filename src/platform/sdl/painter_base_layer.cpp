@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/background_raster.h"
+#include "platform/sdl/fnv_hash.h"
 #include "platform/sdl/paint_math.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/painter_item.h"
@@ -44,17 +45,7 @@ void Painter::background(int w, int h, const Background* bg, const IconSet& icon
 namespace {
 
 // FNV-1a over what decides how the background layer looks.
-struct Signature {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
+using Signature = FnvHash;
 
 }  // namespace
 
