@@ -338,15 +338,18 @@ SqliteStore::Lookup SqliteStore::find(std::string_view key, StoreValue& out, con
     }
 }
 
-int64_t SqliteStore::get_int(std::string_view key, int64_t fallback) {
+// One read for both key types: a value of the wrong kind reads as the
+// default with a line naming the key, a failed read as the default too.
+template <class T>
+T SqliteStore::read(std::string_view key, T fallback, Usable usable, const char* kind) {
     StoreValue v;
     const char* what = "";
     switch (find(key, v, what)) {
         case Lookup::found:
-            if (usable_int(v, what)) return std::get<int64_t>(v);
+            if (usable(v, what)) return std::get<T>(v);
             [[fallthrough]];
         case Lookup::junk:
-            bad_.note(key, what, "an integer");
+            bad_.note(key, what, kind);
             break;
         case Lookup::error:
             trouble("reading");
@@ -357,23 +360,12 @@ int64_t SqliteStore::get_int(std::string_view key, int64_t fallback) {
     return fallback;
 }
 
+int64_t SqliteStore::get_int(std::string_view key, int64_t fallback) {
+    return read<int64_t>(key, fallback, usable_int, "an integer");
+}
+
 double SqliteStore::get_float(std::string_view key, double fallback) {
-    StoreValue v;
-    const char* what = "";
-    switch (find(key, v, what)) {
-        case Lookup::found:
-            if (usable_float(v, what)) return std::get<double>(v);
-            [[fallthrough]];
-        case Lookup::junk:
-            bad_.note(key, what, "a finite float");
-            break;
-        case Lookup::error:
-            trouble("reading");
-            break;
-        case Lookup::missing:
-            break;
-    }
-    return fallback;
+    return read<double>(key, fallback, usable_float, "a finite float");
 }
 
 std::vector<StoreEntry> SqliteStore::entries() {

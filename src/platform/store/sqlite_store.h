@@ -55,6 +55,9 @@ class SqliteStore final : public SettingsStore {
     std::string prepare_statements();
     // On junk, `what` names what the row holds instead of a number.
     Lookup find(std::string_view key, StoreValue& out, const char*& what);
+    using Usable = bool (*)(const StoreValue&, const char*&);
+    template <class T>
+    T read(std::string_view key, T fallback, Usable usable, const char* kind);
     void save(std::string_view key, StoreValue value);
     bool put(std::string_view key, const StoreValue& value);
     bool put_all(const std::vector<StoreEntry>& batch);
