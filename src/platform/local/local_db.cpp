@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <system_error>
 
 #include "engine/file_aside.h"
@@ -15,6 +16,16 @@ namespace tq::local {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+
+// Each connection's page cache starts empty and grows a page at a time: the
+// block SQLite would otherwise hand every connection up front (twenty pages)
+// is more than most of these files hold. Set once, before SQLite starts (the
+// game opens its settings store first, which sets the same).
+int open_db(const char* name, sqlite3** db, int flags) {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+    return sqlite3_open_v2(name, db, flags, nullptr);
+}
 
 bool is_damage(int rc) {
     rc &= 0xff;
@@ -72,8 +83,7 @@ struct Attempt {
 Attempt try_open(const std::string& file, const char* schema,
                  const std::vector<TableLayout>& layout) {
     Attempt a;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = open_db(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto fail = [&](int code, std::string why) {
         a.damaged = a.damaged || is_damage(code);
         a.error = std::move(why);
@@ -218,7 +228,7 @@ std::unique_ptr<LocalDb> LocalDb::open_read_only(const std::filesystem::path& fi
         return nullptr;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = open_db(file.string().c_str(), &db, SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         std::string problem = check(db, layout, rc);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include "engine/file_aside.h"
@@ -35,6 +36,16 @@ bool is_damage(int rc) {
 
 int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Each connection's page cache starts empty and grows a page at a time: the
+// settings file is a page or two, and the block SQLite would otherwise hand
+// every connection up front (twenty pages) would sit unused for the whole game.
+// Set once, before SQLite starts; a no-op if something else started it first.
+int open_db(const char* name, sqlite3** db, int flags) {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+    return sqlite3_open_v2(name, db, flags, nullptr);
 }
 
 // Reads one integer from a pragma; returns the step result.
@@ -194,8 +205,7 @@ bool copy_readable(const std::string& file, MemoryStore& store, std::string& err
     for (const bool immutable : {false, true}) {
         sqlite3* db = nullptr;
         const std::string name = immutable ? uri_path(file) + "?immutable=1" : file;
-        int rc =
-            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = open_db(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         sqlite3_stmt* s = nullptr;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 500);
@@ -240,8 +250,7 @@ SqliteOpen SqliteStore::open(const std::string& file) {
         return result;
     }
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = open_db(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto fail = [&](int code, std::string why) {
         result.damaged = is_damage(code);
         result.error = std::move(why);
