@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/command_line.h"
 #include "app/finish_move.h"
 #include "app/quit_signals.h"
@@ -53,6 +57,14 @@ int finish(tq::Engine& engine, int status, bool window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // One malloc arena for every thread. The helpers (backdrop bands, clip
+    // synthesis, the sound device's opening, the services' workers) would each
+    // get an arena of their own whose free top stays resident for good, as
+    // malloc_trim gives back only the main arena's; they allocate little, and
+    // seldom at the same time, so sharing the one lock costs nothing.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const tq::app::CommandLine command_line =
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
