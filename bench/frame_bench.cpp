@@ -6,9 +6,16 @@
 // bursts, 48 landings), each played from the tap to the settled board and
 // over again.
 //   usage: build/bench/frame_bench [--benchmark_filter=Merge]
+// With --one-merge it plays the heaviest merge once, from the tap to the
+// settled board, for counting instructions rather than timing them:
+//   valgrind --tool=callgrind --toggle-collect='*merge_frame*' build/bench/frame_bench --one-merge
+//   valgrind --tool=callgrind --toggle-collect='*peak_frame*' build/bench/frame_bench --one-merge
+// (every frame of the merge, or only the one with the most sparks in flight).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,6 +63,7 @@ struct Window {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         painter = std::make_unique<tq::sdl::Painter>(renderer, tq::sdl::find_fonts(nullptr));
+        painter->blend_into(surface);
         draw();
     }
     ~Window() {
@@ -133,6 +141,63 @@ void BM_MergeOf48(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeOf48)->Unit(benchmark::kMicrosecond);
 
+// Sparks in flight: what the heaviest frames spend their time on.
+int sparks_in_flight(const tq::Engine& engine) {
+    int n = 0;
+    if (const tq::Scene* scene = engine.scene())
+        scene->visit([&](const tq::Object& o) {
+            if (o.particles && o.particles->alive()) n += o.particles->count;
+        });
+    return n;
+}
+
+// Kept out of line, and told apart, so that callgrind can count them alone.
+volatile int counted[2];
+[[gnu::noinline]] void merge_frame(Window& w) {
+    w.frame();
+    counted[0] = counted[0] + 1;
+}
+[[gnu::noinline]] void peak_frame(Window& w) {
+    w.frame();
+    counted[1] = counted[1] + 1;
+}
+
+// The heaviest merge once: first to find its frame with the most sparks,
+// then again, playing that frame through peak_frame().
+int one_merge() {
+    int peak = -1, most = -1, frames = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        Window w;
+        w.line(kAllEqual);
+        w.driver.settle();
+        w.draw();
+        w.driver.tap_cell(2, 4);
+        if (w.engine.changed()) w.draw();
+        for (frames = 0; !w.driver.settled(); ++frames) {
+            if (pass == 0) {
+                merge_frame(w);
+                const int n = sparks_in_flight(w.engine);
+                if (n > most) most = n, peak = frames;
+            } else if (frames == peak) {
+                peak_frame(w);
+            } else {
+                w.frame();
+            }
+        }
+    }
+    std::printf("heaviest merge: %d frames; frame %d has the most sparks (%d)\n", frames, peak,
+                most);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--one-merge") == 0) return one_merge();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -51,6 +51,11 @@ class Painter {
     }
     void invalidate() { full_next_ = true; }
 
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer
+    // draws on, so that small shapes are blended there directly (a
+    // window's software renderer needs none: its surface is found).
+    void blend_into(SDL_Surface* surface) { shapes_.blend_into(surface); }
+
     // Forgets every texture, as after the render device was reset.
     void reset();
 

@@ -33,6 +33,7 @@ bool write_screenshot(Engine& engine, const std::string& png_path) {
             tq::log().line(painter.error());
             return false;
         }
+        painter.blend_into(surface.get());
         painter.paint(engine, w, h);
         SDL_RenderFlush(renderer.get());
     }

@@ -22,6 +22,34 @@ float smoothstep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
+// Texels from a mask's centre column to its edge.
+int mask_half(float rt, float bt) {
+    const float margin = bt > 0 ? bt + 1 : 2;
+    return int(std::ceil(rt + margin));
+}
+
+// The coverage of a box mask of radius rt (blurred bt texels each way).
+std::vector<unsigned char> box_alpha(float rt, float bt) {
+    const int k = mask_half(rt, bt);
+    const int size = 2 * k + 1;
+    const float mid = float(k) + 0.5f;
+    std::vector<unsigned char> alpha(size_t(size) * size_t(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float qx = std::max(std::fabs(float(x) + 0.5f - mid) - 0.5f, 0.0f);
+            const float qy = std::max(std::fabs(float(y) + 0.5f - mid) - 0.5f, 0.0f);
+            const float d = std::sqrt(qx * qx + qy * qy) - rt;
+            const float cover =
+                bt > 0 ? 1 - smoothstep(-bt, bt, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
+            alpha[size_t(y) * size_t(size) + size_t(x)] = (unsigned char)std::lround(cover * 255);
+        }
+    return alpha;
+}
+
+// Masks blended here are kept as bytes too; larger ones only as textures.
+constexpr int kMaxBlendMask = 129;
+constexpr size_t kMaxBlendMasks = 256;
+
 }  // namespace
 
 // A mask of a rounded box whose straight sides are one texel long: K texels
@@ -44,20 +72,9 @@ const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendM
     const std::string key(bytes, sizeof bytes);
     if (const CachedTexture* hit = cache_.find(key)) return hit;
 
-    const float margin = bt > 0 ? bt + 1 : 2;
-    const int k = int(std::ceil(rt + margin));
+    const int k = mask_half(rt, bt);
     const int size = 2 * k + 1;
-    const float mid = float(k) + 0.5f;
-    std::vector<unsigned char> alpha(size_t(size) * size_t(size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float qx = std::max(std::fabs(float(x) + 0.5f - mid) - 0.5f, 0.0f);
-            const float qy = std::max(std::fabs(float(y) + 0.5f - mid) - 0.5f, 0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy) - rt;
-            const float cover =
-                bt > 0 ? 1 - smoothstep(-bt, bt, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
-            alpha[size_t(y) * size_t(size) + size_t(x)] = (unsigned char)std::lround(cover * 255);
-        }
+    const std::vector<unsigned char> alpha = box_alpha(rt, bt);
     SDL_Texture* t = make_alpha_texture(r_, alpha.data(), size, size, tint);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, blend);
@@ -65,6 +82,22 @@ const CachedTexture* ShapePainter::box_mask(float radius, float blur, SDL_BlendM
     // one-texel strip, where nearest sampling is exact and much faster.
     if (snap_) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     return cache_.put(key, {t, size, size, float(k), rt, bt, tint});
+}
+
+const std::vector<uint8_t>* ShapePainter::blend_mask(const CachedTexture& mask) {
+    if (mask.w > kMaxBlendMask || mask.w != mask.h) return nullptr;
+    const float rt = mask.b, bt = mask.c;
+    const SDL_Color tint = mask.tint;
+    const uint64_t key = uint64_t(uint16_t(int16_t(rt * 4))) |
+                         uint64_t(uint16_t(int16_t(bt))) << 16 | uint64_t(tint.r) << 32 |
+                         uint64_t(tint.g) << 40 | uint64_t(tint.b) << 48 | uint64_t(tint.a) << 56;
+    if (auto it = blend_masks_.find(key); it != blend_masks_.end()) return &it->second;
+    if (mask_half(rt, bt) != int(mask.a)) return nullptr;  // not a box mask of these numbers
+    if (blend_masks_.size() >= kMaxBlendMasks) blend_masks_.clear();
+    std::vector<uint8_t> alpha = box_alpha(rt, bt);
+    // The tint's alpha as make_alpha_texture() bakes it in.
+    for (uint8_t& a : alpha) a = uint8_t((a * tint.a + 127) / 255);
+    return &blend_masks_.emplace(key, std::move(alpha)).first->second;
 }
 
 // Software rotation is smooth only for blits, so a turned shape gets a mask

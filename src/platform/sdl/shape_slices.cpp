@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/sdl/shapes.h"
 
@@ -18,6 +20,13 @@ SDL_BlendMode blend_of(const CachedTexture& mask) {
     return b;
 }
 }  // namespace
+
+std::optional<BlendTarget> ShapePainter::target() {
+    SDL_Surface* s = surface_;
+    if (!s)
+        if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
+    return blend_target(r_, s);
+}
 
 void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, float radius,
                               SDL_Color color, float fill, bool hollow) {
@@ -97,10 +106,23 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
         if (clip.w <= 0) return;
         SDL_RenderSetClipRect(r_, &clip);
     }
+    // Small masks are blended here, straight into the renderer's pixels,
+    // once SDL has drawn everything queued before them.
+    const std::vector<uint8_t>* bytes =
+        MaskBlender::blends(color, blend_of(mask)) ? blend_mask(mask) : nullptr;
+    std::optional<BlendTarget> direct;
+    if (bytes) {
+        SDL_RenderFlush(r_);
+        direct = target();
+    }
+    const BlendMask bm{bytes ? bytes->data() : nullptr, mask.w, mask.h, mask.tint};
     SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(mask.texture, color.a);
     auto blit = [&](SDL_Rect src, SDL_Rect dst) {
-        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, mask.texture, &src, &dst);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (direct && blender_.copy(*direct, bm, src, dst, color)) return;
+        SDL_RenderCopy(r_, mask.texture, &src, &dst);
+        if (direct) SDL_RenderFlush(r_);
     };
     blit({0, 0, k, k}, {X0, Y0, X1 - X0, Y1 - Y0});
     blit({k + 1, 0, k, k}, {X2, Y0, X3 - X2, Y1 - Y0});

@@ -9,9 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/look.h"
 #include "engine/math.h"
+#include "platform/sdl/shape_blend.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace tq::sdl {
@@ -74,7 +78,13 @@ class ShapePainter {
     // A textured quad; uv is the texture rectangle in 0..1.
     void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});
 
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        blend_masks_.clear();
+    }
+    // The surface a software renderer draws on, where small masks are
+    // blended directly; a window's software renderer is found by itself.
+    void blend_into(SDL_Surface* surface) { surface_ = surface; }
     // While set, shapes are only recorded there, not drawn; null draws again.
     void measure_into(ShapeRecord* record) { record_ = record; }
 
@@ -88,6 +98,11 @@ class ShapePainter {
     void software_box(const CachedTexture& mask, const Placement& p, const std::array<float, 4>& xs,
                       const std::array<float, 4>& ys, SDL_Color color, float fill, bool hollow);
 
+    // The alpha bytes of a box mask, as its texture holds them, for
+    // blending here; null when the mask is too large to keep twice.
+    const std::vector<uint8_t>* blend_mask(const CachedTexture& mask);
+    std::optional<BlendTarget> target();
+
     SDL_FPoint place(float x, float y) const {
         return snap_ ? SDL_FPoint{float(int(x + 0.5f + 4096) - 4096),
                                   float(int(y + 0.5f + 4096) - 4096)}
@@ -97,6 +112,9 @@ class ShapePainter {
     SDL_Renderer* r_;
     TextureCache cache_;
     ShapeRecord* record_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    MaskBlender blender_;
+    std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;
     // SDL's software triangles drop a pixel column or row where a vertex sits
     // at a larger pixel fraction than the opposite one, so vertices go to
     // whole pixels there; its sampling is nearest-texel anyway.

@@ -18,10 +18,15 @@ namespace {
 
 constexpr int W = 270, H = 480;
 
+// Painted through SDL's copies alone, or with small shapes blended straight
+// into the pixels, as the window does.
 struct Surface {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     std::unique_ptr<Painter> painter = std::make_unique<Painter>(renderer, find_fonts(nullptr));
+    explicit Surface(bool direct = true) {
+        if (direct) painter->blend_into(surface);
+    }
     ~Surface() {
         painter.reset();
         SDL_DestroyRenderer(renderer);
@@ -46,6 +51,7 @@ struct Board {
     Object* labels[4] = {};
     Object* flyer = nullptr;
     Object* burst = nullptr;
+    Object* clipped_burst = nullptr;
     Object* panel = nullptr;
     Object* score = nullptr;
     Object* back = nullptr;
@@ -112,7 +118,16 @@ struct Board {
         s->particles->playing = true;
         s->particles->time = 0.1f;
         s->particles->seed = 9;
+        s->particles->halo_alpha = 0.5f;
+        s->particles->core_light = 0.6f;
         burst = &scene.add_root(std::move(s));
+        // Sparks in the clip area's corner, cut by its edge.
+        auto cs = std::make_unique<Object>("clipped sparks");
+        cs->local_position = {1.4f, 2.0f, 0};
+        cs->particles = *burst->particles;
+        cs->particles->seed = 4;
+        cs->particles->start_color = {0.3f, 0.9f, 1, 1};
+        clipped_burst = &b.add_child(std::move(cs));
 
         auto canvas = std::make_unique<Object>("canvas");
         canvas->canvas_root = true;
@@ -170,6 +185,9 @@ TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
         {"it comes back", [](Board& b) { b.tiles[2]->set_active(true); }, true},
         {"sparks fly on", [](Board& b) { b.burst->particles->time = 0.25f; }, true},
         {"sparks are done", [](Board& b) { b.burst->particles->time = 1; }, true},
+        {"sparks fly on in the clip area's corner",
+         [](Board& b) { b.clipped_burst->particles->time = 0.2f; }, true},
+        {"and fade there", [](Board& b) { b.clipped_burst->particles->time = 0.45f; }, true},
         {"the score changes", [](Board& b) { b.score->text->value = "4096"; }, true},
         {"the panel fades", [](Board& b) { b.panel->image->color.a = 0.4f; }, true},
         {"two tiles swap places",
@@ -180,26 +198,29 @@ TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
          },
          false},
     };
-    Board board;
-    Surface kept;  // painted over, frame after frame, as a window is
-    const auto& first = kept.painter->paint_changes(&board.scene, board.camera, W, H);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].w * first[0].h, W * H) << "the first frame is painted whole";
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change(board);
-        const std::vector<SDL_Rect> painted =
-            kept.painter->paint_changes(&board.scene, board.camera, W, H);
-        Surface fresh;
-        fresh.painter->paint(&board.scene, board.camera, W, H);
-        ASSERT_EQ(kept.pixels(), fresh.pixels());
-        long area = 0;
-        for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
-        if (std::string(step.what) == "nothing") {
-            EXPECT_EQ(area, 0);
-        }
-        if (step.small) {
-            EXPECT_LT(area, W * H / 4);
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "blended straight into the pixels" : "through SDL's copies");
+        Board board;
+        Surface kept(direct);  // painted over, frame after frame, as a window is
+        const auto& first = kept.painter->paint_changes(&board.scene, board.camera, W, H);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(first[0].w * first[0].h, W * H) << "the first frame is painted whole";
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(board);
+            const std::vector<SDL_Rect> painted =
+                kept.painter->paint_changes(&board.scene, board.camera, W, H);
+            Surface fresh(direct);
+            fresh.painter->paint(&board.scene, board.camera, W, H);
+            ASSERT_EQ(kept.pixels(), fresh.pixels());
+            long area = 0;
+            for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
+            if (std::string(step.what) == "nothing") {
+                EXPECT_EQ(area, 0);
+            }
+            if (step.small) {
+                EXPECT_LT(area, W * H / 4);
+            }
         }
     }
 }

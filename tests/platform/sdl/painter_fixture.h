@@ -31,6 +31,7 @@ class PainterTest : public ::testing::Test {
         ASSERT_NE(renderer_, nullptr);
         fonts_ = find_fonts(nullptr);
         painter_ = std::make_unique<Painter>(renderer_, fonts_);
+        painter_->blend_into(surface_);  // as a window's software renderer paints
         camera_.screen_w = W;
         camera_.screen_h = H;
         camera_.ortho_size = 6.4f;

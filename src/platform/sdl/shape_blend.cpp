@@ -1,0 +1,164 @@
+// The software blend of a tinted mask, as SDL's blitter for a tinted,
+// blended copy works it out per pixel (integer division by 255 throughout):
+//   source = tint * mod / 255, alpha = texel * mod alpha / 255,
+//   source premultiplied by alpha unless alpha is 255,
+//   every byte of the pixel = source byte + (255 - alpha) * pixel byte / 255,
+// alpha included, and a padding byte cleared.
+#include "platform/sdl/shape_blend.h"
+
+#include <algorithm>
+
+namespace tq::sdl {
+
+namespace {
+
+// x / 255 for x <= 255 * 255, on two 16-bit lanes at once.
+constexpr uint32_t div255_lanes(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+constexpr bool div255_exact() {
+    for (uint32_t x = 0; x <= 255 * 255; ++x)
+        if (div255_lanes(x) != x / 255 || div255_lanes(x << 16) != (x / 255) << 16) return false;
+    return true;
+}
+static_assert(div255_exact());
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return out.w > 0 && out.h > 0;
+}
+
+// The texel a stretched copy samples for destination pixel i of n.
+struct Nearest {
+    uint32_t step, pos;
+    Nearest(int from, int to) : step((uint32_t(from) << 16) / uint32_t(to)), pos(step / 2) {}
+    int next() {
+        const int at = int(pos >> 16);
+        pos += step;
+        return at;
+    }
+};
+
+// Copies longer than this, or from wider masks, are left to SDL.
+constexpr int kMaxSpan = 512;
+
+}  // namespace
+
+std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* s) {
+    if (!r || !s || !s->pixels || SDL_MUSTLOCK(s) || SDL_GetRenderTarget(r)) return {};
+    const SDL_PixelFormat* f = s->format;
+    switch (f->format) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+            break;
+        default:
+            return {};
+    }
+    if (s->pitch % 4 != 0) return {};
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    if (sx != 1 || sy != 1) return {};
+
+    BlendTarget t;
+    t.pixels = static_cast<uint32_t*>(s->pixels);
+    t.stride = s->pitch / 4;
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetViewport(r, &vp);
+    t.ox = vp.x;
+    t.oy = vp.y;
+    // As the software renderer clips: the surface, the viewport and the
+    // clip rectangle, which is given in viewport pixels.
+    SDL_Rect clip{0, 0, s->w, s->h};
+    intersect(clip, vp, clip);
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c{0, 0, 0, 0};
+        SDL_RenderGetClipRect(r, &c);
+        c.x += vp.x;
+        c.y += vp.y;
+        intersect(clip, c, clip);
+    }
+    t.clip = clip;
+    t.shift = {f->Rshift, f->Gshift, f->Bshift, f->Amask ? f->Ashift : 0};
+    t.padding = f->Amask ? 0 : ~(f->Rmask | f->Gmask | f->Bmask);
+    return t;
+}
+
+const MaskBlender::Table& MaskBlender::table(const BlendTarget& t, SDL_Color tint, SDL_Color mod) {
+    const uint64_t key = uint64_t(tint.r) | uint64_t(tint.g) << 8 | uint64_t(tint.b) << 16 |
+                         uint64_t(mod.r) << 24 | uint64_t(mod.g) << 32 | uint64_t(mod.b) << 40 |
+                         uint64_t(mod.a) << 48;
+    const uint32_t layout = uint32_t(t.shift[0]) | uint32_t(t.shift[1]) << 5 |
+                            uint32_t(t.shift[2]) << 10 | uint32_t(t.shift[3]) << 15 |
+                            uint32_t(t.padding != 0) << 20;
+    for (const Table& tb : tables_)
+        if (tb.key == key && tb.layout == layout) return tb;
+    Table& tb = tables_[next_++ % tables_.size()];
+    tb.key = key;
+    tb.layout = layout;
+    const uint32_t sr = tint.r * mod.r / 255u, sg = tint.g * mod.g / 255u,
+                   sb = tint.b * mod.b / 255u;
+    for (uint32_t v = 0; v < 256; ++v) {
+        const uint32_t a = v * mod.a / 255u;
+        auto pre = [&](uint32_t c) { return a < 255 ? c * a / 255u : c; };
+        uint32_t c = pre(sr) << t.shift[0] | pre(sg) << t.shift[1] | pre(sb) << t.shift[2];
+        if (!t.padding) c |= a << t.shift[3];
+        tb.colour[v] = c;
+        tb.left[v] = uint8_t(255 - a);
+    }
+    return tb;
+}
+
+bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst,
+                       SDL_Color mod) {
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return true;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > m.w || src.y + src.h > m.h) return false;
+    if (dst.w > kMaxSpan || m.w > kMaxSpan) return false;
+    dst.x += t.ox;
+    dst.y += t.oy;
+    SDL_Rect vis;
+    if (!intersect(dst, t.clip, vis)) return true;
+    const bool stretched = src.w != dst.w || src.h != dst.h;
+    if (stretched && (vis.w != dst.w || vis.h != dst.h)) return false;
+
+    const Table& tb = table(t, m.tint, mod);
+    // The texel column for every visible pixel of a row.
+    int cols[kMaxSpan];
+    {
+        Nearest nx(src.w, dst.w);
+        for (int i = 0; i < dst.w; ++i) {
+            const int at = stretched ? nx.next() : i;
+            if (i >= vis.x - dst.x && i < vis.x - dst.x + vis.w) cols[i - (vis.x - dst.x)] = at;
+        }
+    }
+    Nearest ny(src.h, dst.h);
+    const uint32_t keep = ~t.padding;
+    for (int j = 0; j < dst.h; ++j) {
+        const int row = stretched ? ny.next() : j;
+        const int y = dst.y + j;
+        if (y < vis.y || y >= vis.y + vis.h) continue;
+        const uint8_t* texels = m.alpha + size_t(src.y + row) * size_t(m.w) + size_t(src.x);
+        uint32_t* px = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
+        for (int i = 0; i < vis.w; ++i) {
+            const uint8_t v = texels[cols[i]];
+            const uint32_t left = tb.left[v];
+            const uint32_t d = px[i];
+            if (left == 255) {
+                if (d & t.padding) px[i] = d & keep;
+                continue;
+            }
+            const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * left);
+            const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * left);
+            px[i] = (tb.colour[v] + lo + (hi << 8)) & keep;
+        }
+    }
+    return true;
+}
+
+}  // namespace tq::sdl

@@ -1,0 +1,70 @@
+// Blending a shape's coverage mask straight into the software renderer's
+// pixels. SDL spends most of a spark's time in its general blitter, which
+// unpacks, tints and blends every texel, transparent ones included; this
+// does the same sums for small masks, byte for byte, with the tint worked
+// out once per colour and the transparent texels skipped. Only copies whose
+// result is known to match SDL's are done here; the rest are left to SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tq::sdl {
+
+// Where a software renderer's copies land: the surface's pixels, the
+// renderer's viewport origin on it, and the rectangle copies are clipped to.
+struct BlendTarget {
+    uint32_t* pixels = nullptr;
+    int stride = 0;  // pixels per row
+    int ox = 0, oy = 0;
+    SDL_Rect clip{0, 0, 0, 0};  // surface pixels
+    // Where red, green, blue and alpha sit in a pixel (bit shifts); the
+    // bits of a padding byte SDL's blend clears (0 when there is alpha).
+    std::array<int, 4> shift{};
+    uint32_t padding = 0;
+};
+
+// The target for `r` drawing onto `surface`: empty unless the renderer
+// draws there now, unscaled, in a 32-bit format these blends are made for.
+std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* surface);
+
+// A mask as its texture holds it: alpha bytes, row by row, of colour `tint`.
+struct BlendMask {
+    const uint8_t* alpha = nullptr;
+    int w = 0, h = 0;
+    SDL_Color tint{255, 255, 255, 255};
+};
+
+class MaskBlender {
+  public:
+    // Whether a copy tinted by `mod` in blend mode `blend` is done here.
+    // An untinted copy is SDL's fast path, whose sums round differently.
+    static bool blends(SDL_Color mod, SDL_BlendMode blend) {
+        return blend == SDL_BLENDMODE_BLEND &&
+               (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255);
+    }
+    // Copies `src` of the mask onto `dst` (viewport pixels), stretched with
+    // nearest sampling as SDL_RenderCopy does. False when it left the copy
+    // to the caller: a stretched copy cut by the clip, which SDL samples
+    // its own way.
+    bool copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst, SDL_Color mod);
+
+  private:
+    // Per texel alpha: the tinted, premultiplied colour in the target's byte
+    // order and what is left of the pixel under it (255 - alpha).
+    struct Table {
+        uint64_t key = ~0ull;
+        uint32_t layout = 0;
+        std::array<uint32_t, 256> colour{};
+        std::array<uint8_t, 256> left{};
+    };
+    const Table& table(const BlendTarget& t, SDL_Color tint, SDL_Color mod);
+
+    std::array<Table, 8> tables_{};
+    unsigned next_ = 0;
+};
+
+}  // namespace tq::sdl
