@@ -19,13 +19,13 @@ set_property(TARGET tumblequin_core APPEND PROPERTY LINK_DEPENDS
 
 # The page: the SDL front end in a browser, when the window's libraries have been
 # built for the web (scripts/web-deps; -DTQ_WEB_DEPS=that prefix).
-set(TQ_WEB_DEPS "" CACHE PATH "Prefix of the web builds of SDL2, SDL2_ttf, FreeType, libpng, zlib, SQLite")
+set(TQ_WEB_DEPS "" CACHE PATH "Prefix of the web builds of SDL2, FreeType, libpng, zlib, SQLite")
 if(TQ_WEB_DEPS)
   add_library(tq_web_sdl_libs INTERFACE)
   target_include_directories(tq_web_sdl_libs INTERFACE ${TQ_WEB_DEPS}/include/SDL2
-                             ${TQ_WEB_DEPS}/include)
-  target_link_libraries(tq_web_sdl_libs INTERFACE ${TQ_WEB_DEPS}/lib/libSDL2_ttf.a
-                        ${TQ_WEB_DEPS}/lib/libfreetype.a ${TQ_WEB_DEPS}/lib/libSDL2.a
+                             ${TQ_WEB_DEPS}/include/freetype2 ${TQ_WEB_DEPS}/include)
+  target_link_libraries(tq_web_sdl_libs INTERFACE ${TQ_WEB_DEPS}/lib/libfreetype.a
+                        ${TQ_WEB_DEPS}/lib/libSDL2.a
                         ${TQ_WEB_DEPS}/lib/libpng16.a ${TQ_WEB_DEPS}/lib/libz.a)
   add_library(tq_web_sqlite INTERFACE)
   target_include_directories(tq_web_sqlite INTERFACE ${TQ_WEB_DEPS}/include)

@@ -3,13 +3,14 @@ set -euo pipefail
 
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
                 libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 # What scripts/test needs on top: a display for the window tests, the formatter,
 # the desktop-file and package tools the install test uses, and the sqlite3 tool that
-# writes junk into a settings file; Emscripten and Node for the web build's replay test.
+# writes junk into a settings file; Emscripten and Node for the web build's replay test;
+# SDL2_ttf for the bare SDL2 program the first frame is measured against (bench/floor).
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3
-               emscripten nodejs)
+               emscripten nodejs libsdl2-ttf-dev)
 
 # What scripts/fuzz needs: AFL++ and the clang it instruments with.
 FUZZ_PACKAGES=(afl++ clang)

@@ -1,7 +1,5 @@
 #include "platform/sdl/text.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,10 +12,7 @@ namespace tq::sdl {
 
 namespace {
 
-constexpr size_t kMaxFonts = 32;
 constexpr size_t kMaxRuns = 400;
-// Up to this em size every pixel size gets its own font; above it sizes come
-// in steps of 6% and the run is scaled, so a growing label opens few fonts.
 constexpr int kExactEm = 96;
 
 bool readable(const std::string& path) {
@@ -42,20 +37,13 @@ std::vector<std::string> scan_bold_fonts() {
     return found;
 }
 
-int bucket_em(float em) {
+}  // namespace
+
+int em_bucket(float em) {
     if (em <= kExactEm) return std::max(4, int(std::lround(em)));
     const float steps = std::ceil(std::log(em / kExactEm) / std::log(1.06f) - 1e-4f);
     return int(std::ceil(kExactEm * std::pow(1.06f, steps)));
 }
-
-float cap_height(TTF_Font* f) {
-    int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) != 0 || maxy <= 0)
-        return float(TTF_FontAscent(f)) * 0.75f;
-    return float(maxy);
-}
-
-}  // namespace
 
 std::optional<FontFiles> find_fonts(std::string* error) {
     FontFiles f;
@@ -89,72 +77,25 @@ std::optional<FontFiles> find_fonts(std::string* error) {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r), runs_(kMaxRuns) {
-    if (TTF_Init() != 0) {
-        error_ = std::string("text: SDL_ttf does not start: ") + TTF_GetError();
-        return;
-    }
-    ttf_started_ = true;
-    faces_[0].path = files.regular.empty() ? files.bold : files.regular;
-    faces_[1].path = files.bold;
-    for (int i = 0; i < 2; ++i) {
-        TTF_Font* probe = TTF_OpenFont(faces_[i].path.c_str(), 200);
-        if (!probe) {
-            error_ = "text: cannot open font " + faces_[i].path + ": " + TTF_GetError();
-            return;
-        }
-        if (i == 1 && faces_[1].path.find("Bold") == std::string::npos)
-            TTF_SetFontStyle(probe, TTF_STYLE_BOLD);
-        faces_[i].cap_ratio = cap_height(probe) / 200.0f;
-        TTF_CloseFont(probe);
-    }
-    ok_ = true;
+    ok_ = raster_.open(files, &error_);
 }
 
 TextRenderer::~TextRenderer() {
     runs_.clear();
-    for (auto& f : fonts_) TTF_CloseFont(f.second);
-    fonts_.clear();
-    if (ttf_started_) TTF_Quit();  // counted: other users keep theirs
-}
-
-TTF_Font* TextRenderer::font(bool bold, int em) {
-    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-        if (it->first == std::make_pair(bold, em)) {
-            fonts_.splice(fonts_.begin(), fonts_, it);
-            return it->second;
-        }
-    const Face& face = faces_[bold ? 1 : 0];
-    TTF_Font* f = TTF_OpenFont(face.path.c_str(), em);
-    if (!f) return nullptr;
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    // A regular file standing in for bold gets the synthetic bold style.
-    if (bold && face.path.find("Bold") == std::string::npos) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (fonts_.size() >= kMaxFonts) {
-        TTF_CloseFont(fonts_.back().second);
-        fonts_.pop_back();
-    }
-    fonts_.emplace_front(std::make_pair(bold, em), f);
-    return f;
 }
 
 std::optional<TextRun> TextRenderer::run(const std::string& text, float cap_px, bool bold) {
     if (!ok_ || text.empty() || !(cap_px > 0.5f)) return std::nullopt;
-    const int em = bucket_em(std::min(cap_px / faces_[bold ? 1 : 0].cap_ratio, 2000.0f));
+    const int em = em_bucket(std::min(cap_px / raster_.cap_ratio(bold), 2000.0f));
     const std::string key = std::to_string(int(bold)) + ' ' + std::to_string(em) + ' ' + text;
     const CachedTexture* hit = runs_.find(key);
     if (!hit) {
-        TTF_Font* f = font(bold, em);
-        if (!f) return std::nullopt;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) return std::nullopt;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-        const int w = s->w, h = s->h;
-        SDL_FreeSurface(s);
+        const std::optional<RasterRun> line = raster_.render(text, em, bold);
+        if (!line) return std::nullopt;
+        SDL_Texture* t = make_alpha_texture(r_, line->alpha.data(), line->w, line->h);
         if (!t) return std::nullopt;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        const float cap = cap_height(f);
-        hit = runs_.put(key, {t, w, h, float(TTF_FontAscent(f)) - cap / 2, cap, 0});
+        hit = runs_.put(key,
+                        {t, line->w, line->h, float(line->ascent) - line->cap / 2, line->cap, 0});
     }
     TextRun out;
     out.texture = hit->texture;

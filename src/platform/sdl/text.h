@@ -1,24 +1,16 @@
 // Text on an SDL renderer: finding a font on this machine, and white glyph
-// runs rendered with SDL2_ttf at the size they are shown, cached.
+// runs rendered with FreeType at the size they are shown, cached.
 #pragma once
 
 #include <SDL.h>
 
-#include <list>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "platform/sdl/text_raster.h"
 #include "platform/sdl/texture_cache.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace tq::sdl {
-
-struct FontFiles {
-    std::string bold;
-    std::string regular;  // the bold face again when no regular one is found
-};
 
 inline constexpr const char* kNoFontMessage =
     "text: no font found; install the Debian package fonts-dejavu-core or set TUMBLEQUIN_FONT to a "
@@ -27,6 +19,11 @@ inline constexpr const char* kNoFontMessage =
 // The font to draw with: $TUMBLEQUIN_FONT, then DejaVu Sans, then any bold
 // TrueType font under /usr/share/fonts. Without one, `error` says what to install.
 std::optional<FontFiles> find_fonts(std::string* error);
+
+// The em, in pixels, a run asked for at `em` is rendered at: every whole
+// pixel up to 96, above that steps of 6% (the run is scaled to the size asked
+// for), so a growing label opens few sizes.
+int em_bucket(float em);
 
 // A run of text as a texture. The texture's pixels are `scale` times the
 // size asked for; `cap_mid` is the middle of the capital letters, in
@@ -45,7 +42,7 @@ class TextRenderer {
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // False if the font file cannot be opened.
+    // False if a font file cannot be opened.
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
@@ -54,20 +51,13 @@ class TextRenderer {
 
     void clear() { runs_.clear(); }
 
-  private:
-    struct Face {
-        std::string path;
-        float cap_ratio = 0.73f;  // cap height per em
-    };
-    TTF_Font* font(bool bold, int em);
+    size_t cached_runs() const { return runs_.size(); }
 
+  private:
     SDL_Renderer* r_;
-    Face faces_[2];  // regular, bold
+    TextRaster raster_;
     bool ok_ = false;
-    bool ttf_started_ = false;
     std::string error_;
-    // Open fonts by (bold, em pixels), most recent first.
-    std::list<std::pair<std::pair<bool, int>, TTF_Font*>> fonts_;
     TextureCache runs_;
 };
 

@@ -1,0 +1,92 @@
+// Lines of text as coverage masks, laid out and rasterised with FreeType: each
+// font file opened once, a few sizes kept open, the glyphs of each size cached.
+#pragma once
+
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+
+namespace tq::sdl {
+
+struct FontFiles {
+    std::string bold;
+    std::string regular;  // the bold face again when no regular one is found
+};
+
+// One line of text: `alpha` holds w x h coverage bytes, row by row. The line
+// is as tall as the font's ascent plus descent (more where a glyph reaches
+// past them); the baseline lies `ascent` pixels below its top.
+struct RasterRun {
+    std::vector<unsigned char> alpha;
+    int w = 0, h = 0;
+    int ascent = 0;
+    float cap = 0;  // height of a capital H at this size, in pixels
+};
+
+class TextRaster {
+  public:
+    TextRaster() = default;
+    ~TextRaster();
+    TextRaster(const TextRaster&) = delete;
+    TextRaster& operator=(const TextRaster&) = delete;
+
+    // Opens both files; false with `error` set when one cannot be read as a font.
+    bool open(const FontFiles& files, std::string* error);
+
+    // Pair kerning from the font's kern table, off unless asked for: the
+    // game's runs have always been spaced by the glyphs' advances alone.
+    void set_kerning(bool on) { kerning_ = on; }
+
+    // Cap height per em of the regular or the bold face.
+    float cap_ratio(bool bold) const { return faces_[bold ? 1 : 0].cap_ratio; }
+
+    // `text` (UTF-8) at `em` pixels per em, or nothing for a line with no
+    // width. Bytes that are not UTF-8 draw as U+FFFD, characters the font
+    // lacks as its missing-glyph box.
+    std::optional<RasterRun> render(std::string_view text, int em, bool bold);
+
+    size_t open_sizes() const { return sizes_.size(); }
+
+  private:
+    struct Glyph {
+        int advance = 0;  // 26.6 pixels
+        // The box the line's extent is measured with, and the bitmap drawn.
+        int box_left = 0, box_top = 0, box_w = 0, box_h = 0;
+        int left = 0, top = 0, w = 0, h = 0;
+        std::vector<unsigned char> pixels;
+    };
+    struct Face {
+        FT_Face face = nullptr;
+        bool synthetic_bold = false;  // a regular file standing in for bold
+        bool kerning = false;
+        float cap_ratio = 0.73f;
+    };
+    struct Size {
+        bool bold = false;
+        int em = 0;
+        FT_Size size = nullptr;
+        int ascent = 0, height = 0, overhang = 0;
+        float cap = 0;
+        std::unordered_map<unsigned, Glyph> glyphs;
+        size_t glyph_bytes = 0;
+    };
+    Size* size(bool bold, int em);
+    const Glyph* glyph(Size& s, unsigned index);
+    void close();
+
+    FT_Library library_ = nullptr;
+    Face faces_[2];  // regular, bold
+    bool shared_face_ = false;
+    bool kerning_ = false;
+    std::list<Size> sizes_;  // most recently used first
+    size_t glyph_bytes_ = 0;
+};
+
+}  // namespace tq::sdl
