@@ -13,6 +13,8 @@ namespace tq::sdl {
 Painter::Painter(SDL_Renderer* r) : Painter(r, find_fonts(nullptr)) {}
 
 Painter::Painter(SDL_Renderer* r, std::optional<FontFiles> fonts) : r_(r), shapes_(r) {
+    SDL_RendererInfo info{};
+    packs_base_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!fonts) {
         error_ = kNoFontMessage;
         return;
@@ -26,15 +28,15 @@ Painter::Painter(SDL_Renderer* r, std::optional<FontFiles> fonts) : r_(r), shape
 
 Painter::~Painter() {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
-    if (base_) SDL_DestroyTexture(base_);
+    drop_base();
 }
 
 void Painter::reset() {
     shapes_.clear();
     if (text_) text_->clear();
     if (backdrop_) SDL_DestroyTexture(backdrop_);
-    if (base_) SDL_DestroyTexture(base_);
-    backdrop_ = base_ = nullptr;
+    drop_base();
+    backdrop_ = nullptr;
     backdrop_w_ = backdrop_h_ = base_w_ = base_h_ = 0;
     base_valid_ = base_ready_ = false;
 }

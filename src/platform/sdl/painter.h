@@ -78,6 +78,11 @@ class Painter {
     bool refresh_base(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
                       const Item* items, size_t n, bool& redrawn);
     void draw_base(const Camera& cam, const Item* items, size_t n);
+    // Copies the base picture's pixels inside r (viewport pixels) to the target.
+    void copy_base(const SDL_Rect& r);
+    // Keeps the base as packed pixels; false when it stays a texture.
+    bool pack_base(int w, int h);
+    void drop_base();
     void find_damage(int w, int h);
     void background(int w, int h, const Background* bg, const IconSet& icons);
     void base_layer(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
@@ -100,6 +105,12 @@ class Painter {
     uint64_t backdrop_key_ = 0;
     const IconSet* icons_ = nullptr;  // the scene's, while painting
     SDL_Texture* base_ = nullptr;     // backdrop plus background layer
+    // On a software renderer the base is kept instead as 3 bytes a pixel
+    // (blue, green, red), a quarter smaller than a texture, and goes out
+    // through strip_, a few rows of the screen's width.
+    std::vector<uint8_t> base_px_;
+    SDL_Texture* strip_ = nullptr;
+    bool packs_base_ = false;
     int base_w_ = 0, base_h_ = 0;
     uint64_t base_sig_ = 0;
     bool base_valid_ = false;

@@ -157,7 +157,7 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
         draw_base(cam, items_.data(), base_items_);
         for (size_t i = base_items_; i < items_.size(); ++i) draw_item(items_[i], cam);
     } else if (!damage_.empty()) {
-        for (const SDL_Rect& r : damage_) SDL_RenderCopy(r_, base_, &r, &r);
+        for (const SDL_Rect& r : damage_) copy_base(r);
         for (size_t i = base_items_; i < items_.size(); ++i) {
             const SDL_Rect& box = drawn_[i - base_items_].box;
             if (empty(box)) continue;

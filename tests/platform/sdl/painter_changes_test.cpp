@@ -3,6 +3,7 @@
 // a fresh surface; and small changes must repaint only a small area.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -222,6 +223,43 @@ TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
                 EXPECT_LT(area, W * H / 4);
             }
         }
+    }
+}
+
+// The backdrop and the background layer are kept in one picture between
+// frames (on this renderer as packed pixels); whatever it is kept in, the
+// screen must look as it would with the board's underlay drawn straight
+// over the backdrop, every frame, in every corner.
+TEST(PainterChanges, TheKeptBackgroundLooksAsIfDrawnStraight) {
+    Board cached, straight;
+    Object* under = straight.scene.find("under");
+    ASSERT_NE(under, nullptr);
+    // The lowest of the other layers, below everything in it: drawn right
+    // after the backdrop, as the background layer is.
+    under->sprite->layer = SortLayer::Default;
+    under->sprite->order = -1000;
+    Surface a, b;
+    a.painter->paint_changes(&cached.scene, cached.camera, W, H);
+    b.painter->paint_changes(&straight.scene, straight.camera, W, H);
+    ASSERT_EQ(a.pixels(), b.pixels());
+    // Small repaints at odd places and widths: the edges and corners of the
+    // screen and of the kept picture.
+    const Vec3 places[] = {{-2.05f, 3.2f, 0},
+                           {2.11f, -3.3f, 0},
+                           {0.03f, 0.01f, 0},
+                           {-2.3f, -3.55f, 0},
+                           {2.3f, 3.55f, 0}};
+    for (const Vec3& at : places)
+        for (Board* board : {&cached, &straight}) {
+            board->flyer->local_position = at;
+            board->flyer->local_scale = {0.02f + 0.05f * std::fabs(at.x), 0.3f, 1};
+        }
+    for (const Vec3& at : places) {
+        SCOPED_TRACE(testing::Message() << "flyer at " << at.x << ", " << at.y);
+        for (Board* board : {&cached, &straight}) board->flyer->local_position = at;
+        a.painter->paint_changes(&cached.scene, cached.camera, W, H);
+        b.painter->paint_changes(&straight.scene, straight.camera, W, H);
+        ASSERT_EQ(a.pixels(), b.pixels());
     }
 }
 
