@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
                                        std::cout, std::cerr);
     }
 
+    // The clips are made on threads beside the rest of the start-up; the
+    // scene waits only for what is left of them.
+    if (!opt.headless) tq::make_clips_early();
+
     // Taken before the store opens, so a second copy never touches the files;
     // held until the process ends.
     std::optional<tq::DataDirLock> lock;
@@ -143,7 +147,6 @@ int main(int argc, char** argv) {
         return finish(engine, driver.run(*in), false);
     }
 
-    tq::make_clips_early();  // beside the window's start-up, on a thread
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);

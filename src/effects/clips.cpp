@@ -313,7 +313,19 @@ std::shared_future<GameClips> clips_made;
 
 void make_clips_early() {
     std::lock_guard lock(clips_mutex);
-    if (!clips_made.valid()) clips_made = std::async(std::launch::async, synthesize_clips).share();
+    if (clips_made.valid()) return;
+    // The two long clips on threads of their own, the four short ones on a
+    // third: the scene, built soon after, waits only for the longest.
+    auto winning = std::async(std::launch::async, make_winning);
+    auto firecracker = std::async(std::launch::async, make_firecracker);
+    clips_made =
+        std::async(std::launch::async, [winning = std::move(winning),
+                                        firecracker = std::move(firecracker)]() mutable {
+            GameClips clips{make_tap(), make_wrong(), make_whoop(), make_pop(), nullptr, nullptr};
+            clips.winning = winning.get();
+            clips.firecracker = firecracker.get();
+            return clips;
+        }).share();
 }
 
 const GameClips& game_clips() {

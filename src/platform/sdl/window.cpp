@@ -9,10 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/app_icon.h"
+#include "platform/sdl/first_frame.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/input_events.h"
 #include "platform/sdl/painter.h"
@@ -57,6 +61,14 @@ void give_back_free_memory() {
     malloc_trim(0);
 #endif
 }
+
+// Painting the first frame on a thread, beside SDL's start-up; not where
+// no thread can start.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPaintAhead = false;
+#else
+constexpr bool kPaintAhead = true;
+#endif
 
 std::optional<double> screenshot_time() {
     const char* path = std::getenv("TUMBLEQUIN_SCREENSHOT");
@@ -115,13 +127,69 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
 
     // The game takes no typed text, so X11's input method needs no compose
     // table; reading the locale's takes longer than drawing the first frame.
-    // Set for SDL's start only: programs we open (a browser) get the user's.
+    // Set for SDL's start only (and until the first frame's thread, which
+    // reads the environment too, is done): programs we open get the user's.
     const bool own_compose = std::getenv("XCOMPOSEFILE") == nullptr;
     if (own_compose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+
+    engine.open_url = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            tq::log().line("window: cannot open " + url + ": " + SDL_GetError());
+    };
+    const std::optional<RememberedWindow> remembered = read_window(engine.store());
+    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    InputTranslator input;
+    // The first frame is painted on a thread while SDL's video starts, at the
+    // size the window opens at unless the display is too small for it. From
+    // the scene's first frame until the thread is joined only it touches the
+    // engine.
+    std::unique_ptr<FirstFrame> ahead;
+    ScreenMap guess;
+    std::thread painting;
+    const bool paint_ahead =
+        kPaintAhead && kind == RendererKind::Software && !(remembered && remembered->maximised);
+    if (paint_ahead) {
+        const int gw = remembered ? remembered->rect.w : options.width;
+        const int gh = remembered ? remembered->rect.h : options.height;
+        guess = ScreenMap::make(gw, gh, gw, gh);
+        // Its renderer and fonts are made while the scene loads; it paints
+        // once the scene has run its first frame.
+        std::promise<void> scene_ready;
+        painting = std::thread([&ahead, &engine, &guess, &fonts, ready = scene_ready.get_future()] {
+            ahead = std::make_unique<FirstFrame>(guess.output_w, guess.output_h,
+                                                 SDL_PIXELFORMAT_RGB888, fonts);
+            ready.wait();
+            ahead->paint(engine.scene(), engine.camera(), guess.game);
+        });
+        engine.camera().screen_w = float(guess.game.w);
+        engine.camera().screen_h = float(guess.game.h);
+        engine.mark_changed();
+        if (on_ready) on_ready();
+        on_ready = nullptr;
+        // The loop's first frame, run here: no input has come yet.
+        input.begin_frame(engine.input(), guess);
+        input.end_frame(engine.input());
+        const FrameSteps first = clock.steps(Wait{}, engine.target_frame_rate(),
+                                             SDL_GetPerformanceCounter(), engine.input().any());
+        engine.frame(first.dt);
+        scene_ready.set_value();
+    }
+    // Joined before anything else touches the engine, and on every way out.
+    bool compose_set = own_compose;
+    auto join_painting = [&] {
+        if (painting.joinable()) painting.join();
+        if (compose_set) unsetenv("XCOMPOSEFILE");
+        compose_set = false;
+    };
+    struct JoinOnExit {
+        std::function<void()> join;
+        ~JoinOnExit() { join(); }
+    } join_on_exit{join_painting};
+
     Sdl sdl;
     const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (own_compose) unsetenv("XCOMPOSEFILE");
     if (!video) {
+        join_painting();
         tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");
         return 1;
     }
@@ -147,8 +215,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
     }
-    const WindowPlace place =
-        place_window(read_window(engine.store()), displays, options.width, options.height);
+    const WindowPlace place = place_window(remembered, displays, options.width, options.height);
     const int at_x = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.x;
     const int at_y = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.y;
     // Hidden until its first frame is drawn, so it appears with the game on it.
@@ -157,6 +224,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                              (place.maximised ? SDL_WINDOW_MAXIMIZED : 0));
     if (!sdl.window) {
+        join_painting();
         tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
         return 1;
     }
@@ -177,32 +245,68 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         SDL_GetWindowPosition(sdl.window, &kept.rect.x, &kept.rect.y);
         SDL_GetWindowSize(sdl.window, &kept.rect.w, &kept.rect.h);
     };
-    sdl.renderer = make_renderer(sdl.window, kind);
-    if (!sdl.renderer && kind == RendererKind::Accelerated) {
-        tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
-                       "); using software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl.renderer = make_renderer(sdl.window, RendererKind::Software);
+    // The painting done ahead is kept when the window's surface is what it
+    // was painted for; then its renderer draws into the window's pixels.
+    SDL_Surface* window_surface = paint_ahead ? SDL_GetWindowSurface(sdl.window) : nullptr;
+    join_painting();
+    if (ahead && window_surface) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        const ScreenMap real = ScreenMap::make(ww, wh, window_surface->w, window_surface->h);
+        if (!(real.game == guess.game && real.output_w == guess.output_w &&
+              real.output_h == guess.output_h && ahead->adopt(window_surface)))
+            ahead.reset();
+    } else {
+        ahead.reset();
     }
-    if (!sdl.renderer) {
-        tq::log().line(std::string("window: no renderer: ") + SDL_GetError());
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> own_painter;
+    Painter* painter = nullptr;
+    // The window's own renderer and a painter on it.
+    auto open_renderer = [&]() -> bool {
+        sdl.renderer = make_renderer(sdl.window, kind);
+        if (!sdl.renderer && kind == RendererKind::Accelerated) {
+            tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                           "); using software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl.renderer = make_renderer(sdl.window, RendererKind::Software);
+        }
+        if (!sdl.renderer) {
+            tq::log().line(std::string("window: no renderer: ") + SDL_GetError());
+            return false;
+        }
+        renderer = sdl.renderer;
+        own_painter = std::make_unique<Painter>(renderer, fonts);
+        painter = own_painter.get();
+        if (!painter->ok()) {
+            tq::log().line(painter->error());
+            return false;
+        }
+        return true;
+    };
+    if (ahead) {
+        renderer = ahead->renderer();
+        painter = &ahead->painter();
+    } else if (!open_renderer()) {
         return 1;
     }
+    // A new size makes a new window surface: the painting done ahead gives
+    // way to the window's own renderer, which follows the window's surface.
+    auto leave_ahead = [&]() -> bool {
+        if (!ahead) return true;
+        painter = nullptr;
+        ahead.reset();
+        return open_renderer();
+    };
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl.renderer, &info);
+    SDL_GetRendererInfo(renderer, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-    Painter painter(sdl.renderer, fonts);
-    if (!painter.ok()) {
-        tq::log().line(painter.error());
-        return 1;
-    }
 
     ScreenMap map;
     auto layout = [&] {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(sdl.window, &ww, &wh);
-        if (SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh) != 0) {
+        if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) {
             ow = ww;
             oh = wh;
         }
@@ -217,10 +321,6 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
                    std::to_string(map.game.h));
 
-    engine.open_url = [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            tq::log().line("window: cannot open " + url + ": " + SDL_GetError());
-    };
     if (on_ready) on_ready();
 
     const char* shot_path = std::getenv("TUMBLEQUIN_SCREENSHOT");
@@ -231,45 +331,63 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     // put between frames: a frame repaints and sends only what changed.
     const bool keeps_pixels = info.name && std::strcmp(info.name, "software") == 0;
     std::vector<SDL_Rect> sent;
-    auto draw = [&](double clock, bool whole) {
+    auto shoot = [&](double clock_now) {
+        if (!shot_at || clock_now < *shot_at) return;
+        if (write_renderer_png(renderer, map.game.w, map.game.h, shot_path))
+            tq::log().line(std::string("window: screenshot written to ") + shot_path);
+        shot_at.reset();
+    };
+    auto present = [&] {
+        if (ahead) {
+            // Its renderer draws on a surface SDL does not send by itself.
+            SDL_RenderFlush(renderer);
+            SDL_UpdateWindowSurface(sdl.window);
+        } else {
+            SDL_RenderPresent(renderer);
+        }
+    };
+    auto first_shown = [&] {
+        shown = true;
+        set_icon(sdl.window, options.icon, *fonts);
+        if (options.after_first_frame) options.after_first_frame();
+    };
+    auto draw = [&](double clock_now, bool whole) {
         whole = whole || !keeps_pixels || !shown;
         if (whole) {
-            SDL_RenderSetViewport(sdl.renderer, nullptr);
-            SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-            SDL_RenderClear(sdl.renderer);
-            painter.invalidate();
+            SDL_RenderSetViewport(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            painter->invalidate();
         }
         const SDL_Rect vp{map.game.x, map.game.y, map.game.w, map.game.h};
-        SDL_RenderSetViewport(sdl.renderer, &vp);
-        const std::vector<SDL_Rect>& painted = painter.paint_changes(engine, vp.w, vp.h);
-        if (shot_at && clock >= *shot_at) {
-            if (write_renderer_png(sdl.renderer, vp.w, vp.h, shot_path))
-                tq::log().line(std::string("window: screenshot written to ") + shot_path);
-            shot_at.reset();
-        }
+        SDL_RenderSetViewport(renderer, &vp);
+        const std::vector<SDL_Rect>& painted = painter->paint_changes(engine, vp.w, vp.h);
+        shoot(clock_now);
         if (!shown) {
             // Drawn to the last pixel before the window maps, so it maps with them.
-            SDL_RenderFlush(sdl.renderer);
+            SDL_RenderFlush(renderer);
             SDL_ShowWindow(sdl.window);
         }
         if (whole) {
-            SDL_RenderPresent(sdl.renderer);
+            present();
         } else if (!painted.empty()) {
-            SDL_RenderFlush(sdl.renderer);
+            SDL_RenderFlush(renderer);
             sent.clear();
             for (const SDL_Rect& r : painted) sent.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
             SDL_UpdateWindowSurfaceRects(sdl.window, sent.data(), int(sent.size()));
         }
-        if (!shown) {
-            shown = true;
-            set_icon(sdl.window, options.icon, *fonts);
-            if (options.after_first_frame) options.after_first_frame();
-        }
+        if (!shown) first_shown();
     };
 
-    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    InputTranslator input;
     bool need_draw = true;
+    if (ahead) {
+        // The frame painted ahead is the window's first: it maps with it.
+        shoot(clock.seconds(SDL_GetPerformanceCounter()));
+        SDL_ShowWindow(sdl.window);
+        SDL_UpdateWindowSurface(sdl.window);
+        first_shown();
+        need_draw = false;
+    }
     bool settled = false;
     bool visible = true;
     for (;;) {
@@ -308,11 +426,12 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         if (req.quit) break;
         for (bool focused : req.focus) engine.application_focus(focused);
         if (req.resized) {
+            if (!leave_ahead()) return 1;
             layout();
             need_draw = true;
         }
         if ((req.resized || req.moved) && shown) note_place();
-        if (req.device_reset) painter.reset();
+        if (req.device_reset) painter->reset();
         if (req.hidden && shown) visible = false;
         if (req.redraw) {
             need_draw = true;
@@ -362,6 +481,8 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     }
     if (options.before_close) options.before_close();
     engine.open_url = nullptr;
+    painter = nullptr;
+    ahead.reset();  // before the window whose pixels it draws on
     return 0;
 }
 
