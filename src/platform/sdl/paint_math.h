@@ -1,6 +1,7 @@
 // Small colour and hash helpers the painter's files share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math.h"
@@ -21,6 +22,15 @@ inline uint32_t mix_hash(uint32_t x) {
 // A number in [0, 1) that depends only on its arguments.
 inline float unit_hash(uint32_t seed, uint32_t i, uint32_t salt) {
     return float(mix_hash(seed * 0x9E3779B9u ^ (i * 0x85EBCA6Bu + salt)) >> 8) / float(1u << 24);
+}
+
+// std::lround for a float (halves away from zero) without the library
+// call, which the shapes make several of per box.
+inline int round_to_int(float v) {
+    if (!(std::fabs(v) < 1e9f)) return int(std::lround(v));
+    const int t = int(v);             // towards zero
+    const float rest = v - float(t);  // exact
+    return rest >= 0.5f ? t + 1 : rest <= -0.5f ? t - 1 : t;
 }
 
 inline Color scaled(Color c, float k) {

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tq::sdl {
 
 namespace {
@@ -23,6 +27,13 @@ constexpr bool div255_exact() {
     return true;
 }
 static_assert(div255_exact());
+
+constexpr bool div255_by_multiply() {
+    for (uint32_t x = 0; x <= 255 * 255; ++x)
+        if (((x * 0x8081u) >> 23) != x / 255) return false;
+    return true;
+}
+static_assert(div255_by_multiply());
 
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -109,10 +120,56 @@ const MaskBlender::Table& MaskBlender::table(const BlendTarget& t, SDL_Color tin
         auto pre = [&](uint32_t c) { return a < 255 ? c * a / 255u : c; };
         uint32_t c = pre(sr) << t.shift[0] | pre(sg) << t.shift[1] | pre(sb) << t.shift[2];
         if (!t.padding) c |= a << t.shift[3];
-        tb.colour[v] = c;
-        tb.left[v] = uint8_t(255 - a);
+        const uint64_t left = 255 - a;
+        tb.texel[v] = {c, uint32_t(left), left | left << 16 | left << 32 | left << 48};
     }
     return tb;
+}
+
+// One row of pixels, texel(i) giving the mask's alpha under pixel i.
+template <class Texels>
+void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding) {
+    const uint32_t keep = ~padding;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, a byte to a 16-bit lane: x / 255 for
+    // x <= 255 * 255 is (x * 0x8081) >> 23, the high half shifted by 7.
+    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
+                  kept = _mm_set1_epi32(int(keep));
+    for (; i + 4 <= n; i += 4) {
+        const uint8_t v0 = texel(i), v1 = texel(i + 1), v2 = texel(i + 2), v3 = texel(i + 3);
+        auto* at = reinterpret_cast<__m128i*>(px + i);
+        if ((v0 | v1 | v2 | v3) == 0) {
+            if (padding) _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), kept));
+            continue;
+        }
+        const __m128i e0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v0]));
+        const __m128i e1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v1]));
+        const __m128i e2 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v2]));
+        const __m128i e3 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v3]));
+        const __m128i colours =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(e0, e1), _mm_unpacklo_epi32(e2, e3));
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi64(e0, e1));
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi64(e2, e3));
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+        // Each byte's sum stays within 255: the colour is at most alpha.
+        const __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), colours);
+        _mm_storeu_si128(at, _mm_and_si128(out, kept));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Texel& e = tb.texel[texel(i)];
+        const uint32_t d = px[i];
+        if (e.left == 255) {
+            if (d & padding) px[i] = d & keep;
+            continue;
+        }
+        const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
+        const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
+        px[i] = (e.colour + lo + (hi << 8)) & keep;
+    }
 }
 
 bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst,
@@ -128,35 +185,26 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
     if (stretched && (vis.w != dst.w || vis.h != dst.h)) return false;
 
     const Table& tb = table(t, m.tint, mod);
+    const int skip = vis.x - dst.x;  // columns cut off on the left
     // The texel column for every visible pixel of a row.
     int cols[kMaxSpan];
-    {
+    if (stretched) {
         Nearest nx(src.w, dst.w);
-        for (int i = 0; i < dst.w; ++i) {
-            const int at = stretched ? nx.next() : i;
-            if (i >= vis.x - dst.x && i < vis.x - dst.x + vis.w) cols[i - (vis.x - dst.x)] = at;
-        }
+        for (int i = 0; i < dst.w; ++i) cols[i] = nx.next();
     }
     Nearest ny(src.h, dst.h);
-    const uint32_t keep = ~t.padding;
     for (int j = 0; j < dst.h; ++j) {
         const int row = stretched ? ny.next() : j;
         const int y = dst.y + j;
         if (y < vis.y || y >= vis.y + vis.h) continue;
         const uint8_t* texels = m.alpha + size_t(src.y + row) * size_t(m.w) + size_t(src.x);
         uint32_t* px = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
-        for (int i = 0; i < vis.w; ++i) {
-            const uint8_t v = texels[cols[i]];
-            const uint32_t left = tb.left[v];
-            const uint32_t d = px[i];
-            if (left == 255) {
-                if (d & t.padding) px[i] = d & keep;
-                continue;
-            }
-            const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * left);
-            const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * left);
-            px[i] = (tb.colour[v] + lo + (hi << 8)) & keep;
-        }
+        if (stretched)
+            blend_row(
+                px, vis.w, [&](int i) { return texels[cols[i]]; }, tb, t.padding);
+        else
+            blend_row(
+                px, vis.w, [&](int i) { return texels[skip + i]; }, tb, t.padding);
     }
     return true;
 }

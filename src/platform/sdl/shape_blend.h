@@ -54,16 +54,24 @@ class MaskBlender {
 
   private:
     // Per texel alpha: the tinted, premultiplied colour in the target's byte
-    // order and what is left of the pixel under it (255 - alpha).
+    // order, and what is left of the pixel under it (255 - alpha), alone
+    // and in four 16-bit lanes, one for each byte of a pixel.
+    struct alignas(16) Texel {
+        uint32_t colour = 0;
+        uint32_t left = 255;
+        uint64_t lefts = 0;
+    };
     struct Table {
         uint64_t key = ~0ull;
         uint32_t layout = 0;
-        std::array<uint32_t, 256> colour{};
-        std::array<uint8_t, 256> left{};
+        std::array<Texel, 256> texel{};
     };
     const Table& table(const BlendTarget& t, SDL_Color tint, SDL_Color mod);
+    template <class Texels>
+    static void blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding);
 
-    std::array<Table, 8> tables_{};
+    // A frame's colours: a tile's, its shadow's, a burst's halo and core...
+    std::array<Table, 16> tables_{};
     unsigned next_ = 0;
 };
 

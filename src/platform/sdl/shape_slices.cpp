@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sdl/paint_math.h"
 #include "platform/sdl/shapes.h"
 
 namespace tq::sdl {
@@ -89,7 +90,7 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     const float rt = mask.b, blur = mask.c, s = (xs[1] - xs[0]) / float(k);
     // Texels from the mask's edge to where it is fully opaque.
     const int o = std::clamp(int(std::ceil(float(k) - rt + (blur > 0 ? blur : 0.5f))), 1, k);
-    auto px = [](float v) { return int(std::lround(v)); };
+    auto px = [](float v) { return round_to_int(v); };
     const int X0 = px(p.centre.x + xs[0]), X1 = px(p.centre.x + xs[1]), X2 = px(p.centre.x + xs[2]),
               X3 = px(p.centre.x + xs[3]);
     const int Y0 = px(p.centre.y + ys[0]), Y1 = px(p.centre.y + ys[1]), Y2 = px(p.centre.y + ys[2]),

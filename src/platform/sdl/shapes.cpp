@@ -6,11 +6,9 @@
 #include <cmath>
 #include <string_view>
 
-namespace tq::sdl {
+#include "platform/sdl/paint_math.h"
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}  // namespace
+namespace tq::sdl {
 
 Vec2 turn(Vec2 v, float degrees) {
     if (degrees == 0) return v;
@@ -55,7 +53,7 @@ void record(ShapeRecord& r, const Placement& p, float pad, int kind, const Args&
 }  // namespace
 
 SDL_Color to_sdl(Color c, float alpha_scale) {
-    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) { return Uint8(round_to_int(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha_scale)};
 }
 
@@ -85,7 +83,7 @@ void ShapePainter::shadow(const Placement& p, float radius, float blur, SDL_Colo
     blur = std::max(blur, 1.0f);
     // The colour lives in the mask, so an opaque shape's shadow blits untinted:
     // the software renderer's fast path.
-    const Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    const Uint8 a = Uint8(round_to_int(std::clamp(alpha, 0.0f, 1.0f) * 255));
     if (record_) return record(*record_, p, blur, 3, radius, blur, color, a, hollow);
     if (const CachedTexture* m = box_mask(radius, blur, SDL_BLENDMODE_BLEND, color))
         nine_slice(*m, p, radius, {255, 255, 255, a}, 1, hollow);
