@@ -7,10 +7,15 @@
 #include "platform/sdl/shape_blend.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/sdl/texture_cache.h"
 
 namespace tq::sdl {
 
@@ -96,23 +101,42 @@ std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* s) {
         intersect(clip, c, clip);
     }
     t.clip = clip;
-    t.shift = {f->Rshift, f->Gshift, f->Bshift, f->Amask ? f->Ashift : 0};
-    t.padding = f->Amask ? 0 : ~(f->Rmask | f->Gmask | f->Bmask);
+    // The fourth byte: alpha, or the padding byte.
+    const uint32_t colour = f->Rmask | f->Gmask | f->Bmask;
+    int fourth = 0;
+    while (colour & (0xFFu << fourth)) fourth += 8;
+    t.shift = {f->Rshift, f->Gshift, f->Bshift, fourth};
+    t.padding = f->Amask ? 0 : ~colour;
+    t.format = f->format;
     return t;
 }
 
-const MaskBlender::Table& MaskBlender::table(const BlendTarget& t, SDL_Color tint, SDL_Color mod) {
+const MaskBlender::Table& MaskBlender::table(const BlendTarget& t, SDL_Color tint, SDL_Color mod,
+                                             Sums sums) {
     const uint64_t key = uint64_t(tint.r) | uint64_t(tint.g) << 8 | uint64_t(tint.b) << 16 |
                          uint64_t(mod.r) << 24 | uint64_t(mod.g) << 32 | uint64_t(mod.b) << 40 |
-                         uint64_t(mod.a) << 48;
-    const uint32_t layout = uint32_t(t.shift[0]) | uint32_t(t.shift[1]) << 5 |
-                            uint32_t(t.shift[2]) << 10 | uint32_t(t.shift[3]) << 15 |
-                            uint32_t(t.padding != 0) << 20;
+                         uint64_t(mod.a) << 48 | uint64_t(sums == Sums::Plain) << 56;
+    const uint32_t layout = t.layout();
     for (const Table& tb : tables_)
         if (tb.key == key && tb.layout == layout) return tb;
     Table& tb = tables_[next_++ % tables_.size()];
     tb.key = key;
     tb.layout = layout;
+    auto lanes = [](uint64_t left) { return left | left << 16 | left << 32 | left << 48; };
+    if (sums == Sums::Plain) {
+        // An untinted copy: each byte is (source * alpha >> 8) + (pixel *
+        // (255 - alpha) >> 8), the fourth byte's source 255; a solid texel
+        // is copied as it is and a clear one leaves the pixel (256 / 256).
+        const uint32_t solid = 0xFFu << t.shift[3] | uint32_t(tint.r) << t.shift[0] |
+                               uint32_t(tint.g) << t.shift[1] | uint32_t(tint.b) << t.shift[2];
+        for (uint32_t v = 0; v < 256; ++v) {
+            const uint32_t c = (tint.r * v >> 8) << t.shift[0] | (tint.g * v >> 8) << t.shift[1] |
+                               (tint.b * v >> 8) << t.shift[2] | (255 * v >> 8) << t.shift[3];
+            const uint32_t left = v == 0 ? 256 : 255 - v;
+            tb.texel[v] = {v == 255 ? solid : c, left, lanes(left)};
+        }
+        return tb;
+    }
     const uint32_t sr = tint.r * mod.r / 255u, sg = tint.g * mod.g / 255u,
                    sb = tint.b * mod.b / 255u;
     for (uint32_t v = 0; v < 256; ++v) {
@@ -120,16 +144,17 @@ const MaskBlender::Table& MaskBlender::table(const BlendTarget& t, SDL_Color tin
         auto pre = [&](uint32_t c) { return a < 255 ? c * a / 255u : c; };
         uint32_t c = pre(sr) << t.shift[0] | pre(sg) << t.shift[1] | pre(sb) << t.shift[2];
         if (!t.padding) c |= a << t.shift[3];
-        const uint64_t left = 255 - a;
-        tb.texel[v] = {c, uint32_t(left), left | left << 16 | left << 32 | left << 48};
+        const uint32_t left = 255 - a;
+        tb.texel[v] = {c, left, lanes(left)};
     }
     return tb;
 }
 
 // One row of pixels, texel(i) giving the mask's alpha under pixel i.
-template <class Texels>
+template <MaskBlender::Sums S, class Texels>
 void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding) {
-    const uint32_t keep = ~padding;
+    constexpr bool plain = S == Sums::Plain;
+    const uint32_t keep = plain ? ~0u : ~padding;
     int i = 0;
 #if defined(__SSE2__)
     // Four pixels at a time, a byte to a 16-bit lane: x / 255 for
@@ -140,7 +165,7 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
         const uint8_t v0 = texel(i), v1 = texel(i + 1), v2 = texel(i + 2), v3 = texel(i + 3);
         auto* at = reinterpret_cast<__m128i*>(px + i);
         if ((v0 | v1 | v2 | v3) == 0) {
-            if (padding) _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), kept));
+            if (!plain && padding) _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), kept));
             continue;
         }
         const __m128i e0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v0]));
@@ -152,23 +177,35 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
         const __m128i d = _mm_loadu_si128(at);
         __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi64(e0, e1));
         __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi64(e2, e3));
-        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
-        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+        if constexpr (plain) {
+            lo = _mm_srli_epi16(lo, 8);
+            hi = _mm_srli_epi16(hi, 8);
+        } else {
+            lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
+            hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+        }
         // Each byte's sum stays within 255: the colour is at most alpha.
         const __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), colours);
-        _mm_storeu_si128(at, _mm_and_si128(out, kept));
+        _mm_storeu_si128(at, plain ? out : _mm_and_si128(out, kept));
     }
 #endif
     for (; i < n; ++i) {
         const Texel& e = tb.texel[texel(i)];
         const uint32_t d = px[i];
-        if (e.left == 255) {
-            if (d & padding) px[i] = d & keep;
-            continue;
+        if constexpr (plain) {
+            if (e.left == 256) continue;
+            const uint32_t lo = (((d & 0x00FF00FFu) * e.left) >> 8) & 0x00FF00FFu;
+            const uint32_t hi = ((((d >> 8) & 0x00FF00FFu) * e.left) >> 8) & 0x00FF00FFu;
+            px[i] = e.colour + lo + (hi << 8);
+        } else {
+            if (e.left == 255) {
+                if (d & padding) px[i] = d & keep;
+                continue;
+            }
+            const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
+            const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
+            px[i] = (e.colour + lo + (hi << 8)) & keep;
         }
-        const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
-        const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
-        px[i] = (e.colour + lo + (hi << 8)) & keep;
     }
 }
 
@@ -184,7 +221,9 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
     const bool stretched = src.w != dst.w || src.h != dst.h;
     if (stretched && (vis.w != dst.w || vis.h != dst.h)) return false;
 
-    const Table& tb = table(t, m.tint, mod);
+    // SDL stretches an untinted copy with the tinted sums (tinted by white).
+    const bool plain = sums_for(mod) == Sums::Plain && !stretched;
+    const Table& tb = table(t, m.tint, mod, plain ? Sums::Plain : Sums::Tinted);
     const int skip = vis.x - dst.x;  // columns cut off on the left
     // The texel column for every visible pixel of a row.
     int cols[kMaxSpan];
@@ -199,14 +238,80 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
         if (y < vis.y || y >= vis.y + vis.h) continue;
         const uint8_t* texels = m.alpha + size_t(src.y + row) * size_t(m.w) + size_t(src.x);
         uint32_t* px = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
-        if (stretched)
-            blend_row(
-                px, vis.w, [&](int i) { return texels[cols[i]]; }, tb, t.padding);
-        else
-            blend_row(
-                px, vis.w, [&](int i) { return texels[skip + i]; }, tb, t.padding);
+        auto sampled = [&](int i) { return texels[cols[i]]; };
+        auto straight = [&](int i) { return texels[skip + i]; };
+        if (plain) {
+            if (stretched)
+                blend_row<Sums::Plain>(px, vis.w, sampled, tb, t.padding);
+            else
+                blend_row<Sums::Plain>(px, vis.w, straight, tb, t.padding);
+        } else if (stretched) {
+            blend_row<Sums::Tinted>(px, vis.w, sampled, tb, t.padding);
+        } else {
+            blend_row<Sums::Tinted>(px, vis.w, straight, tb, t.padding);
+        }
     }
     return true;
+}
+
+bool MaskBlender::blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blend) {
+    if (blend != SDL_BLENDMODE_BLEND) return false;
+    const Sums sums = sums_for(mod);
+    // An untinted copy onto pixels laid out as the mask's texture is SDL's
+    // own quick blend; onto others it takes a third, not done here.
+    if (sums == Sums::Plain &&
+        (t.shift[0] != 16 || t.shift[1] != 8 || t.shift[2] != 0 || t.shift[3] != 24))
+        return false;
+    const uint32_t layout = t.layout();
+    for (size_t i = 0; i < seen_count_; ++i)
+        if (seen_[i].layout == layout && seen_[i].sums == sums) return seen_[i].same;
+    const bool same = agrees_with_sdl(t, sums);
+    if (seen_count_ < seen_.size()) seen_[seen_count_++] = {layout, sums, same};
+    return same;
+}
+
+// Blends a mask of every alpha value over noise, as SDL and as here, whole
+// and stretched, and compares every byte.
+bool MaskBlender::agrees_with_sdl(const BlendTarget& t, Sums sums) {
+    constexpr int W = 64, H = 12, M = 32;  // the trial surface; the mask's side
+    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    using Renderer = std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)>;
+    Surface theirs(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
+    Surface ours(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
+    if (!theirs || !ours || theirs->pitch != ours->pitch) return false;
+    Renderer r(SDL_CreateSoftwareRenderer(theirs.get()), &SDL_DestroyRenderer);
+    Renderer mine(SDL_CreateSoftwareRenderer(ours.get()), &SDL_DestroyRenderer);
+    if (!r || !mine) return false;
+    uint32_t x = 0x9E3779B9u;
+    for (int i = 0; i < H * theirs->pitch / 4; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        static_cast<uint32_t*>(theirs->pixels)[i] = x;
+    }
+    std::memcpy(ours->pixels, theirs->pixels, size_t(H) * size_t(theirs->pitch));
+    std::vector<uint8_t> alpha(M * M);
+    for (int i = 0; i < M * M; ++i) alpha[size_t(i)] = uint8_t(i < 256 ? i : i * 37);
+    const SDL_Color tint{200, 90, 30, 255};
+    SDL_Texture* tex = make_alpha_texture(r.get(), alpha.data(), M, M, tint);
+    if (!tex) return false;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    const SDL_Color mod =
+        sums == Sums::Plain ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 140, 40, 160};
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    const SDL_Rect copies[][2] = {{{0, 0, M, M / 3}, {1, 1, M, M / 3}},
+                                  {{0, 8, 23, 11}, {33, 0, 29, 12}}};
+    const std::optional<BlendTarget> here = blend_target(mine.get(), ours.get());
+    if (!here) return false;
+    const BlendMask m{alpha.data(), M, M, tint};
+    bool done = true;
+    for (const auto& c : copies) {
+        SDL_RenderCopy(r.get(), tex, &c[0], &c[1]);
+        done = copy(*here, m, c[0], c[1], mod) && done;
+    }
+    SDL_RenderFlush(r.get());
+    SDL_DestroyTexture(tex);
+    return done &&
+           std::memcmp(theirs->pixels, ours->pixels, size_t(H) * size_t(theirs->pitch)) == 0;
 }
 
 }  // namespace tq::sdl

@@ -25,6 +25,11 @@ struct BlendTarget {
     // bits of a padding byte SDL's blend clears (0 when there is alpha).
     std::array<int, 4> shift{};
     uint32_t padding = 0;
+    Uint32 format = 0;
+    uint32_t layout() const {
+        return uint32_t(shift[0]) | uint32_t(shift[1]) << 5 | uint32_t(shift[2]) << 10 |
+               uint32_t(shift[3]) << 15 | uint32_t(padding != 0) << 20;
+    }
 };
 
 // The target for `r` drawing onto `surface`: empty unless the renderer
@@ -40,22 +45,29 @@ struct BlendMask {
 
 class MaskBlender {
   public:
-    // Whether a copy tinted by `mod` in blend mode `blend` is done here.
-    // An untinted copy is SDL's fast path, whose sums round differently.
-    static bool blends(SDL_Color mod, SDL_BlendMode blend) {
-        return blend == SDL_BLENDMODE_BLEND &&
-               (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255);
-    }
+    // Whether copies tinted by `mod` in blend mode `blend` onto `t` are done
+    // here. Tinted and untinted copies take two different blends in SDL;
+    // each is done here only where this build of SDL was seen, once, to
+    // make exactly the pixels these sums make.
+    bool blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blend);
     // Copies `src` of the mask onto `dst` (viewport pixels), stretched with
     // nearest sampling as SDL_RenderCopy does. False when it left the copy
     // to the caller: a stretched copy cut by the clip, which SDL samples
-    // its own way.
+    // its own way. Only for copies blends() took.
     bool copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst, SDL_Color mod);
 
   private:
+    // SDL's two blends: a tinted or stretched copy divides by 255 and
+    // clears a padding byte; an untinted one shifts by 8, treats padding as
+    // alpha and leaves clear texels alone.
+    enum class Sums { Tinted, Plain };
+    static Sums sums_for(SDL_Color mod) {
+        return mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255 ? Sums::Plain
+                                                                            : Sums::Tinted;
+    }
     // Per texel alpha: the tinted, premultiplied colour in the target's byte
-    // order, and what is left of the pixel under it (255 - alpha), alone
-    // and in four 16-bit lanes, one for each byte of a pixel.
+    // order, and what is left of the pixel under it, alone and in four
+    // 16-bit lanes, one for each byte of a pixel.
     struct alignas(16) Texel {
         uint32_t colour = 0;
         uint32_t left = 255;
@@ -66,13 +78,22 @@ class MaskBlender {
         uint32_t layout = 0;
         std::array<Texel, 256> texel{};
     };
-    const Table& table(const BlendTarget& t, SDL_Color tint, SDL_Color mod);
-    template <class Texels>
+    const Table& table(const BlendTarget& t, SDL_Color tint, SDL_Color mod, Sums sums);
+    template <Sums S, class Texels>
     static void blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding);
+    bool agrees_with_sdl(const BlendTarget& t, Sums sums);
 
     // A frame's colours: a tile's, its shadow's, a burst's halo and core...
     std::array<Table, 16> tables_{};
     unsigned next_ = 0;
+    // What was seen of SDL's blends, by target layout and kind of sums.
+    struct Seen {
+        uint32_t layout;
+        Sums sums;
+        bool same;
+    };
+    std::array<Seen, 8> seen_{};
+    size_t seen_count_ = 0;
 };
 
 }  // namespace tq::sdl

@@ -109,12 +109,13 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     }
     // Small masks are blended here, straight into the renderer's pixels,
     // once SDL has drawn everything queued before them.
-    const std::vector<uint8_t>* bytes =
-        MaskBlender::blends(color, blend_of(mask)) ? blend_mask(mask) : nullptr;
+    const SDL_BlendMode blend = blend_of(mask);
+    const std::vector<uint8_t>* bytes = blend == SDL_BLENDMODE_BLEND ? blend_mask(mask) : nullptr;
     std::optional<BlendTarget> direct;
     if (bytes) {
         SDL_RenderFlush(r_);
         direct = target();
+        if (direct && !blender_.blends(*direct, color, blend)) direct.reset();
     }
     const BlendMask bm{bytes ? bytes->data() : nullptr, mask.w, mask.h, mask.tint};
     SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
@@ -136,10 +137,11 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     SDL_SetTextureColorMod(mask.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(mask.texture, 255);
     if (!hollow) {
-        SDL_BlendMode blend = blend_of(mask);
-        if (blend == SDL_BLENDMODE_BLEND && color.a == 255 && mask.tint.a == 255)
-            blend = SDL_BLENDMODE_NONE;
-        SDL_SetRenderDrawBlendMode(r_, blend);
+        const SDL_BlendMode fill_blend =
+            blend == SDL_BLENDMODE_BLEND && color.a == 255 && mask.tint.a == 255
+                ? SDL_BLENDMODE_NONE
+                : blend;
+        SDL_SetRenderDrawBlendMode(r_, fill_blend);
         // The inside is the mask's colour times the tint.
         auto mul = [](Uint8 a, Uint8 b) { return Uint8((a * b + 127) / 255); };
         const SDL_Color t = mask.tint;

@@ -97,8 +97,11 @@ TEST(ShapeBlend, CopiesMatchSdlByteForByte) {
         {"stretched over the edge", {0, 0, 9, 9}, {-3, 4, 11, 11}, {}, {}, false},
     };
     const SDL_Color tints[] = {{255, 255, 255, 255}, {30, 200, 90, 255}, {10, 20, 30, 128}};
+    // The last is no tint at all: SDL's quick blend, done here only onto
+    // pixels laid out as the mask's texture is.
     const SDL_Color mods[] = {{255, 255, 255, 128}, {255, 140, 40, 255}, {255, 140, 40, 77},
-                              {0, 0, 0, 255},       {200, 220, 255, 3},  {90, 255, 255, 254}};
+                              {0, 0, 0, 255},       {200, 220, 255, 3},  {90, 255, 255, 254},
+                              {255, 255, 255, 255}};
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888,   SDL_PIXELFORMAT_BGR888,
                               SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
                               SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888};
@@ -112,7 +115,6 @@ TEST(ShapeBlend, CopiesMatchSdlByteForByte) {
                     SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", " + c.what +
                                  ", tint " + std::to_string(tint.g) + ", mod " +
                                  std::to_string(mod.g) + "/" + std::to_string(mod.a));
-                    ASSERT_TRUE(MaskBlender::blends(mod, SDL_BLENDMODE_BLEND));
                     Canvas sdl(W, H, format), here(W, H, format);
                     ASSERT_NE(sdl.renderer, nullptr);
                     ASSERT_NE(here.renderer, nullptr);
@@ -133,6 +135,12 @@ TEST(ShapeBlend, CopiesMatchSdlByteForByte) {
                         blend_target(here.renderer, here.surface);
                     ASSERT_TRUE(target.has_value());
                     MaskBlender blender;
+                    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+                    const bool like_texture =
+                        format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+                    ASSERT_EQ(blender.blends(*target, mod, SDL_BLENDMODE_BLEND),
+                              !plain || like_texture);
+                    if (plain && !like_texture) continue;
                     const bool done = blender.copy(*target, bm, c.src, c.dst, mod);
                     EXPECT_EQ(done, c.here);
                     if (done) {
@@ -143,14 +151,6 @@ TEST(ShapeBlend, CopiesMatchSdlByteForByte) {
 }
 
 TEST(ShapeBlend, TakesOnlyWhatItCanDoExactly) {
-    // An untinted copy goes through SDL's own faster blend, which rounds
-    // differently; other blend modes are not done here at all.
-    EXPECT_FALSE(MaskBlender::blends({255, 255, 255, 255}, SDL_BLENDMODE_BLEND));
-    EXPECT_TRUE(MaskBlender::blends({255, 255, 255, 254}, SDL_BLENDMODE_BLEND));
-    EXPECT_TRUE(MaskBlender::blends({254, 255, 255, 255}, SDL_BLENDMODE_BLEND));
-    EXPECT_FALSE(MaskBlender::blends({200, 100, 50, 128}, SDL_BLENDMODE_ADD));
-    EXPECT_FALSE(MaskBlender::blends({200, 100, 50, 128}, SDL_BLENDMODE_NONE));
-
     struct Target {
         const char* what;
         Uint32 format;
@@ -169,8 +169,14 @@ TEST(ShapeBlend, TakesOnlyWhatItCanDoExactly) {
         ASSERT_NE(s, nullptr);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(blend_target(r, s).has_value(), t.usable);
+        const std::optional<BlendTarget> target = blend_target(r, s);
+        EXPECT_EQ(target.has_value(), t.usable);
         if (t.usable) {
+            // Other blend modes are not done here at all.
+            MaskBlender blender;
+            EXPECT_TRUE(blender.blends(*target, {200, 100, 50, 128}, SDL_BLENDMODE_BLEND));
+            EXPECT_FALSE(blender.blends(*target, {200, 100, 50, 128}, SDL_BLENDMODE_ADD));
+            EXPECT_FALSE(blender.blends(*target, {200, 100, 50, 128}, SDL_BLENDMODE_NONE));
             // Drawing into a texture, or scaled, the pixels are elsewhere.
             SDL_Texture* layer =
                 SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
