@@ -11,6 +11,8 @@
 //   valgrind --tool=callgrind --toggle-collect='*merge_frame*' build/bench/frame_bench --one-merge
 //   valgrind --tool=callgrind --toggle-collect='*peak_frame*' build/bench/frame_bench --one-merge
 // (every frame of the merge, or only the one with the most sparks in flight).
+// With --shots DIR as well it writes every frame of it there as DIR/frame-NN.png,
+// as the window would show it, and prints a hash of each frame's bytes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,11 +21,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/script_driver.h"
 #include "engine/engine.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/png.h"
 #include "scene/game_scene.h"
 
 namespace {
@@ -162,9 +166,29 @@ volatile int counted[2];
     counted[1] = counted[1] + 1;
 }
 
+// A frame as the window shows it, and the hash of every byte of it.
+uint64_t shoot(const Window& w, const std::string& dir, int frame) {
+    const SDL_Surface* s = w.surface;
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
+    uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t p = 0;
+            std::memcpy(&p, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+            for (int b = 0; b < 4; ++b) hash = (hash ^ ((p >> (8 * b)) & 255)) * 1099511628211ull;
+            uint8_t* o = &rgba[(size_t(y) * kW + size_t(x)) * 4];
+            SDL_GetRGBA(p, s->format, &o[0], &o[1], &o[2], &o[3]);
+            o[3] = 255;
+        }
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%02d.png", frame);
+    if (!tq::sdl::write_png(dir + name, kW, kH, rgba.data(), size_t(kW) * 4)) std::abort();
+    return hash;
+}
+
 // The heaviest merge once: first to find its frame with the most sparks,
 // then again, playing that frame through peak_frame().
-int one_merge() {
+int one_merge(const char* shots) {
     int peak = -1, most = -1, frames = 0;
     for (int pass = 0; pass < 2; ++pass) {
         Window w;
@@ -183,6 +207,9 @@ int one_merge() {
             } else {
                 w.frame();
             }
+            if (pass == 1 && shots)
+                std::printf("frame %02d: %016llx\n", frames,
+                            static_cast<unsigned long long>(shoot(w, shots, frames)));
         }
     }
     std::printf("heaviest merge: %d frames; frame %d has the most sparks (%d)\n", frames, peak,
@@ -193,8 +220,13 @@ int one_merge() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--one-merge") == 0) return one_merge();
+    const char* shots = nullptr;
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        once = once || std::strcmp(argv[i], "--one-merge") == 0;
+        if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) shots = argv[i + 1];
+    }
+    if (once) return one_merge(shots);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

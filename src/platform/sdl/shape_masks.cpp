@@ -46,9 +46,11 @@ std::vector<unsigned char> box_alpha(float rt, float bt) {
     return alpha;
 }
 
-// Masks blended here are kept as bytes too; larger ones only as textures.
+// Masks blended here are kept as bytes too, up to this side and this many
+// bytes in all (sparks of every size take a few dozen KiB); larger ones
+// only as textures.
 constexpr int kMaxBlendMask = 129;
-constexpr size_t kMaxBlendMasks = 256;
+constexpr size_t kMaxBlendBytes = 512 * 1024;
 
 }  // namespace
 
@@ -93,7 +95,11 @@ const std::vector<uint8_t>* ShapePainter::blend_mask(const CachedTexture& mask) 
                          uint64_t(tint.g) << 40 | uint64_t(tint.b) << 48 | uint64_t(tint.a) << 56;
     if (auto it = blend_masks_.find(key); it != blend_masks_.end()) return &it->second;
     if (mask_half(rt, bt) != int(mask.a)) return nullptr;  // not a box mask of these numbers
-    if (blend_masks_.size() >= kMaxBlendMasks) blend_masks_.clear();
+    if (blend_bytes_ + size_t(mask.w) * size_t(mask.h) > kMaxBlendBytes) {
+        blend_masks_.clear();
+        blend_bytes_ = 0;
+    }
+    blend_bytes_ += size_t(mask.w) * size_t(mask.h);
     std::vector<uint8_t> alpha = box_alpha(rt, bt);
     // The tint's alpha as make_alpha_texture() bakes it in.
     for (uint8_t& a : alpha) a = uint8_t((a * tint.a + 127) / 255);

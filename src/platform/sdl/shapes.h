@@ -81,6 +81,7 @@ class ShapePainter {
     void clear() {
         cache_.clear();
         blend_masks_.clear();
+        blend_bytes_ = 0;
     }
     // The surface a software renderer draws on, where small masks are
     // blended directly; a window's software renderer is found by itself.
@@ -115,6 +116,7 @@ class ShapePainter {
     SDL_Surface* surface_ = nullptr;
     MaskBlender blender_;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;
+    size_t blend_bytes_ = 0;
     // SDL's software triangles drop a pixel column or row where a vertex sits
     // at a larger pixel fraction than the opposite one, so vertices go to
     // whole pixels there; its sampling is nearest-texel anyway.
