@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
                                        std::cout, std::cerr);
     }
 
-    // The clips are made on threads beside the rest of the start-up; the
+    // The clips are made on a thread beside the rest of the start-up; the
     // scene waits only for what is left of them.
     if (!opt.headless) tq::make_clips_early();
 

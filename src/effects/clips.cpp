@@ -309,23 +309,15 @@ namespace {
 std::mutex clips_mutex;
 std::shared_future<GameClips> clips_made;
 
+GameClips everyday_clips() {
+    return GameClips{make_tap(), make_wrong(), make_whoop(), make_pop(), nullptr, nullptr};
+}
+
 }  // namespace
 
 void make_clips_early() {
     std::lock_guard lock(clips_mutex);
-    if (clips_made.valid()) return;
-    // The two long clips on threads of their own, the four short ones on a
-    // third: the scene, built soon after, waits only for the longest.
-    auto winning = std::async(std::launch::async, make_winning);
-    auto firecracker = std::async(std::launch::async, make_firecracker);
-    clips_made =
-        std::async(std::launch::async, [winning = std::move(winning),
-                                        firecracker = std::move(firecracker)]() mutable {
-            GameClips clips{make_tap(), make_wrong(), make_whoop(), make_pop(), nullptr, nullptr};
-            clips.winning = winning.get();
-            clips.firecracker = firecracker.get();
-            return clips;
-        }).share();
+    if (!clips_made.valid()) clips_made = std::async(std::launch::async, everyday_clips).share();
 }
 
 const GameClips& game_clips() {
@@ -333,10 +325,20 @@ const GameClips& game_clips() {
     {
         std::lock_guard lock(clips_mutex);
         if (!clips_made.valid())
-            clips_made = std::async(std::launch::deferred, synthesize_clips).share();
+            clips_made = std::async(std::launch::deferred, everyday_clips).share();
         made = clips_made;
     }
     return made.get();  // the shared state outlives `made`: clips_made keeps it
+}
+
+std::shared_ptr<const AudioClip> winning_clip() {
+    static const std::shared_ptr<const AudioClip> clip = make_winning();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> firecracker_clip() {
+    static const std::shared_ptr<const AudioClip> clip = make_firecracker();
+    return clip;
 }
 
 }  // namespace tq

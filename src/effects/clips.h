@@ -22,10 +22,18 @@ struct GameClips {
 // Builds all six clips. Deterministic: every call yields the same samples.
 GameClips synthesize_clips();
 
-// The run's one set of clips, made on first use. A window calls
-// make_clips_early() at start-up so they are made on a thread while the
-// window opens; game_clips() then only waits for what is left, if anything.
+// The run's one set of the four clips every game hears (tap, wrong, whoop,
+// pop), made on first use; winning and firecracker are left empty here. A
+// window calls make_clips_early() at start-up so they are made on a thread
+// while the window opens; game_clips() then only waits for what is left.
 void make_clips_early();
 const GameClips& game_clips();
+
+// The two clips heard only when a new highest number is celebrated, made
+// the first time they are asked for (a few milliseconds), so that a run
+// without a celebration never holds them. The same samples as
+// synthesize_clips() makes. Main thread only.
+std::shared_ptr<const AudioClip> winning_clip();
+std::shared_ptr<const AudioClip> firecracker_clip();
 
 }  // namespace tq

@@ -61,10 +61,10 @@ void Sounds::stop_fireworks() {
 Routine Sounds::play_fireCracker_sound() {
     for (;;) {
         if (!firework_start) co_return;
-        play(firecracker_sound);
+        play(made(firecracker_sound, make_firecracker_sound));
         co_await wait_seconds(1.2);
         if (!firework_start) co_return;
-        play(firecracker_sound);
+        play(made(firecracker_sound, make_firecracker_sound));
         co_await wait_seconds(3.2);
     }
 }

@@ -139,5 +139,28 @@ TEST(ClipsSynthesis, EveryCallGivesTheSameSamples) {
     }
 }
 
+// The run keeps the four everyday clips from start-up and makes the
+// celebration's two when first played: every one the same samples as a
+// whole synthesis, and the late ones made once.
+TEST(ClipsSynthesis, TheRunsClipsAreTheSameSamplesWhenEverTheyAreMade) {
+    const GameClips all = synthesize_clips();
+    const GameClips& run = game_clips();
+    EXPECT_FALSE(run.winning || run.firecracker) << "left for their first play";
+    const std::shared_ptr<const AudioClip> late[] = {winning_clip(), firecracker_clip()};
+    const struct {
+        std::shared_ptr<const AudioClip> got, want;
+    } cases[] = {{run.tap, all.tap}, {run.wrong, all.wrong}, {run.whoop, all.whoop},
+                 {run.pop, all.pop}, {late[0], all.winning}, {late[1], all.firecracker}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.got && c.want);
+        SCOPED_TRACE(c.want->name);
+        EXPECT_EQ(c.got->name, c.want->name);
+        EXPECT_EQ(c.got->rate, c.want->rate);
+        EXPECT_EQ(c.got->samples, c.want->samples);
+    }
+    EXPECT_EQ(winning_clip(), late[0]);
+    EXPECT_EQ(firecracker_clip(), late[1]);
+}
+
 }  // namespace
 }  // namespace tq
