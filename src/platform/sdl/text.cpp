@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/log.h"
@@ -35,6 +36,21 @@ std::vector<std::string> scan_bold_fonts() {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// The run's coverage as the alpha of white ARGB8888 pixels, blended and
+// linear filtered.
+SDL_Texture* white_texture(SDL_Renderer* r, const RasterRun& line) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, line.w, line.h);
+    if (!t) return nullptr;
+    const size_t n = line.alpha.size();
+    const std::unique_ptr<Uint32[]> px(new Uint32[n]);
+    for (size_t i = 0; i < n; ++i) px[i] = Uint32(line.alpha[i]) << 24 | 0xFFFFFFu;
+    SDL_UpdateTexture(t, nullptr, px.get(), line.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
 }
 
 }  // namespace
@@ -92,7 +108,7 @@ std::optional<TextRun> TextRenderer::run(const std::string& text, float cap_px, 
     if (!hit) {
         const std::optional<RasterRun> line = raster_.render(text, em, bold);
         if (!line) return std::nullopt;
-        SDL_Texture* t = make_alpha_texture(r_, line->alpha.data(), line->w, line->h);
+        SDL_Texture* t = white_texture(r_, *line);
         if (!t) return std::nullopt;
         hit = runs_.put(key,
                         {t, line->w, line->h, float(line->ascent) - line->cap / 2, line->cap, 0});

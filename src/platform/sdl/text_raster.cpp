@@ -145,12 +145,14 @@ bool TextRaster::open(const FontFiles& files, std::string* error) {
         f.synthetic_bold = i == 1 && paths[1].find("Bold") == std::string::npos;
         f.kerning = FT_HAS_KERNING(f.face);
         // The cap height per em decides the em a cap height asks for, so it
-        // is measured once, large, with the font's full hinting.
+        // is measured once, large. Unhinted: at 200 pixels per em hinting
+        // moves no font's H here, and leaving it out spares running the
+        // font's hinting programs before the first frame.
         FT_Size probe = nullptr;
         if (FT_New_Size(f.face, &probe) == 0) {
             FT_Activate_Size(probe);
             if (FT_Set_Pixel_Sizes(f.face, 0, 200) == 0) {
-                const int top = cap_top(f.face, FT_LOAD_DEFAULT);
+                const int top = cap_top(f.face, FT_LOAD_NO_HINTING);
                 f.cap_ratio = (top > 0 ? float(top) : float(ascent_at(f.face)) * 0.75f) / 200.0f;
             }
             FT_Done_Size(probe);
