@@ -319,7 +319,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     tq::log().line("window: " + std::string(info.name ? info.name : "?") + " renderer" +
                    (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
-                   std::to_string(map.game.h));
+                   std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
 
     if (on_ready) on_ready();
 
