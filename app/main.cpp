@@ -27,6 +27,7 @@
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
 #include "platform/local/report.h"
+#include "platform/sdl/background_raster.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window.h"
@@ -190,6 +191,15 @@ int main(int argc, char** argv) {
     // The first frame does not wait for the sound device.
     window.after_first_frame = [&audio] { audio.open_device_async(); };
     window.before_close = [&audio] { audio.wait_opened(); };
+    // The theme's backdrop, as the scene will show it, is worked out while the
+    // scene loads.
+    window.first_backdrop = [&store](int w, int h) {
+        const std::vector<tq::Background> themes = tq::look::themes();
+        if (themes.empty()) return;
+        const int64_t stored = store->get_int("bg", 0);
+        const size_t theme = stored < 0 ? 0 : size_t(stored % int64_t(themes.size()));
+        tq::sdl::rasterise_background_early(themes[theme], tq::look::icons(), w, h);
+    };
     window.stop_requested = stop;
     // A signal wakes the window's loop through this thread, so an idle
     // window sleeps without a timer.

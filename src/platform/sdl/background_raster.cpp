@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -61,8 +64,49 @@ using Fnv = FnvHash;
 
 }  // namespace
 
+namespace {
+
+std::vector<uint32_t> work_out(const Background& bg, const IconSet& icons, int w, int h);
+
+// The window's first backdrop, made early; taken by the first rasterise_background() call.
+std::mutex early_mutex;
+std::optional<EarlyBackdrop> early;
+
+}  // namespace
+
+EarlyBackdrop::EarlyBackdrop(const Background& bg, const IconSet& icons, int w, int h)
+    : key_(background_key(bg, icons)),
+      w_(w),
+      h_(h),
+      pixels_(std::async(std::launch::async,
+                         [bg, icons, w, h] { return work_out(bg, icons, w, h); })) {}
+
+std::optional<std::vector<uint32_t>> EarlyBackdrop::take(const Background& bg, const IconSet& icons,
+                                                         int w, int h) {
+    if (!pixels_.valid() || w != w_ || h != h_ || background_key(bg, icons) != key_) return {};
+    return pixels_.get();
+}
+
+void rasterise_background_early(const Background& bg, const IconSet& icons, int w, int h) {
+    std::lock_guard lock(early_mutex);
+    if (!early) early.emplace(bg, icons, w, h);
+}
+
 std::vector<uint32_t> rasterise_background(const Background& bg, const IconSet& icons, int w,
                                            int h) {
+    std::optional<EarlyBackdrop> made;
+    {
+        std::lock_guard lock(early_mutex);
+        made.swap(early);  // taken once: later calls work it out themselves
+    }
+    if (made)
+        if (auto px = made->take(bg, icons, w, h)) return std::move(*px);
+    return work_out(bg, icons, w, h);
+}
+
+namespace {
+
+std::vector<uint32_t> work_out(const Background& bg, const IconSet& icons, int w, int h) {
     if (w <= 0 || h <= 0) return {};
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     // Darker towards the sides, as under a soft spotlight.
@@ -140,6 +184,8 @@ std::vector<uint32_t> rasterise_background(const Background& bg, const IconSet& 
     for (std::thread& t : helpers) t.join();
     return px;
 }
+
+}  // namespace
 
 uint64_t background_key(const Background& bg, const IconSet& icons) {
     Fnv f;

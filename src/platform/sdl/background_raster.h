@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <vector>
 
 #include "engine/look.h"
@@ -13,6 +15,27 @@ namespace tq::sdl {
 // icon up in `icons`; a name it lacks draws no pattern.
 std::vector<uint32_t> rasterise_background(const Background& bg, const IconSet& icons, int w,
                                            int h);
+
+// A backdrop worked out on threads ahead of its first use.
+class EarlyBackdrop {
+  public:
+    // Starts working out rasterise_background(bg, icons, w, h).
+    EarlyBackdrop(const Background& bg, const IconSet& icons, int w, int h);
+    // Its pixels, once done, when asked for the background it was made for
+    // (the same background_key) at its size; none otherwise, or when taken.
+    std::optional<std::vector<uint32_t>> take(const Background& bg, const IconSet& icons, int w,
+                                              int h);
+
+  private:
+    uint64_t key_;
+    int w_, h_;
+    std::future<std::vector<uint32_t>> pixels_;
+};
+
+// Starts an EarlyBackdrop for the backdrop a window expects to paint first,
+// which the next rasterise_background() call takes if it matches and drops
+// otherwise. Only the first call starts anything; any thread.
+void rasterise_background_early(const Background& bg, const IconSet& icons, int w, int h);
 
 // Changes whenever anything that decides how `bg` looks changes, including
 // the pattern's icon.

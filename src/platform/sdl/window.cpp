@@ -140,9 +140,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     InputTranslator input;
     // The first frame is painted on a thread while SDL's video starts, at the
-    // size the window opens at unless the display is too small for it. From
-    // the scene's first frame until the thread is joined only it touches the
-    // engine.
+    // size the window opens at unless the display is too small for it.
     std::unique_ptr<FirstFrame> ahead;
     ScreenMap guess;
     std::thread painting;
@@ -152,27 +150,31 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         const int gw = remembered ? remembered->rect.w : options.width;
         const int gh = remembered ? remembered->rect.h : options.height;
         guess = ScreenMap::make(gw, gh, gw, gh);
-        // Its renderer and fonts are made while the scene loads; it paints
-        // once the scene has run its first frame.
-        std::promise<void> scene_ready;
-        painting = std::thread([&ahead, &engine, &guess, &fonts, ready = scene_ready.get_future()] {
-            ahead = std::make_unique<FirstFrame>(guess.output_w, guess.output_h,
-                                                 SDL_PIXELFORMAT_RGB888, fonts);
-            ready.wait();
-            ahead->paint(engine.scene(), engine.camera(), guess.game);
-        });
+        // The backdrop, the longest part of the first paint, starts first.
+        if (options.first_backdrop) options.first_backdrop(guess.game.w, guess.game.h);
         engine.camera().screen_w = float(guess.game.w);
         engine.camera().screen_h = float(guess.game.h);
         engine.mark_changed();
-        if (on_ready) on_ready();
+        // On the thread the scene loads and runs the loop's first frame (no
+        // input has come yet) while a renderer and its fonts are made beside
+        // it; then the frame is painted. Until the thread is joined only it
+        // touches the engine.
+        painting = std::thread([&ahead, &engine, &guess, &fonts, &input, &clock,
+                                ready = std::move(on_ready)] {
+            auto made = std::async(std::launch::async, [&guess, &fonts] {
+                return std::make_unique<FirstFrame>(guess.output_w, guess.output_h,
+                                                    SDL_PIXELFORMAT_RGB888, fonts);
+            });
+            if (ready) ready();
+            input.begin_frame(engine.input(), guess);
+            input.end_frame(engine.input());
+            const FrameSteps first = clock.steps(Wait{}, engine.target_frame_rate(),
+                                                 SDL_GetPerformanceCounter(), engine.input().any());
+            engine.frame(first.dt);
+            ahead = made.get();
+            ahead->paint(engine.scene(), engine.camera(), guess.game);
+        });
         on_ready = nullptr;
-        // The loop's first frame, run here: no input has come yet.
-        input.begin_frame(engine.input(), guess);
-        input.end_frame(engine.input());
-        const FrameSteps first = clock.steps(Wait{}, engine.target_frame_rate(),
-                                             SDL_GetPerformanceCounter(), engine.input().any());
-        engine.frame(first.dt);
-        scene_ready.set_value();
     }
     // Joined before anything else touches the engine, and on every way out.
     bool compose_set = own_compose;

@@ -26,6 +26,10 @@ struct WindowOptions {
     // Runs once the first frame is on screen: the place for start-up work
     // the player need not wait for (opening the sound device).
     std::function<void()> after_first_frame;
+    // Runs at start-up, before the scene loads, with the size in pixels the
+    // game most likely has in its first frame: the place to start working
+    // out that frame's backdrop (rasterise_background_early).
+    std::function<void(int w, int h)> first_backdrop;
     // Runs when the loop ends, before the window and SDL's video go away.
     std::function<void()> before_close;
     // Asked between frames and after each wake: true ends the loop as
