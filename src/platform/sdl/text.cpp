@@ -94,6 +94,10 @@ std::optional<FontFiles> find_fonts(std::string* error) {
 
 TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r), runs_(kMaxRuns) {
     ok_ = raster_.open(files, &error_);
+#ifdef __EMSCRIPTEN__
+    // The page has always spaced its runs by whole pixels, kerned.
+    raster_.set_spacing(TextRaster::Spacing::WholePixels);
+#endif
 }
 
 TextRenderer::~TextRenderer() {

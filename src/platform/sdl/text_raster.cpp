@@ -207,6 +207,9 @@ const TextRaster::Glyph* TextRaster::glyph(Size& s, unsigned index) {
     g.advance = int((advance + (1 << 9)) >> 10);  // 16.16 to 26.6, rounded
     if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return nullptr;
     FT_GlyphSlot slot = face->glyph;
+    g.hinted_advance = int(slot->metrics.horiAdvance) + s.overhang * 64;
+    g.lsb_delta = int(slot->lsb_delta);
+    g.rsb_delta = int(slot->rsb_delta);
     g.box_left = slot->bitmap_left;
     g.box_top = slot->bitmap_top;
     g.box_w = int(slot->bitmap.width);
@@ -267,27 +270,43 @@ std::optional<RasterRun> TextRaster::render(std::string_view text, int em, bool 
     };
     std::vector<Placed> line;
     line.reserve(text.size());
+    const bool whole = spacing_ == Spacing::WholePixels;
     long pen = 0;
     int minx = 0, maxx = 0, miny = 0, maxy = s->height;
     FT_UInt prev = 0;
+    const Glyph* last = nullptr;
     for (size_t i = 0; i < text.size();) {
         const FT_UInt index = FT_Get_Char_Index(f.face, next_code_point(text, i));
         const Glyph* g = glyph(*s, index);
         if (!g) return std::nullopt;
-        if (kerning_ && f.kerning && prev && index) {
-            FT_Vector k{0, 0};
-            if (FT_Get_Kerning(f.face, prev, index, FT_KERNING_UNFITTED, &k) == 0) pen += k.x;
+        if (whole) {
+            if (last) pen += last->hinted_advance;
+            if (f.kerning && prev && index) {
+                FT_Vector k{0, 0};
+                if (FT_Get_Kerning(f.face, prev, index, FT_KERNING_UNFITTED, &k) == 0) pen += k.x;
+            }
+            if (last) {
+                // A whole pixel more or less where hinting moved the facing
+                // side bearings apart or together by more than half of one.
+                const int moved = last->rsb_delta - g->lsb_delta;
+                if (moved > 32) pen -= 64;
+                if (moved < -31) pen += 64;
+            }
+            pen = (pen + 32) & -64;
+        } else if (last) {
+            pen += last->advance;
         }
         prev = index;
+        last = g;
         line.push_back({g, pen});
         const int x = floor_px(pen) + g->box_left, y = s->ascent - g->box_top;
         minx = std::min(minx, x);
         maxx = std::max(maxx, x + g->box_w);
         miny = std::min(miny, y);
         maxy = std::max(maxy, y + g->box_h);
-        pen += g->advance;
     }
-    maxx = std::max(maxx, floor_px(pen));  // a line of spaces still has its width
+    // A line of spaces still has its width.
+    if (last) maxx = std::max(maxx, floor_px(pen + (whole ? last->hinted_advance : last->advance)));
 
     RasterRun run;
     run.w = maxx - minx;

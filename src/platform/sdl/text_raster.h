@@ -40,9 +40,18 @@ class TextRaster {
     // Opens both files; false with `error` set when one cannot be read as a font.
     bool open(const FontFiles& files, std::string* error);
 
-    // Pair kerning from the font's kern table, off unless asked for: the
-    // game's runs have always been spaced by the glyphs' advances alone.
-    void set_kerning(bool on) { kerning_ = on; }
+    // How the glyphs of a run are spaced.
+    enum class Spacing {
+        // The advances as designed, unhinted and unkerned, each glyph drawn
+        // from the whole pixel at or left of its pen position: the window's
+        // runs.
+        Designed,
+        // Hinted advances, the font's kern pairs, and each glyph moved to a
+        // whole pixel with the hinter's side-bearing changes made up for:
+        // the runs of the page in a browser.
+        WholePixels,
+    };
+    void set_spacing(Spacing s) { spacing_ = s; }
 
     // Cap height per em of the regular or the bold face.
     float cap_ratio(bool bold) const { return faces_[bold ? 1 : 0].cap_ratio; }
@@ -56,7 +65,9 @@ class TextRaster {
 
   private:
     struct Glyph {
-        int advance = 0;  // 26.6 pixels
+        int advance = 0;  // 26.6 pixels, as designed
+        // Hinted, and how far hinting moved the left and right side bearings (26.6).
+        int hinted_advance = 0, lsb_delta = 0, rsb_delta = 0;
         // The box the line's extent is measured with, and the bitmap drawn.
         int box_left = 0, box_top = 0, box_w = 0, box_h = 0;
         int left = 0, top = 0, w = 0, h = 0;
@@ -84,7 +95,7 @@ class TextRaster {
     FT_Library library_ = nullptr;
     Face faces_[2];  // regular, bold
     bool shared_face_ = false;
-    bool kerning_ = false;
+    Spacing spacing_ = Spacing::Designed;
     std::list<Size> sizes_;  // most recently used first
     size_t glyph_bytes_ = 0;
 };

@@ -1,7 +1,7 @@
 // The text renderer: runs laid out and rasterised with FreeType, measured
-// against the metrics the game's runs have always had with DejaVu Sans, the
-// synthetic bold, kerning, characters the font lacks, bytes that are not
-// UTF-8, the em buckets and the caches.
+// against the metrics the game's runs have always had with DejaVu Sans; the
+// synthetic bold, the window's and the page's spacing, characters the font
+// lacks, bytes that are not UTF-8, the em buckets and the caches.
 #include "platform/sdl/text.h"
 
 #include <SDL.h>
@@ -127,20 +127,45 @@ TEST_F(TextRasterTest, SyntheticBoldThickensTheRegularFileOnlyWhereItStandsInFor
     EXPECT_EQ(plain->alpha, regular->alpha);
 }
 
-TEST_F(TextRasterTest, KerningWhenAskedForClosesTheFontsKernPairs) {
-    const auto apart = raster_.render("AV", 100, false);
-    const auto even = raster_.render("HH", 100, false);
-    raster_.set_kerning(true);
-    const auto kerned = raster_.render("AV", 100, false);
-    const auto even_kerned = raster_.render("HH", 100, false);
-    ASSERT_TRUE(apart && kerned && even && even_kerned);
-    // DejaVu Sans kerns A-V by -131 of 2048 units: 6.4 pixels at 100 per em.
-    EXPECT_GE(apart->w - kerned->w, 6);
-    EXPECT_LE(apart->w - kerned->w, 7);
-    EXPECT_EQ(apart->h, kerned->h);
-    EXPECT_EQ(ink(*apart), ink(*kerned)) << "the same glyphs, only closer";
-    EXPECT_EQ(even->alpha, even_kerned->alpha) << "H-H is not a kern pair";
+// The two spacings against the widths the window's and the page's runs have
+// always had: the page rounds hinted advances to whole pixels, kerns, and
+// counts a synthetic bold's extra width in every advance.
+struct SpacingCase {
+    const char* name;
+    const char* text;
+    int em;
+    bool bold;
+    bool synthetic;
+    int designed_w, whole_w;
+};
+
+class Spacing : public TextRasterTest, public ::testing::WithParamInterface<SpacingCase> {};
+
+TEST_P(Spacing, RunWidthsOfBothSpacings) {
+    const SpacingCase& c = GetParam();
+    TextRaster& raster = c.synthetic ? synthetic_ : raster_;
+    const auto designed = raster.render(c.text, c.em, c.bold);
+    raster.set_spacing(TextRaster::Spacing::WholePixels);
+    const auto whole = raster.render(c.text, c.em, c.bold);
+    ASSERT_TRUE(designed && whole);
+    EXPECT_EQ(designed->w, c.designed_w);
+    EXPECT_EQ(whole->w, c.whole_w);
+    EXPECT_EQ(designed->h, whole->h);
+    EXPECT_EQ(ink(*designed), ink(*whole)) << "the same glyphs, placed apart";
 }
+
+INSTANTIATE_TEST_SUITE_P(DejaVuSans, Spacing,
+                         ::testing::Values(
+                             // A-V is a kern pair of -131/2048 em: 6.4 pixels at 100 per em.
+                             SpacingCase{"KernPair", "AV", 100, false, false, 136, 130},
+                             SpacingCase{"NoKernPair", "HH", 100, false, false, 150, 150},
+                             SpacingCase{"Number", "1024", 40, true, false, 111, 112},
+                             SpacingCase{"Caption", "TAP, MERGE, DOUBLE", 20, true, false, 243,
+                                         239},
+                             // The smear of 5 pixels widens the first H's advance on the page only.
+                             SpacingCase{"SyntheticBold", "HH", 50, true, true, 75, 86},
+                             SpacingCase{"Spaces", "   ", 40, false, false, 38, 39}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextRasterTest, BytesThatAreNotUtf8DrawAsTheReplacementCharacter) {
     const std::string fffd = "\xef\xbf\xbd";
