@@ -102,7 +102,9 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
         needed="$(readelf -d "$usr/bin/tumblequin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
         [ -n "$needed" ] || bad "readelf finds no shared library the game links"
         for name in $needed; do
-            lib="$(ldd "$usr/bin/tumblequin" | awk -v n="$name" '$1 == n {print $3}')"
+            # The loader itself is listed by its path, without "=>".
+            lib="$(ldd "$usr/bin/tumblequin" | awk -v n="$name" '$1 == n {print $3}
+                $2 ~ /^\(/ && $1 ~ ("/" n "$") {print $1}')"
             [ -n "$lib" ] || { bad "the loader does not find $name"; continue; }
             pkg="$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | head -1 | cut -d: -f1)"
             [ -z "$pkg" ] && pkg="$(dpkg -S "$lib" 2>/dev/null | head -1 | cut -d: -f1)"
