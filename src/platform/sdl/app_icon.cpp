@@ -72,9 +72,11 @@ SDL_Surface* draw_app_icon(const Emblem& art, int size, const FontFiles& fonts) 
             const SDL_FRect dst{(float(size) - w) / 2,
                                 art.label_centre_y * k - run->cap_mid * run->scale, w, h};
             const SDL_Color ink = to_sdl(art.label_color);
-            SDL_SetTextureColorMod(run->texture, ink.r, ink.g, ink.b);
-            SDL_SetTextureAlphaMod(run->texture, ink.a);
-            SDL_RenderCopyF(r, run->texture, nullptr, &dst);
+            if (SDL_Texture* t = text.texture(*run)) {
+                SDL_SetTextureColorMod(t, ink.r, ink.g, ink.b);
+                SDL_SetTextureAlphaMod(t, ink.a);
+                SDL_RenderCopyF(r, t, nullptr, &dst);
+            }
         } else if (!art.label.empty()) {
             tq::log().line(text.ok() ? "icon: cannot draw its label" : text.error());
             ok = false;

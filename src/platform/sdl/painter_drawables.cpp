@@ -92,23 +92,32 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         }
         return;
     }
-    SDL_SetTextureColorMod(run->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(run->texture, col.a);
+    const bool turned = std::fabs(rot) >= 0.01f;
+    // Unscaled runs land on whole pixels so the glyphs stay sharp; on a
+    // software renderer they are blended here from their coverage bytes.
+    const bool exact = run->scale == 1.0f && stretch == 1.0f;
+    if (!turned && exact &&
+        shapes_.blend_alpha({run->alpha, run->w, run->h, {255, 255, 255, 255}},
+                            {int(std::round(left)), int(std::round(top)), run->w, run->h}, col))
+        return;
+    SDL_Texture* tex = text_->texture(*run);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
     SDL_FRect dst{left, top, width, height};
-    if (std::fabs(rot) < 0.01f) {
-        // Unscaled runs land on whole pixels so the glyphs stay sharp.
-        if (run->scale == 1.0f && stretch == 1.0f) {
+    if (!turned) {
+        if (exact) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
         }
-        SDL_RenderCopyF(r_, run->texture, nullptr, &dst);
+        SDL_RenderCopyF(r_, tex, nullptr, &dst);
     } else {
         // Turned about the object's position, as its parent turns.
         const SDL_FPoint centre{pivot.x - left, pivot.y - top};
-        SDL_RenderCopyExF(r_, run->texture, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
     }
-    SDL_SetTextureColorMod(run->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(run->texture, 255);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
 }
 
 void Painter::draw_image(const Object& o, const Image& im, float alpha, const Camera& cam) {

@@ -29,6 +29,15 @@ std::optional<BlendTarget> ShapePainter::target() {
     return blend_target(r_, s);
 }
 
+bool ShapePainter::blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod) {
+    if (record_ || !m.alpha || m.w != dst.w || m.h != dst.h) return false;
+    std::optional<BlendTarget> direct = target();
+    if (!direct || !blender_.blends(*direct, mod, SDL_BLENDMODE_BLEND)) return false;
+    // Everything queued before lands first.
+    SDL_RenderFlush(r_);
+    return blender_.copy(*direct, m, {0, 0, m.w, m.h}, dst, mod);
+}
+
 void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, float radius,
                               SDL_Color color, float fill, bool hollow) {
     const float k = mask.a, rt = mask.b, size = float(mask.w);

@@ -75,6 +75,11 @@ class ShapePainter {
     // An icon filling a square of 2*p.hw pixels.
     void icon(const Icon& art, const Placement& p, SDL_Color color);
 
+    // Blends the whole of mask `m`, unstretched, onto `dst` (viewport
+    // pixels) straight into a software renderer's pixels, tinted by `mod`
+    // as SDL_RenderCopy would; false when that is left to SDL.
+    bool blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod);
+
     // A textured quad; uv is the texture rectangle in 0..1.
     void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});
 

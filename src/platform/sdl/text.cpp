@@ -38,16 +38,14 @@ std::vector<std::string> scan_bold_fonts() {
     return found;
 }
 
-// The run's coverage as the alpha of white ARGB8888 pixels, blended and
-// linear filtered.
-SDL_Texture* white_texture(SDL_Renderer* r, const RasterRun& line) {
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, line.w, line.h);
+// Coverage as the alpha of white ARGB8888 pixels, blended and linear filtered.
+SDL_Texture* white_texture(SDL_Renderer* r, const uint8_t* alpha, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    const size_t n = line.alpha.size();
+    const size_t n = size_t(w) * size_t(h);
     const std::unique_ptr<Uint32[]> px(new Uint32[n]);
-    for (size_t i = 0; i < n; ++i) px[i] = Uint32(line.alpha[i]) << 24 | 0xFFFFFFu;
-    SDL_UpdateTexture(t, nullptr, px.get(), line.w * 4);
+    for (size_t i = 0; i < n; ++i) px[i] = Uint32(alpha[i]) << 24 | 0xFFFFFFu;
+    SDL_UpdateTexture(t, nullptr, px.get(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -92,7 +90,7 @@ std::optional<FontFiles> find_fonts(std::string* error) {
     return std::nullopt;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r), runs_(kMaxRuns) {
+TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r) {
     ok_ = raster_.open(files, &error_);
 #ifdef __EMSCRIPTEN__
     // The page has always spaced its runs by whole pixels, kerned.
@@ -101,30 +99,67 @@ TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r), runs_(kMax
 }
 
 TextRenderer::~TextRenderer() {
-    runs_.clear();
+    clear();
+}
+
+void TextRenderer::drop(Cached& c) {
+    if (!c.texture) return;
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    --textures_;
+}
+
+void TextRenderer::clear() {
+    for (Entry& e : order_) drop(e.second);
+    order_.clear();
+    map_.clear();
 }
 
 std::optional<TextRun> TextRenderer::run(const std::string& text, float cap_px, bool bold) {
     if (!ok_ || text.empty() || !(cap_px > 0.5f)) return std::nullopt;
     const int em = em_bucket(std::min(cap_px / raster_.cap_ratio(bold), 2000.0f));
-    const std::string key = std::to_string(int(bold)) + ' ' + std::to_string(em) + ' ' + text;
-    const CachedTexture* hit = runs_.find(key);
-    if (!hit) {
-        const std::optional<RasterRun> line = raster_.render(text, em, bold);
+    std::string key = std::to_string(int(bold)) + ' ' + std::to_string(em) + ' ' + text;
+    Cached* hit = nullptr;
+    if (auto it = map_.find(key); it != map_.end()) {
+        order_.splice(order_.begin(), order_, it->second);
+        hit = &it->second->second;
+    } else {
+        std::optional<RasterRun> line = raster_.render(text, em, bold);
         if (!line) return std::nullopt;
-        SDL_Texture* t = white_texture(r_, *line);
-        if (!t) return std::nullopt;
-        hit = runs_.put(key,
-                        {t, line->w, line->h, float(line->ascent) - line->cap / 2, line->cap, 0});
+        while (map_.size() >= kMaxRuns) {
+            drop(order_.back().second);
+            map_.erase(order_.back().first);
+            order_.pop_back();
+        }
+        Cached c;
+        c.w = line->w;
+        c.h = line->h;
+        c.cap_mid = float(line->ascent) - line->cap / 2;
+        c.cap = line->cap;
+        c.alpha = std::move(line->alpha);
+        order_.emplace_front(key, std::move(c));
+        map_.emplace(std::move(key), order_.begin());
+        hit = &order_.front().second;
     }
     TextRun out;
-    out.texture = hit->texture;
+    out.alpha = hit->alpha.data();
     out.w = hit->w;
     out.h = hit->h;
-    out.cap_mid = hit->a;
+    out.cap_mid = hit->cap_mid;
     // Exact sizes draw pixel for pixel; stepped ones are scaled to the cap height.
-    out.scale = em <= kExactEm ? 1.0f : cap_px / hit->b;
+    out.scale = em <= kExactEm ? 1.0f : cap_px / hit->cap;
+    out.id = hit;
     return out;
+}
+
+SDL_Texture* TextRenderer::texture(const TextRun& run) {
+    auto* c = static_cast<Cached*>(const_cast<void*>(run.id));
+    if (!c) return nullptr;
+    if (!c->texture) {
+        c->texture = white_texture(r_, c->alpha.data(), c->w, c->h);
+        if (c->texture) ++textures_;
+    }
+    return c->texture;
 }
 
 }  // namespace tq::sdl

@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <list>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/text_raster.h"
-#include "platform/sdl/texture_cache.h"
 
 namespace tq::sdl {
 
@@ -25,14 +28,16 @@ std::optional<FontFiles> find_fonts(std::string* error);
 // for), so a growing label opens few sizes.
 int em_bucket(float em);
 
-// A run of text as a texture. The texture's pixels are `scale` times the
-// size asked for; `cap_mid` is the middle of the capital letters, in
-// texture pixels from the top.
+// A run of text as its glyph coverage, one byte a pixel, w x h row by row
+// (white where it is 255). Its pixels are `scale` times the size asked
+// for; `cap_mid` is the middle of the capital letters, in run pixels from
+// the top. Valid until the renderer's next run() or clear().
 struct TextRun {
-    SDL_Texture* texture = nullptr;
+    const uint8_t* alpha = nullptr;
     int w = 0, h = 0;
     float cap_mid = 0;
     float scale = 1;
+    const void* id = nullptr;  // the cached run, for texture()
 };
 
 class TextRenderer {
@@ -49,16 +54,35 @@ class TextRenderer {
     // The run for `text` with capital letters `cap_px` pixels tall.
     std::optional<TextRun> run(const std::string& text, float cap_px, bool bold);
 
-    void clear() { runs_.clear(); }
+    // The run as a white texture whose alpha is its coverage, blended and
+    // linear filtered, made the first time it is asked for and kept with
+    // the run. A software renderer blends most runs straight from their
+    // bytes and never needs one.
+    SDL_Texture* texture(const TextRun& run);
 
-    size_t cached_runs() const { return runs_.size(); }
+    void clear();
+
+    size_t cached_runs() const { return map_.size(); }
+    size_t cached_textures() const { return textures_; }
 
   private:
+    struct Cached {
+        std::vector<uint8_t> alpha;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float cap_mid = 0, cap = 0;
+    };
+    using Entry = std::pair<std::string, Cached>;
+    void drop(Cached& c);
+
     SDL_Renderer* r_;
     TextRaster raster_;
     bool ok_ = false;
     std::string error_;
-    TextureCache runs_;
+    // Most recently used first, at most a few hundred.
+    std::list<Entry> order_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> map_;
+    size_t textures_ = 0;
 };
 
 }  // namespace tq::sdl

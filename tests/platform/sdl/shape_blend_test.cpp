@@ -230,6 +230,15 @@ struct Scenery {
         t->sprite = Sprite{c, {0.8f, 0.8f}, 0.2f, Shape::RoundedRect, SortLayer::TileBg, 0, true};
         return scene.add_root(std::move(t));
     }
+    Object& text(Vec3 at, const std::string& value, float size, Color c, float turn = 0,
+                 Vec3 scale = {1, 1, 1}) {
+        auto t = std::make_unique<Object>("label");
+        t->local_position = at;
+        t->rotation = turn;
+        t->local_scale = scale;
+        t->text = Text{value, c, size, TextAlign::Center, 0, true, SortLayer::TileLabel, 0};
+        return scene.add_root(std::move(t));
+    }
 };
 
 std::vector<uint8_t> painted(const Scenery& s, int w, int h, Uint32 format, bool direct,
@@ -238,7 +247,7 @@ std::vector<uint8_t> painted(const Scenery& s, int w, int h, Uint32 format, bool
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     std::vector<uint8_t> out;
     {
-        Painter painter(r, std::nullopt);
+        Painter painter(r, find_fonts(nullptr));
         if (direct) painter.blend_into(surface);
         if (changes)
             painter.paint_changes(&s.scene, s.camera, w, h);
@@ -300,6 +309,61 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
                 const std::vector<uint8_t> here = painted(s, W, H, format, true, changes);
                 EXPECT_EQ(differences(here, sdl), "");
                 // Something was drawn at all: not the bare backdrop.
+                Scenery bare(W, H);
+                EXPECT_NE(differences(painted(bare, W, H, format, false, false), sdl), "");
+            }
+}
+
+// Text runs are blended from their coverage bytes where the copy is exact
+// (unturned, unscaled), and left to SDL's copies of a texture otherwise.
+TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
+    if (!find_fonts(nullptr)) GTEST_SKIP() << "no font installed";
+    constexpr int W = 270, H = 480;
+    struct Case {
+        const char* what;
+        void (*build)(Scenery&);
+    };
+    const Case cases[] = {
+        {"labels on tiles, tinted",
+         [](Scenery& s) {
+             s.tile({-0.5f, 0, 0}, {0.9f, 0.4f, 0.2f, 1});
+             s.tile({0.5f, 0, 0}, {0.2f, 0.6f, 0.9f, 1});
+             s.text({-0.5f, 0, 0}, "64", 0.3f, {1, 0.95f, 0.9f, 1});
+             s.text({0.5f, 0, 0}, "2048", 0.25f, {0.1f, 0.1f, 0.2f, 1});
+         }},
+        {"plain white and faded",
+         [](Scenery& s) {
+             s.text({0, 2, 0}, "Best 12345", 0.4f, {1, 1, 1, 1});
+             s.text({0, 1, 0}, "Tap to merge", 0.3f, {1, 1, 1, 0.45f});
+             s.text({0, -1, 0}, "Level 7", 0.5f, {0.3f, 0.9f, 0.5f, 0.02f});
+         }},
+        {"over every edge of the window",
+         [](Scenery& s) {
+             s.text({-3.4f, 0, 0}, "Left edge", 0.5f, {1, 0.8f, 0.2f, 1});
+             s.text({3.4f, 1, 0}, "Right edge", 0.5f, {1, 1, 1, 1});
+             s.text({0, 6.3f, 0}, "Top", 0.6f, {0.6f, 0.7f, 1, 1});
+             s.text({0, -6.3f, 0}, "Bottom", 0.6f, {0.6f, 0.7f, 1, 0.7f});
+         }},
+        {"turned, stretched and above the exact sizes, through SDL",
+         [](Scenery& s) {
+             s.text({0, 3, 0}, "Turned", 0.4f, {1, 1, 1, 1}, 15);
+             s.text({0, 1, 0}, "Wide", 0.4f, {1, 0.5f, 0.5f, 1}, 0, {1.3f, 1, 1});
+             s.text({0, -2, 0}, "8K", 3.0f, {0.9f, 0.9f, 0.3f, 1});
+             s.text({0, -4.5f, 0}, "wider than the blended spans go, a long line of text", 0.45f,
+                    {1, 1, 1, 0.9f});
+         }},
+    };
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGBA32};
+    for (const Case& c : cases)
+        for (const Uint32 format : formats)
+            for (const bool changes : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + SDL_GetPixelFormatName(format) +
+                             (changes ? ", paint_changes" : ", paint"));
+                Scenery s(W, H);
+                c.build(s);
+                const std::vector<uint8_t> sdl = painted(s, W, H, format, false, changes);
+                const std::vector<uint8_t> here = painted(s, W, H, format, true, changes);
+                EXPECT_EQ(differences(here, sdl), "");
                 Scenery bare(W, H);
                 EXPECT_NE(differences(painted(bare, W, H, format, false, false), sdl), "");
             }

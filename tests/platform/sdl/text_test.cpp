@@ -300,9 +300,15 @@ TEST_F(TextRendererTest, AnExactRunIsDrawnPixelForPixelWithItsCapMiddle) {
     EXPECT_EQ(run->h, 47);
     EXPECT_FLOAT_EQ(run->cap_mid, 38 - 30 / 2.0f);
     EXPECT_FLOAT_EQ(run->scale, 1.0f);
+    // No texture until one is asked for; then one, kept with the run.
+    EXPECT_EQ(text_->cached_textures(), 0u);
+    SDL_Texture* texture = text_->texture(*run);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(text_->texture(*run), texture);
+    EXPECT_EQ(text_->cached_textures(), 1u);
     int w = 0, h = 0;
     Uint32 format = 0;
-    ASSERT_EQ(SDL_QueryTexture(run->texture, &format, nullptr, &w, &h), 0);
+    ASSERT_EQ(SDL_QueryTexture(texture, &format, nullptr, &w, &h), 0);
     EXPECT_EQ(w, 111);
     EXPECT_EQ(h, 47);
     EXPECT_EQ(format, Uint32(SDL_PIXELFORMAT_ARGB8888));
@@ -311,7 +317,7 @@ TEST_F(TextRendererTest, AnExactRunIsDrawnPixelForPixelWithItsCapMiddle) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dst{0, 0, w, h};
-    SDL_RenderCopy(renderer_, run->texture, nullptr, &dst);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     int lit = 0, white = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -320,6 +326,10 @@ TEST_F(TextRendererTest, AnExactRunIsDrawnPixelForPixelWithItsCapMiddle) {
             EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
             lit += p[0] > 0;
             white += p[0] == 255;
+            // The texture holds the run's own coverage bytes, blended on
+            // black as SDL's untinted copy does (a solid texel as it is).
+            const int a = run->alpha[y * run->w + x];
+            EXPECT_EQ(p[0], a == 255 ? 255 : 255 * a >> 8);
         }
     EXPECT_GT(lit, 500);
     EXPECT_GT(white, 300);
@@ -354,30 +364,43 @@ TEST_F(TextRendererTest, TheCacheHandsBackTheSameRunForTheSameTextSizeAndWeight)
     const auto again = text_->run("2048", 29.2f, true);
     const auto same_em = text_->run("2048", 29.4f, true);  // 40.27 per em: still 40
     ASSERT_TRUE(a && again && same_em);
-    EXPECT_EQ(a->texture, again->texture);
-    EXPECT_EQ(a->texture, same_em->texture);
+    EXPECT_EQ(a->alpha, again->alpha);
+    EXPECT_EQ(a->alpha, same_em->alpha);
     EXPECT_EQ(text_->cached_runs(), 1u);
 
     const auto regular = text_->run("2048", 29.2f, false);
     const auto bigger = text_->run("2048", 30.0f, true);
     const auto other = text_->run("4096", 29.2f, true);
     ASSERT_TRUE(regular && bigger && other);
-    EXPECT_NE(regular->texture, a->texture);
-    EXPECT_NE(bigger->texture, a->texture);
-    EXPECT_NE(other->texture, a->texture);
+    EXPECT_NE(regular->alpha, a->alpha);
+    EXPECT_NE(bigger->alpha, a->alpha);
+    EXPECT_NE(other->alpha, a->alpha);
     EXPECT_EQ(text_->cached_runs(), 4u);
 
     // A stepped size serves every cap height of its step from one texture.
     const auto step_a = text_->run("2048", 100.0f, true);
     const auto step_b = text_->run("2048", 101.0f, true);
     ASSERT_TRUE(step_a && step_b);
-    EXPECT_EQ(step_a->texture, step_b->texture);
+    EXPECT_EQ(step_a->alpha, step_b->alpha);
     EXPECT_LT(step_a->scale, step_b->scale);
 
+    // Textures made for runs go with them when the cache is cleared or
+    // drops its oldest runs.
+    ASSERT_NE(text_->texture(*other), nullptr);
+    ASSERT_NE(text_->texture(*regular), nullptr);
+    EXPECT_EQ(text_->cached_textures(), 2u);
     text_->clear();
     EXPECT_EQ(text_->cached_runs(), 0u);
+    EXPECT_EQ(text_->cached_textures(), 0u);
     EXPECT_TRUE(text_->run("2048", 29.2f, true));
     EXPECT_EQ(text_->cached_runs(), 1u);
+    for (int i = 0; i < 450; ++i) {
+        const auto r = text_->run(std::to_string(i), 20.0f, true);
+        ASSERT_TRUE(r);
+        ASSERT_NE(text_->texture(*r), nullptr);
+    }
+    EXPECT_EQ(text_->cached_runs(), 400u);
+    EXPECT_EQ(text_->cached_textures(), 400u);
 }
 
 TEST_F(TextRendererTest, NoRunForNothingToDraw) {
