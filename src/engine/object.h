@@ -99,6 +99,49 @@ struct ParticleBurst {
     bool alive() const { return playing && time < lifetime; }
 };
 
+// An optional part most objects lack, kept beside the object rather than
+// in it, so that the many objects without one stay small. Used as a
+// std::optional is.
+template <class T>
+class Boxed {
+  public:
+    Boxed() = default;
+    Boxed(std::nullopt_t) {}
+    Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    Boxed& operator=(std::nullopt_t) {
+        p_.reset();
+        return *this;
+    }
+    Boxed& operator=(T v) {
+        if (p_)
+            *p_ = std::move(v);
+        else
+            p_ = std::make_unique<T>(std::move(v));
+        return *this;
+    }
+    template <class... Args>
+    T& emplace(Args&&... args) {
+        p_ = std::make_unique<T>(std::forward<Args>(args)...);
+        return *p_;
+    }
+    void reset() { p_.reset(); }
+    bool has_value() const { return p_ != nullptr; }
+    explicit operator bool() const { return p_ != nullptr; }
+    T* operator->() { return p_.get(); }
+    const T* operator->() const { return p_.get(); }
+    T& operator*() { return *p_; }
+    const T& operator*() const { return *p_; }
+
+  private:
+    std::unique_ptr<T> p_;
+};
+
 class Object {
   public:
     explicit Object(std::string name = {});
@@ -143,10 +186,10 @@ class Object {
     // --- drawables
     std::optional<Sprite> sprite;
     std::optional<Text> text;
-    std::optional<Image> image;
-    std::optional<ParticleBurst> particles;
+    Boxed<Image> image;
+    Boxed<ParticleBurst> particles;
     // Fills the screen behind the world; the last active one in the tree shows.
-    std::optional<Background> background;
+    Boxed<Background> background;
     std::optional<float> group_alpha;  // canvas-group alpha over the subtree
     // World drawables of the subtree are cut to this area (local units, about
     // the object's position): tiles entering from above appear at the board's edge.

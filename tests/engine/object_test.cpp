@@ -97,6 +97,32 @@ TEST(ObjectTransform, ReparentingKeepsTheWorldPositionAndScale) {
 
 // ---- activity
 
+// A boxed part behaves as an optional one: set, replaced in place, copied
+// as a value of its own, and cleared.
+TEST(ObjectParts, ABoxedPartIsAValueLikeAnOptionalOne) {
+    Object o("panel");
+    EXPECT_FALSE(o.image);
+    o.image = Image{{1, 0, 0, 1}, {200, 100}, 0.2f, 1, ""};
+    ASSERT_TRUE(o.image.has_value());
+    const Image* at = &*o.image;
+    o.image = Image{{0, 1, 0, 1}, {50, 50}, 0, 0.5f, "menu"};
+    EXPECT_EQ(&*o.image, at) << "a new value goes into the part already there";
+    EXPECT_EQ(o.image->icon, "menu");
+
+    Boxed<Image> copy = o.image;
+    copy->icon = "close";
+    EXPECT_EQ(o.image->icon, "menu") << "a copy is a value of its own";
+    EXPECT_EQ(copy->size.x, 50);
+    copy = std::nullopt;
+    EXPECT_FALSE(copy);
+
+    o.particles.emplace().count = 7;
+    EXPECT_EQ(o.particles->count, 7);
+    o.particles.reset();
+    o.image = std::nullopt;
+    EXPECT_FALSE(o.particles || o.image);
+}
+
 TEST(ObjectActivity, InactiveAncestorHidesTheSubtree) {
     auto root = make("root", {});
     Object& mid = root->add_child(make("mid", {}));
