@@ -5,7 +5,12 @@
 #include FT_ADVANCES_H
 #include FT_SIZES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace tq::sdl {
@@ -19,6 +24,62 @@ constexpr size_t kMaxGlyphBytes = 256 * 1024;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 constexpr unsigned kReplacement = 0xFFFD;
+
+// A font file read as FreeType asks for its parts, rather than mapped
+// whole: a mapping stays resident wherever a table or a glyph was looked
+// at, and the pages around it, for as long as the face is open.
+unsigned long read_file(FT_Stream s, unsigned long offset, unsigned char* buffer,
+                        unsigned long count) {
+    if (count == 0) return offset <= s->size ? 0 : 1;  // a seek: 0 when it may go there
+    const int fd = int(s->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += (unsigned long)n;
+    }
+    return done;
+}
+
+void close_file(FT_Stream s) {
+    if (s->descriptor.value >= 0) ::close(int(s->descriptor.value));
+    s->descriptor.value = -1;
+}
+
+// Opens face 0 of `path` read through a stream of our own, kept in `file`.
+FT_Error open_face(FT_Library lib, const std::string& path, FT_Face* face, void** file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FT_Err_Cannot_Open_Resource;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        ::close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* s = new FT_StreamRec{};
+    s->size = (unsigned long)st.st_size;
+    s->descriptor.value = fd;
+    s->read = read_file;
+    s->close = close_file;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = s;
+    const FT_Error e = FT_Open_Face(lib, &args, 0, face);
+    if (e != 0) {
+        // FreeType has closed the stream; only the record is left.
+        if (s->descriptor.value >= 0) ::close(int(s->descriptor.value));
+        delete s;
+        *face = nullptr;
+        return e;
+    }
+    *file = s;
+    return 0;
+}
+
+void free_file(void*& file) {
+    delete static_cast<FT_StreamRec*>(file);
+    file = nullptr;
+}
 
 int floor_px(long v26_6) {
     return int((v26_6 & -64) / 64);
@@ -116,6 +177,8 @@ void TextRaster::close() {
     glyph_bytes_ = 0;
     if (faces_[1].face && !shared_face_) FT_Done_Face(faces_[1].face);
     if (faces_[0].face) FT_Done_Face(faces_[0].face);
+    free_file(faces_[1].file);
+    free_file(faces_[0].file);
     faces_[0] = faces_[1] = Face{};
     if (library_) FT_Done_FreeType(library_);
     library_ = nullptr;
@@ -134,7 +197,7 @@ bool TextRaster::open(const FontFiles& files, std::string* error) {
         Face& f = faces_[i];
         if (i == 1 && shared_face_) {
             f.face = faces_[0].face;
-        } else if (FT_New_Face(library_, paths[i].c_str(), 0, &f.face) != 0 ||
+        } else if (open_face(library_, paths[i], &f.face, &f.file) != 0 ||
                    !FT_IS_SCALABLE(f.face)) {
             if (f.face) FT_Done_Face(f.face);
             f.face = nullptr;

@@ -75,6 +75,7 @@ class TextRaster {
     };
     struct Face {
         FT_Face face = nullptr;
+        void* file = nullptr;         // what the face reads its file through
         bool synthetic_bold = false;  // a regular file standing in for bold
         bool kerning = false;
         float cap_ratio = 0.73f;

@@ -241,6 +241,42 @@ TEST_F(TextRasterTest, EvictedSizesAndGlyphsComeBackTheSame) {
     EXPECT_EQ(again->alpha, first->alpha);
 }
 
+// The font files are read as the glyphs need them, never mapped into
+// memory (where whatever was looked at stays resident), and let go on close.
+TEST_F(TextRasterTest, FontFilesAreReadNotMappedAndClosedWithTheRaster) {
+    auto mapped = [](const std::string& path) {
+        FILE* maps = std::fopen("/proc/self/maps", "r");
+        if (!maps) return false;
+        char line[4096];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, maps))
+            found = std::string(line).find(path) != std::string::npos;
+        std::fclose(maps);
+        return found;
+    };
+    auto open_files = [](const std::string& path) {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code link_ec;
+            n += std::filesystem::read_symlink(fd.path(), link_ec) == path;
+        }
+        return n;
+    };
+    if (!std::filesystem::exists("/proc/self/maps")) GTEST_SKIP() << "no /proc here";
+    const int before = open_files(kBold);
+    {
+        TextRaster raster;
+        ASSERT_TRUE(raster.open({kBold, kRegular}, nullptr));
+        ASSERT_TRUE(raster.render("Tumble 2048", 40, true));
+        ASSERT_TRUE(raster.render("Stuck? The hammer", 17, false));
+        EXPECT_FALSE(mapped(kBold));
+        EXPECT_FALSE(mapped(kRegular));
+        EXPECT_EQ(open_files(kBold), before + 1);
+    }
+    EXPECT_EQ(open_files(kBold), before);
+}
+
 TEST(TextRaster, AFileThatIsNotAFontIsAnErrorNamingIt) {
     TextRaster raster;
     std::string error;
