@@ -262,13 +262,36 @@ std::vector<uint8_t> painted(const Scenery& s, int w, int h, Uint32 format, bool
     return out;
 }
 
-TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
+// A scene to paint, and what it shows.
+struct SceneCase {
+    const char* what;
+    void (*build)(Scenery&);
+};
+
+// Each scene, in two pixel layouts, whole and as changes, paints the same
+// bytes with the direct blend as with SDL's copies, and is not the bare backdrop.
+template <size_t N>
+void expect_same_with_and_without(const SceneCase (&cases)[N]) {
     constexpr int W = 270, H = 480;
-    struct Case {
-        const char* what;
-        void (*build)(Scenery&);
-    };
-    const Case cases[] = {
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGBA32};
+    for (const SceneCase& c : cases)
+        for (const Uint32 format : formats)
+            for (const bool changes : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + SDL_GetPixelFormatName(format) +
+                             (changes ? ", paint_changes" : ", paint"));
+                Scenery s(W, H);
+                c.build(s);
+                const std::vector<uint8_t> sdl = painted(s, W, H, format, false, changes);
+                const std::vector<uint8_t> here = painted(s, W, H, format, true, changes);
+                EXPECT_EQ(differences(here, sdl), "");
+                // Something was drawn at all: not the bare backdrop.
+                Scenery bare(W, H);
+                EXPECT_NE(differences(painted(bare, W, H, format, false, false), sdl), "");
+            }
+}
+
+TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
+    const SceneCase cases[] = {
         {"a fresh burst with halos",
          [](Scenery& s) {
              s.burst({0, 0, 0}, 0.02f, {1, 0.8f, 0.2f, 1}, 0.5f, 3, 24);
@@ -297,33 +320,14 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
                          20 + i);
          }},
     };
-    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGBA32};
-    for (const Case& c : cases)
-        for (const Uint32 format : formats)
-            for (const bool changes : {false, true}) {
-                SCOPED_TRACE(std::string(c.what) + ", " + SDL_GetPixelFormatName(format) +
-                             (changes ? ", paint_changes" : ", paint"));
-                Scenery s(W, H);
-                c.build(s);
-                const std::vector<uint8_t> sdl = painted(s, W, H, format, false, changes);
-                const std::vector<uint8_t> here = painted(s, W, H, format, true, changes);
-                EXPECT_EQ(differences(here, sdl), "");
-                // Something was drawn at all: not the bare backdrop.
-                Scenery bare(W, H);
-                EXPECT_NE(differences(painted(bare, W, H, format, false, false), sdl), "");
-            }
+    expect_same_with_and_without(cases);
 }
 
 // Text runs are blended from their coverage bytes where the copy is exact
 // (unturned, unscaled), and left to SDL's copies of a texture otherwise.
 TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
     if (!find_fonts(nullptr)) GTEST_SKIP() << "no font installed";
-    constexpr int W = 270, H = 480;
-    struct Case {
-        const char* what;
-        void (*build)(Scenery&);
-    };
-    const Case cases[] = {
+    const SceneCase cases[] = {
         {"labels on tiles, tinted",
          [](Scenery& s) {
              s.tile({-0.5f, 0, 0}, {0.9f, 0.4f, 0.2f, 1});
@@ -353,20 +357,7 @@ TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
                     {1, 1, 1, 0.9f});
          }},
     };
-    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGBA32};
-    for (const Case& c : cases)
-        for (const Uint32 format : formats)
-            for (const bool changes : {false, true}) {
-                SCOPED_TRACE(std::string(c.what) + ", " + SDL_GetPixelFormatName(format) +
-                             (changes ? ", paint_changes" : ", paint"));
-                Scenery s(W, H);
-                c.build(s);
-                const std::vector<uint8_t> sdl = painted(s, W, H, format, false, changes);
-                const std::vector<uint8_t> here = painted(s, W, H, format, true, changes);
-                EXPECT_EQ(differences(here, sdl), "");
-                Scenery bare(W, H);
-                EXPECT_NE(differences(painted(bare, W, H, format, false, false), sdl), "");
-            }
+    expect_same_with_and_without(cases);
 }
 
 }  // namespace
