@@ -1,6 +1,7 @@
 #include "platform/local/local_ads.h"
 
 #include <atomic>
+#include <memory>
 
 namespace tq::local {
 
@@ -12,6 +13,26 @@ enum class AdState { Idle, Loading, Loaded, Showing, Done, Failed };
 
 constexpr const char* kNoFill = "No fill";
 constexpr const char* kLoadError = "Internal error: house adverts are set to fail";
+
+// An interstitial's or a rewarded video's load: it finishes on the worker,
+// which sets the ad's state and tells its handlers. The job holds its own
+// copy of the handlers and keeps the ad (whose state it writes) alive.
+template <class Ad, class Events>
+void load_full_screen(LocalAds& ads, std::shared_ptr<Ad> self, std::atomic<AdState>& state,
+                      const Events& events) {
+    state = AdState::Loading;
+    std::string message;
+    const bool ok = ads.load_succeeds(false, message);
+    ads.on_worker(ads.latency(), [self = std::move(self), &state, ok, message, e = events] {
+        if (ok) {
+            state = AdState::Loaded;
+            if (e.loaded) e.loaded();
+        } else {
+            state = AdState::Failed;
+            if (e.failed_to_load) e.failed_to_load(AdError{message});
+        }
+    });
+}
 
 class LocalBanner final : public BannerView, public std::enable_shared_from_this<LocalBanner> {
   public:
@@ -39,19 +60,7 @@ class LocalInterstitial final : public InterstitialAd,
     bool is_loaded() const override { return state_ == AdState::Loaded; }
 
     void load(const AdRequest&) override {
-        state_ = AdState::Loading;
-        std::string message;
-        const bool ok = ads_.load_succeeds(false, message);
-        // The job holds its own copy of the handlers and of the ad.
-        ads_.on_worker(ads_.latency(), [self = shared_from_this(), ok, message, e = events_] {
-            if (ok) {
-                self->state_ = AdState::Loaded;
-                if (e.loaded) e.loaded();
-            } else {
-                self->state_ = AdState::Failed;
-                if (e.failed_to_load) e.failed_to_load(AdError{message});
-            }
-        });
+        load_full_screen(ads_, shared_from_this(), state_, events_);
     }
 
     void show() override {
@@ -83,18 +92,7 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
     }
 
     void load(const AdRequest&) override {
-        state_ = AdState::Loading;
-        std::string message;
-        const bool ok = ads_.load_succeeds(false, message);
-        ads_.on_worker(ads_.latency(), [self = shared_from_this(), ok, message, e = events_] {
-            if (ok) {
-                self->state_ = AdState::Loaded;
-                if (e.loaded) e.loaded();
-            } else {
-                self->state_ = AdState::Failed;
-                if (e.failed_to_load) e.failed_to_load(AdError{message});
-            }
-        });
+        load_full_screen(ads_, shared_from_this(), state_, events_);
     }
 
     void show() override {
