@@ -53,24 +53,7 @@ fail() {
     exit 1
 }
 
-# "SCORE BOARD" of one dump line, e.g. `120 [[2,4,...],...]`.
-state_of() {
-    sed -n 's/.*"score":\(-\{0,1\}[0-9]*\),"max_value".*"board":\(\[\[[^"]*\]\]\),"shown".*/\1 \2/p' <<<"$1"
-}
-# The stored saved-game flag of one dump line.
-saved_flag_of() {
-    sed -n 's/.*"keys":{.*"saved_game":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$1"
-}
-# Newline-terminated dump lines of a file: a line cut short by the kill is not a dump.
-complete_dumps() {
-    local n
-    n=$(wc -l <"$1")
-    head -n "$n" "$1" | grep '^{"frame"' || true
-}
-now_ms() {
-    local t=${EPOCHREALTIME/./}
-    echo $((t / 1000))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/dump_lines.sh"
 
 # A round's script: a dump, leaving the menu for play, then per step a tap, a few frames, a second tap
 # while the first still animates, a settle and a dump.

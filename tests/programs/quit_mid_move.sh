@@ -40,21 +40,7 @@ fail() {
     echo "quit_mid_move: files kept in $WORK" >&2
     exit 1
 }
-state_of() {
-    sed -n 's/.*"score":\(-\{0,1\}[0-9]*\),"max_value".*"board":\(\[\[[^"]*\]\]\),"shown".*/\1 \2/p' <<<"$1"
-}
-saved_flag_of() {
-    sed -n 's/.*"keys":{.*"saved_game":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$1"
-}
-complete_dumps() {
-    local n
-    n=$(wc -l <"$1")
-    head -n "$n" "$1" | grep '^{"frame"' || true
-}
-now_ms() {
-    local t=${EPOCHREALTIME/./}
-    echo $((t / 1000))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/dump_lines.sh"
 make_script() {
     # Play under way and the first board at rest before the first move.
     echo "dump"
