@@ -66,6 +66,15 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void open_close_icon_tiles();
     // Hammer mode hands its tap here.
     void remove_tile(Tile* tile);
+    // The tiles stop wobbling and lose their close icons; the hammer is unarmed.
+    void disarm_hammer();
+    // Power-ups earned while the board could not take them (the game ended,
+    // a panel came up): kept until play resumes, gone with a new game.
+    bool hammer_granted = false;
+    bool clear_granted = false;
+    double clear_granted_number = 0;
+    // Applies what is kept, once the board takes power-ups again.
+    void apply_granted_powerups();
 
     // The watch-ad buttons (src/services/): each asks for a rewarded video whose
     // reward grants its power-up.

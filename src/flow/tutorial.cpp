@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/grid.h"
+#include "flow/panel_stack.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -49,8 +50,20 @@ void Grid::start_tutorial_check() {
     Object& overlay = object().scene()->instantiate(tutorial_template, nullptr);
     tutorial_go = &overlay;
     overlay.set_active(true);
-    // One camera draws the world and every canvas, the overlay's included.
+    // The overlay's boxes join the panel stack, so a panel opened later (the
+    // menu, the exit panel) draws over them.
+    Object* boxes = overlay.find_child("tutorial_canvas");
+    if (PanelStack* stack = PanelStack::instance; stack && boxes) {
+        boxes->set_parent_keep_world(&stack->object());
+        boxes->canvas_root = false;
+        boxes->local_position = {0, 0, 0};
+        boxes->local_scale = {1, 1, 1};
+        stack->add(PanelId::Tutorial, {boxes, boxes, nullptr, PanelStack::Motion::Show});
+        stack->open(PanelId::Tutorial, 0);
+    }
     if (Tutorial::instance) Tutorial::instance->tutorial_starter();
+    // The prepared tiles are new numbers: the preview and the clear bar follow them.
+    run_after_landing_actions();
 }
 
 // --- the overlay
@@ -102,6 +115,7 @@ void Tutorial::finish_tutorial() {
     if (Grid::instance) Grid::instance->isTutorial = false;
     // The overlay stays in the scene, inactive.
     object().set_active(false);
+    if (PanelStack::instance) PanelStack::instance->close(PanelId::Tutorial, 0);
     engine().mark_changed();
 }
 

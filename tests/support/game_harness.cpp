@@ -27,7 +27,7 @@ void GameHarness::start() {
 }
 
 void GameHarness::skip_menu() {
-    if (game().menu_panel) game().menu_panel->set_active(false);
+    panels().close(PanelId::Menu, 0);
     game().state = GameManager::State::Playing;
 }
 

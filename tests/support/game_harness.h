@@ -16,6 +16,7 @@
 #include "board/tile.h"
 #include "driver/script_driver.h"
 #include "engine/engine.h"
+#include "flow/panel_stack.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
 #include "support/board_text.h"
@@ -65,6 +66,16 @@ class GameHarness {
     bool settle(double max_seconds = 30) { return driver_.settle(max_seconds); }
 
     Grid& grid() { return *Grid::instance; }
+    PanelStack& panels() { return *game().panels; }
+    // A panel's sheet (what grows, fades or shows) and its own shade.
+    Object* panel(PanelId id) {
+        const PanelStack::Panel* p = panels().find(id);
+        return p ? p->sheet : nullptr;
+    }
+    Object* shade(PanelId id) {
+        const PanelStack::Panel* p = panels().find(id);
+        return p ? p->shade : nullptr;
+    }
     GameManager& game() { return *GameManager::instance; }
     Tile& tile(int column, int row) { return *Grid::instance->tile_at(column, row); }
     // Screen pixels of a cell's centre.

@@ -27,6 +27,7 @@ class RecordingView final : public HouseAdView {
     }
     void set_countdown(const std::string& text) override { countdowns.push_back(text); }
     void close_card() override { ++closed; }
+    bool card_open() const override { return int(cards.size()) > closed; }
 
     std::vector<int> banners;
     std::vector<Card> cards;
