@@ -83,7 +83,17 @@ void Tutorial::tutorial_starter() {
     set_tiles();
 }
 
+void Tutorial::lay_out_box(int step) {
+    const size_t i = step == 2 ? 1 : 0;
+    if (text_parent) {
+        text_parent->local_position.y = box_y[i];
+        if (text_parent->image) text_parent->image->size.y = box_height[i];
+    }
+    if (tut_text) tut_text->local_position.y = text_y[i];
+}
+
 void Tutorial::set_tiles() {
+    lay_out_box(1);
     if (tut_text && tut_text->text) tut_text->text->value = tut_0;
     for (const Prepared& p : kPrepared)
         if (Tile* t = tile(p.column, p.row)) t->SetTileData(p.number);
@@ -94,6 +104,7 @@ void Tutorial::set_tiles() {
 }
 
 void Tutorial::set_back_tiles() {
+    lay_out_box(2);
     show(button, true);
     if (tut_text && tut_text->text) tut_text->text->value = tut_1;
     for (const Prepared& p : kGroup) make_default(tile(p.column, p.row));

@@ -4,11 +4,14 @@
 // Everything runs through press, key and tap, as a player plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/button.h"
 #include "engine/ui_router.h"
+#include "flow/tutorial.h"
+#include "powerups/add_fill.h"
 #include "support/boards.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
@@ -249,6 +252,95 @@ TEST(OneOnTop, PowerUpsActOnlyWhenTheBoardCanTakeThem) {
             EXPECT_EQ(h.board_text(), before);
         }
     }
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const PixelRect& in, const PixelRect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+           in.y + in.h <= out.y + out.h;
+}
+
+PixelRect rect_of(GameHarness& h, const Object& o) {
+    return ui_screen_rect(o, o.image ? o.image->size : Vec2{}, h.engine().camera());
+}
+
+// Play on a fresh install: the tutorial's tiles are placed, and the previews
+// and the clear bar follow them from the first frame.
+TEST(OneOnTop, TheTutorialsFirstScreenShowsThePreviewsOfItsOwnTiles) {
+    GameHarness h(1);
+    h.start_at_menu();
+    h.run("press play\nwait 0.6");
+    ASSERT_EQ(Tutorial::instance->step(), 1);
+    const Board now = h.board();
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+            EXPECT_EQ(preview_of(h, c, r), expected_preview(now, c, r)) << c << "," << r;
+    EXPECT_EQ(AddFill::instance->current_number, 2) << "the bar shows the smallest number";
+}
+
+// The explanation box and GOT IT sit clear of the top bar, the power-up row
+// and the banner at every portrait shape from 9:16 to 9:21, and GOT IT lies
+// on the box.
+TEST(OneOnTop, TheTutorialsBoxAndControlStayClearAtEveryPortraitShape) {
+    for (float height : {1920.0f, 2160.0f, 2340.0f, 2400.0f, 2520.0f}) {
+        SCOPED_TRACE(height);
+        GameHarness h(1, 1080, height);
+        h.start_at_menu();
+        h.run("press play\nwait 0.6\ntap 3 5\nsettle\nwait 0.5");
+        ASSERT_EQ(Tutorial::instance->step(), 2);
+        const Scene& scene = *h.engine().scene();
+        const Camera& cam = h.engine().camera();
+        const PixelRect done = shown_button(scene, "tutorial-done")->screen_rect(cam);
+        const PixelRect box = rect_of(h, *Tutorial::instance->text_parent);
+        EXPECT_TRUE(inside(done, box));
+        for (const char* name : {"menu", "leaderboard", "sound", "hammer", "clear-number"}) {
+            const PixelRect r = shown_button(scene, name)->screen_rect(cam);
+            EXPECT_FALSE(overlap(box, r)) << name;
+            EXPECT_FALSE(overlap(done, r)) << name;
+        }
+        const Object* score = nullptr;
+        for (const auto& root : scene.roots())
+            if (const Object* s = root->find_child("score_panel")) score = s;
+        ASSERT_NE(score, nullptr);
+        EXPECT_FALSE(overlap(box, rect_of(h, *score)));
+        for (const auto& root : scene.roots()) {
+            if (const Object* banner = root->find_child("house_banner")) {
+                EXPECT_FALSE(overlap(done, rect_of(h, *banner)));
+            }
+        }
+        // GOT IT is the UI's: a press on it ends the tutorial and taps no tile.
+        const Board before = h.board();
+        h.run("press tutorial-done");
+        h.settle();
+        EXPECT_EQ(h.board(), before);
+        EXPECT_EQ(h.store().get_int("tutorial", -1), 0);
+    }
+}
+
+// Tab goes round every reachable control in reading order: the top bar from
+// the left, then the power-up row.
+TEST(OneOnTop, TabGoesRoundTheControlsInReadingOrder) {
+    GameHarness h;
+    h.store().inner.set_int("tutorial", 0);
+    h.set_board(kAllTwos);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        h.run("key tab");
+        const std::string dump = h.driver().dump_json();
+        const std::string kb = json_object(dump, "keyboard");
+        const size_t at = kb.find("\"focus\":\"");
+        ASSERT_NE(at, std::string::npos) << kb;
+        seen.push_back(kb.substr(at + 9, kb.find('"', at + 9) - at - 9));
+    }
+    const std::vector<std::string> ring = {"menu", "leaderboard", "sound", "hammer",
+                                           "clear-number"};
+    const auto first = std::find(ring.begin(), ring.end(), seen[0]);
+    ASSERT_NE(first, ring.end()) << seen[0];
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], ring[(size_t(first - ring.begin()) + i) % ring.size()]) << i;
 }
 
 }  // namespace
