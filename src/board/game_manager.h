@@ -88,7 +88,7 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Object* menu_highscore_go = nullptr;
     Object* menu_highscore_text = nullptr;
     PanelStack* panels = nullptr;  // every panel opens and closes through it
-    Object* bg_line_0 = nullptr;      // the results panel's two lines, green at a new best
+    Object* bg_line_0 = nullptr;   // the results panel's two lines, green at a new best
     Object* bg_line_1 = nullptr;
     std::vector<Object*> fireworks;  // started one by one at a new best
     Object* cont_go = nullptr;

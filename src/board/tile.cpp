@@ -1,4 +1,3 @@
-#include "flow/panel_stack.h"
 #include "board/tile.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile_colour.h"
+#include "flow/panel_stack.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
 #include "services/play_games_services.h"

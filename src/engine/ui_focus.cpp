@@ -54,11 +54,10 @@ std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam) {
         const float limit = centre_of(top).y + top.h * 0.5f;
         size_t end = first + 1;
         while (end < out.size() && centre_of(out[end]->screen_rect(cam)).y <= limit) ++end;
-        std::stable_sort(out.begin() + long(first), out.begin() + long(end),
-                         [&cam](Button* a, Button* b) {
-                             return centre_of(a->screen_rect(cam)).x <
-                                    centre_of(b->screen_rect(cam)).x;
-                         });
+        std::stable_sort(
+            out.begin() + long(first), out.begin() + long(end), [&cam](Button* a, Button* b) {
+                return centre_of(a->screen_rect(cam)).x < centre_of(b->screen_rect(cam)).x;
+            });
         first = end;
     }
     return out;

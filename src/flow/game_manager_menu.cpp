@@ -3,12 +3,12 @@
 // switch. Every panel opens and closes through the panel stack.
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/move_scan.h"
 #include "effects/sounds.h"
 #include "engine/button.h"
-#include "board/move_scan.h"
 #include "flow/panel_stack.h"
-#include "flow/tutorial.h"
 #include "flow/scene_name.h"
+#include "flow/tutorial.h"
 #include "services/ad_mob_manager.h"
 #include "services/analytics_events.h"
 

@@ -167,7 +167,8 @@ bool PanelStack::holds_play() const {
 
 bool PanelStack::over_board() const {
     if (leaderboard_up()) return true;
-    return std::any_of(open_.begin(), open_.end(), [](PanelId id) { return id != PanelId::Tutorial; });
+    return std::any_of(open_.begin(), open_.end(),
+                       [](PanelId id) { return id != PanelId::Tutorial; });
 }
 
 }  // namespace tq

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "board/grid.h"
-#include "flow/panel_stack.h"
 #include "board/tile.h"
+#include "flow/panel_stack.h"
 
 namespace tq {
 

@@ -13,9 +13,9 @@ namespace tq::scene {
 void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     Object& root = kit::stack_root(scene, "celebration_root");
     Object& shade = kit::backdrop(root, "shade");
-    Object& panel = kit::dialog(
-        root, {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f},
-        kit::Opens::ByScale);
+    Object& panel =
+        kit::dialog(root, {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f},
+                    kit::Opens::ByScale);
     kit::label(panel,
                {"celebration_title", {0, 310}, "NEW HIGHEST NUMBER", palette::kTitle, 50, 720});
 

@@ -90,14 +90,13 @@ void dialog(Scene& scene, const DialogSpec& spec) {
 void build_dialogs(Scene& scene, GameManager& gm) {
     GameManager* game = &gm;
 
-    dialog(scene,
-           {PanelId::AreYouSure,
-            "are_you_sure_panel",
-            kit::Opens::ByScale,
-            "SAVED GAME",
-            {"Pick up where you left off,", "or start a new board?"},
-            {{"continue-game", "CONTINUE", palette::kGo, [game] { game->continue_game(); }},
-             {"new-game", "NEW GAME", palette::kButton, [game] { game->new_game(); }}}});
+    dialog(scene, {PanelId::AreYouSure,
+                   "are_you_sure_panel",
+                   kit::Opens::ByScale,
+                   "SAVED GAME",
+                   {"Pick up where you left off,", "or start a new board?"},
+                   {{"continue-game", "CONTINUE", palette::kGo, [game] { game->continue_game(); }},
+                    {"new-game", "NEW GAME", palette::kButton, [game] { game->new_game(); }}}});
 
     // Play goes on around the exit panel: its shade keeps the controls, not the board.
     dialog(scene, {PanelId::Exit,

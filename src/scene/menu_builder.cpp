@@ -13,8 +13,8 @@ namespace tq::scene {
 
 void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     PanelStack& stack = kit::panel_stack(scene);
-    Object& menu = kit::panel(stack.object(),
-                              {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
+    Object& menu =
+        kit::panel(stack.object(), {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
     menu.add<UiTarget>();  // a release on the sheet stays on the sheet
     // Up when the scene starts; it has no shade of its own.
     stack.add(PanelId::Menu, {&menu, &menu, nullptr, PanelStack::Motion::Show});

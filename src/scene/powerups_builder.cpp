@@ -27,8 +27,8 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
     Object& row = kit::anchored_group(kit::canvas(scene), "powerups", Anchor::Bottom);
     Grid* g = &grid;
     PowerupGate& gate = row.add<PowerupGate>();
-    gate.buttons.push_back(&kit::button(row, {"hammer", kHammerAt, kHammerSize, palette::kButton, "hammer",
-                      [g] { g->hammer_watch_ad(); }}));
+    gate.buttons.push_back(&kit::button(row, {"hammer", kHammerAt, kHammerSize, palette::kButton,
+                                              "hammer", [g] { g->hammer_watch_ad(); }}));
 
     Button& clear = kit::button(row, {"clear-number", kBarAt, kBarSize, palette::kButton, "",
                                       [g] { g->remove_tiles_watch_ad(); }});

@@ -101,7 +101,8 @@ std::unique_ptr<Object> tutorial_template() {
     Object& canvas = child(*root, "tutorial_canvas");
     canvas.canvas_root = true;
     Object& box = kit::panel(
-        canvas, {"tutorial_text", {0, t.box_y[0]}, {1010, t.box_height[0]}, palette::kTutorialBox, 0.2f});
+        canvas,
+        {"tutorial_text", {0, t.box_y[0]}, {1010, t.box_height[0]}, palette::kTutorialBox, 0.2f});
     Object& text = kit::label(box, {"tut_text", {0, t.text_y[0]}, "", palette::kScore, 40, 950});
     Tutorial* tutorial = &t;
     Button& done = kit::button(

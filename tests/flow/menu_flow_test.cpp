@@ -242,7 +242,8 @@ TEST(MenuFlow, ThreePressesOfTheBackKey) {
         h.run("press stay\nwait 0.6");
         EXPECT_FALSE(shown(h.panel(PanelId::Exit)));
         EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
-        EXPECT_EQ(shown(h.shade(PanelId::AreYouSure)), question_up) << "each panel keeps its own shade";
+        EXPECT_EQ(shown(h.shade(PanelId::AreYouSure)), question_up)
+            << "each panel keeps its own shade";
     }
 }
 

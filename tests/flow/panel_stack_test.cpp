@@ -188,7 +188,8 @@ TEST(OneOnTop, EachOpenPanelKeepsItsOwnShade) {
     EXPECT_NEAR(shade->image->color.a, 0.7f, 1e-4);
     EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
     h.run("press sound\npress hammer");
-    EXPECT_EQ(h.store().get_int("sound", 1), 1) << "the sound switch took a press through the shade";
+    EXPECT_EQ(h.store().get_int("sound", 1), 1)
+        << "the sound switch took a press through the shade";
     EXPECT_EQ(h.store().get_int("hammer_reward", 0), 0);
     EXPECT_FALSE(h.services().ads.showing());
 }

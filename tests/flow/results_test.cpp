@@ -270,7 +270,8 @@ TEST(Results, ResumingPutsOutTheFiresAndReturnsToPlay) {
     h.audio().take_played();  // the press's tap
     EXPECT_EQ(lit(h), 0);
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
-    EXPECT_FALSE(h.shade(PanelId::Results)->get<UiTarget>()->raycast_target) << "the backdrop lets go";
+    EXPECT_FALSE(h.shade(PanelId::Results)->get<UiTarget>()->raycast_target)
+        << "the backdrop lets go";
     EXPECT_EQ(gm.state, State::GameOver);
     h.frames(20);
     EXPECT_EQ(gm.state, State::GameOver) << "play resumes when the fade ends";
