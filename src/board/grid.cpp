@@ -59,7 +59,9 @@ void Grid::run_after_landing_actions() {
 
 bool Grid::settled() const {
     const bool scanning = HintManager::instance && HintManager::instance->scanning;
-    return total_count_tile == 0 && total_count_fake_tile == 0 && !collapse_pending() && !scanning;
+    const bool shuffling = engine().routines().running(shuffle_routine);
+    return total_count_tile == 0 && total_count_fake_tile == 0 && !collapse_pending() &&
+           !scanning && !shuffling;
 }
 
 double Grid::get_color(int x, int y) {

@@ -47,8 +47,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // (the last landing of a collapse, a fresh or loaded board): save it,
     // start the move scan, refresh the preview. Once, in that order.
     void run_after_landing_actions();
-    // The board is at rest: no animation counted, no collapse pending and no
-    // move scan running.
+    // The board is at rest: no animation counted, no collapse or sort-shuffle
+    // pending and no move scan running.
     bool settled() const;
 
     // Saved game.
@@ -114,6 +114,7 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     std::vector<Cell> gridIndexes;
     float scale = 2;
     RoutineHandle collapse_routine;
+    RoutineHandle shuffle_routine;
 };
 
 }  // namespace tq

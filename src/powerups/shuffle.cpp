@@ -11,7 +11,7 @@
 namespace tq {
 
 void Grid::ShuffleGrid() {
-    start_routine(ShuffleGrid_routine());
+    shuffle_routine = start_routine(ShuffleGrid_routine());
 }
 
 Routine Grid::ShuffleGrid_routine() {

@@ -91,6 +91,7 @@ std::vector<std::string> GameHarness::log_lines() const {
 }
 
 void GameHarness::check_log() {
+    if (any_log_) return;
     for (const std::string& line : log_lines()) {
         bool allowed = false;
         for (Expected& e : expected_log_)

@@ -89,6 +89,8 @@ class GameHarness {
     // Declares a log line the test expects: any line holding `fragment` is
     // allowed, and at least one must come before the harness goes.
     void expect_log(std::string fragment) { expected_log_.push_back({std::move(fragment), false}); }
+    // Any log line is fine (a soak that presses everything writes many).
+    void allow_any_log() { any_log_ = true; }
     // Log lines written since the harness was made, but for the adverts' routine
     // lines; all_log_lines() keeps those too.
     std::vector<std::string> log_lines() const;
@@ -109,6 +111,7 @@ class GameHarness {
     ScriptDriver driver_;
     size_t log_start_ = 0;
     std::vector<Expected> expected_log_;
+    bool any_log_ = false;
 };
 
 }  // namespace tq::test
