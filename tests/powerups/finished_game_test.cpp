@@ -121,7 +121,7 @@ TEST(FinishedGame, AnArmedHammerIsPutAwayAtTheGameOverAndBackAfterContinue) {
 // A new game asked for in any frame of a move (the merge, the landing, the
 // scan after it) starts from a fresh board at score 0, straight into play.
 TEST(FinishedGame, ANewGameInAnyFrameOfAMoveIsNew) {
-    for (int k = 0; k <= 40; k += 2) {
+    for (int k = 0; k <= 60; ++k) {
         SCOPED_TRACE(k);
         GameHarness h(6);
         h.store().inner.set_int("tutorial", 0);
