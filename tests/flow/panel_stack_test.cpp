@@ -42,7 +42,7 @@ bool sheet_cell(GameHarness& h, int& column, int& row) {
         for (int c = 0; c < kColumns; ++c) {
             const UiTarget* t =
                 ui_target_at(*h.engine().scene(), h.engine().camera(), h.cell_on_screen(c, r));
-            if (t && !dynamic_cast<const Button*>(t)) {
+            if (t && !t->passes_to_board && !dynamic_cast<const Button*>(t)) {
                 column = c;
                 row = r;
                 return true;
@@ -72,6 +72,8 @@ TEST(OneOnTop, APressOnAPanelsControlNeverReachesTheBoardBeneath) {
          true},
         {"the leaderboard screen's close", "press leaderboard\nwait 0.5", "press leaderboard-close",
          false},
+        // Play goes on around the exit panel, never through its own sheet.
+        {"a tap on the exit panel's sheet", "key escape\nwait 0.5", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +83,13 @@ TEST(OneOnTop, APressOnAPanelsControlNeverReachesTheBoardBeneath) {
         h.services().games.sign_in_now();
         const std::string before = h.board_text();
         h.run(c.setup);
-        h.run(c.press);
+        if (*c.press) {
+            h.run(c.press);
+        } else {
+            int column = 0, row = 0;
+            ASSERT_TRUE(sheet_cell(h, column, row));
+            h.tap(column, row);
+        }
         EXPECT_EQ(h.engine().quit_requested(), c.quits);
         expect_board_untouched(h, before);
     }
