@@ -72,6 +72,7 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // a panel came up): kept until play resumes, gone with a new game.
     bool hammer_granted = false;
     bool clear_granted = false;
+    bool shuffle_granted = false;  // Continue's sort-shuffle, waiting for play
     double clear_granted_number = 0;
     // Applies what is kept, once the board takes power-ups again.
     void apply_granted_powerups();

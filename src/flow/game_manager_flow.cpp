@@ -108,7 +108,12 @@ void GameManager::close_winlost_panel() {
         if (leaving_) return;
         state = State::Pause;  // the game is on again, unless a panel still holds it
         resume_play();
-        sort_shuffle();
+        // Under a panel opened meanwhile (the leaderboard screen) the board
+        // is laid out again only once play resumes.
+        if (state == State::Playing)
+            sort_shuffle();
+        else if (grid)
+            grid->shuffle_granted = true;
     });
 }
 

@@ -57,6 +57,10 @@ void Grid::disarm_hammer() {
 }
 
 void Grid::apply_granted_powerups() {
+    if (shuffle_granted) {
+        shuffle_granted = false;
+        ShuffleGrid();
+    }
     if (hammer_granted) {
         hammer_granted = false;
         open_close_icon_tiles();
