@@ -288,6 +288,16 @@ TEST(OneOnTop, TheTutorialsFirstScreenShowsThePreviewsOfItsOwnTiles) {
         for (int r = 0; r < kRows; ++r)
             EXPECT_EQ(preview_of(h, c, r), expected_preview(now, c, r)) << c << "," << r;
     EXPECT_EQ(AddFill::instance->current_number, 2) << "the bar shows the smallest number";
+    // The menu opened over the tutorial draws over its box.
+    h.run("press menu");
+    EXPECT_EQ(h.panels().top(), PanelId::Menu);
+    int at = 0, box_at = -1, menu_at = -1;  // drawing order: the scene's pre-order
+    h.engine().scene()->visit([&](Object& o) {
+        if (&o == Tutorial::instance->text_parent) box_at = at;
+        if (&o == h.panel(PanelId::Menu)) menu_at = at;
+        ++at;
+    });
+    EXPECT_LT(box_at, menu_at) << "the tutorial's box draws over the menu";
 }
 
 // The explanation box and GOT IT sit clear of the top bar, the power-up row
