@@ -16,6 +16,7 @@ class Grid;
 class Tile;
 class FakeTile;
 class PanelStack;
+enum class PanelId;
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
@@ -49,6 +50,16 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void close_exit();
     // The back key: the exit panel over whatever is up, or closed when it is on top.
     void back_key();
+    // Help and About, over whatever is up: each holds play while open, and
+    // closing gives play back when opening took it.
+    void open_help();
+    void close_help();
+    void open_about();
+    void close_about();
+    // F1, Ctrl+N and Ctrl+Q, each acting on what is on top (see shortcut_keys.h).
+    void help_key();
+    void new_game_key();
+    void quit_key();
     void Sound_onoff();
     // Asks the ads side for an interstitial; empty until adverts arrive.
     void show_interstitial();
@@ -106,6 +117,10 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Routine fire_works();
     // Into play half a second after leaving the menu, unless the menu came back.
     void start_play_after_menu();
+    // The menu up and play paused, with no advert and no event (a key's way in).
+    void open_menu();
+    void open_info(PanelId id);
+    void close_info(PanelId id);
     // The final and best scores as the results show them; a new best is stored.
     void show_final_scores(bool first);
     // The board's numbers laid out again in ascending order as play resumes;
@@ -116,6 +131,7 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     int play_serial_ = 0;  // bumped by the menu: a Play timer from before it does nothing
     bool leaving_ = false;
     bool new_best_shown_ = false;
+    bool info_paused_ = false;  // help or About took play from the board
 };
 
 }  // namespace tq

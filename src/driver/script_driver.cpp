@@ -91,7 +91,8 @@ bool ScriptDriver::key(const std::string& name) {
     static const std::pair<const char*, Key> kKeys[] = {
         {"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
         {"down", Key::Down}, {"return", Key::Return}, {"space", Key::Space},
-        {"tab", Key::Tab},   {"escape", Key::Escape}, {"f11", Key::F11}};
+        {"tab", Key::Tab},   {"escape", Key::Escape}, {"f11", Key::F11},
+        {"f1", Key::F1},     {"ctrl+n", Key::CtrlN},  {"ctrl+q", Key::CtrlQ}};
     for (const auto& [key_name, k] : kKeys) {
         if (name != key_name) continue;
         InputSnapshot& in = engine_.input();

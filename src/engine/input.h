@@ -17,7 +17,8 @@ struct Touch {
 };
 
 // The keys the game plays with; the backend names each in its own terms.
-enum class Key { Left, Right, Up, Down, Return, Space, Tab, Escape, F11 };
+// CtrlN and CtrlQ are N and Q with either Control key held.
+enum class Key { Left, Right, Up, Down, Return, Space, Tab, Escape, F11, F1, CtrlN, CtrlQ };
 
 struct InputSnapshot {
     std::vector<Touch> touches;

@@ -87,6 +87,10 @@ void GameManager::new_game() {
 void GameManager::menu() {
     show_interstitial();
     events::send(events::kClickedMenu);
+    open_menu();
+}
+
+void GameManager::open_menu() {
     ++play_serial_;  // a Play still in its half second stays off
     if (panels) panels->open(PanelId::Menu, 0);
     state = State::Pause;
@@ -121,6 +125,8 @@ void GameManager::back_key() {
     const std::optional<PanelId> top = panels->top();
     if (top && panel_name(*top).back == Back::Closes) {
         if (*top == PanelId::Exit) close_exit();
+        if (*top == PanelId::Help) close_help();
+        if (*top == PanelId::About) close_about();
         // The leaderboard screen takes its own back key.
         return;
     }

@@ -18,6 +18,8 @@ enum class PanelId {
     Celebration,
     Tutorial,
     Leaderboard,
+    Help,
+    About,
 };
 
 // What the back key does with a panel on top of the stack.
@@ -44,6 +46,8 @@ inline constexpr PanelName kPanelNames[] = {
     {PanelId::Celebration, "celebration", "the celebration panel", true, Back::OpensExit},
     {PanelId::Tutorial, "tutorial", "the tutorial's second step", false, Back::OpensExit},
     {PanelId::Leaderboard, "leaderboard", "the leaderboard screen", true, Back::Closes},
+    {PanelId::Help, "help", "the help panel", true, Back::Closes},
+    {PanelId::About, "about", "the About panel", true, Back::Closes},
 };
 
 const PanelName& panel_name(PanelId id);
@@ -73,6 +77,8 @@ inline constexpr ControlName kControlNames[] = {
     {"theme", Place::Panel, PanelId::Menu, "the next background"},
     {"rate", Place::Panel, PanelId::Menu, "opens the game's store page"},
     {"open-exit", Place::Panel, PanelId::Menu, "opens the exit panel"},
+    {"help", Place::Panel, PanelId::Menu, "opens the help panel (as F1 does)"},
+    {"about", Place::Panel, PanelId::Menu, "opens the About panel"},
     {"continue-game", Place::Panel, PanelId::AreYouSure, "resumes the saved game"},
     {"new-game", Place::Panel, PanelId::AreYouSure, "starts a new board"},
     {"quit", Place::Panel, PanelId::Exit, "quits the game (the board is saved)"},
@@ -88,6 +94,8 @@ inline constexpr ControlName kControlNames[] = {
     {"celebration-close", Place::Panel, PanelId::Celebration, "closes the celebration"},
     {"tutorial-done", Place::Panel, PanelId::Tutorial, "ends the tutorial"},
     {"leaderboard-close", Place::Panel, PanelId::Leaderboard, "closes the leaderboard screen"},
+    {"help-close", Place::Panel, PanelId::Help, "closes the help panel"},
+    {"about-close", Place::Panel, PanelId::About, "closes the About panel"},
 };
 
 // The row of a control; null when the name is not in the table.

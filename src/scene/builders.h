@@ -59,6 +59,10 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid);
 // sure (continue or new game), exit, and the rating prompt.
 void build_dialogs(Scene& scene, GameManager& gm);
 
+// The help panel (how to play, the power-ups, the keys) and the About panel
+// (version, licence, the font), opened from the menu or by F1; hidden until then.
+void build_help(Scene& scene, GameManager& gm);
+
 // The leaderboard screen, over everything else on the canvas; hidden until opened.
 void build_leaderboard_screen(Scene& scene);
 

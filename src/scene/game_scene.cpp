@@ -10,6 +10,7 @@
 #include "board/move_scan.h"
 #include "engine/ui_router.h"
 #include "flow/exit_check.h"
+#include "flow/shortcut_keys.h"
 #include "powerups/add_fill.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -49,6 +50,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     scene::build_menu(scene, gm, theme);
     scene::build_results(scene, gm, grid);
     scene::build_dialogs(scene, gm);
+    scene::build_help(scene, gm);
     scene::build_celebration(scene, gm, grid);
     scene::build_leaderboard_screen(scene);
     // The menu is up at the start: the board takes no taps until play begins.
@@ -65,6 +67,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     input->add<InputController>().game = &gm;
     // After the leaderboard screen, which keeps the back key to itself while up.
     input->add<ExitCheck>();
+    input->add<ShortcutKeys>();
     scene.add_root(std::move(input));
     scene.add_root(std::move(game));
 }

@@ -1,6 +1,6 @@
-// The menu panel: the game's name, the best score, Play and Continue, and a
-// row of small controls (theme, rate, exit). It lies over the board, below
-// the top bar, so the sound switch stays in reach.
+// The menu panel: the game's name, the best score, Play and Continue, a
+// row of small controls (theme, rate, exit) and under it help and About. It lies over the board,
+// below the top bar, so the sound switch stays in reach.
 #include "board/game_manager.h"
 #include "flow/change_theme.h"
 #include "flow/panel_stack.h"
@@ -87,6 +87,28 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       0.3f,
                       "EXIT",
                       40});
+
+    // Under it: help and About.
+    Object& info = kit::child(menu, "menu_info_row");
+    info.local_position = {0, -605, 0};
+    kit::button(info, {"help",
+                       {-210, 0},
+                       {380, 120},
+                       palette::kButton,
+                       "",
+                       [game] { game->open_help(); },
+                       0.3f,
+                       "HELP",
+                       40});
+    kit::button(info, {"about",
+                       {210, 0},
+                       {380, 120},
+                       palette::kButton,
+                       "",
+                       [game] { game->open_about(); },
+                       0.3f,
+                       "ABOUT",
+                       40});
 }
 
 }  // namespace tq::scene

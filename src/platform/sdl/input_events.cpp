@@ -96,12 +96,22 @@ void InputTranslator::key_down(const SDL_Event& e, InputSnapshot& in) {
         in.keys.push_back(Key::Escape);
         return;
     }
+    // Control with N or Q: a new game or quit, once however long it is held.
+    // Other modifiers with them (Shift, Alt) are left to the desktop.
+    const Uint16 mods = e.key.keysym.mod;
+    if ((sym == SDLK_n || sym == SDLK_q) && (mods & KMOD_CTRL) &&
+        !(mods & (KMOD_ALT | KMOD_SHIFT | KMOD_GUI))) {
+        if (!e.key.repeat) in.keys.push_back(sym == SDLK_n ? Key::CtrlN : Key::CtrlQ);
+        return;
+    }
     // The arrows and Tab repeat while held, to run the cursor along; a
-    // held Enter, Space or F11 acts once.
+    // held Enter, Space, F1 or F11 acts once.
     static const std::pair<SDL_Keycode, Key> kKeys[] = {
-        {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
-        {SDLK_DOWN, Key::Down},       {SDLK_TAB, Key::Tab},     {SDLK_RETURN, Key::Return},
-        {SDLK_KP_ENTER, Key::Return}, {SDLK_SPACE, Key::Space}, {SDLK_F11, Key::F11}};
+        {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},           {SDLK_DOWN, Key::Down},
+        {SDLK_TAB, Key::Tab},         {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return}, {SDLK_SPACE, Key::Space},
+        {SDLK_F11, Key::F11},         {SDLK_F1, Key::F1}};
     for (const auto& [code, k] : kKeys) {
         if (code != sym) continue;
         const bool repeats =

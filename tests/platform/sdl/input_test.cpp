@@ -96,10 +96,11 @@ class Events : public ::testing::Test {
         e.tfinger.y = y;
         return e;
     }
-    static SDL_Event key(SDL_Keycode k, Uint8 repeat = 0) {
+    static SDL_Event key(SDL_Keycode k, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         return e;
     }
@@ -253,6 +254,17 @@ TEST_F(Events, TheGamesKeysByName) {
         {"held f11 acts once", key(SDLK_F11, 1), {}},
         {"escape", key(SDLK_ESCAPE), {Key::Escape}},
         {"a letter", key(SDLK_a), {}},
+        {"f1", key(SDLK_F1), {Key::F1}},
+        {"held f1 acts once", key(SDLK_F1, 1), {}},
+        {"left ctrl+n", key(SDLK_n, 0, KMOD_LCTRL), {Key::CtrlN}},
+        {"right ctrl+q", key(SDLK_q, 0, KMOD_RCTRL), {Key::CtrlQ}},
+        {"ctrl+q with num lock on", key(SDLK_q, 0, KMOD_LCTRL | KMOD_NUM), {Key::CtrlQ}},
+        {"held ctrl+n acts once", key(SDLK_n, 1, KMOD_LCTRL), {}},
+        {"n alone", key(SDLK_n), {}},
+        {"q alone", key(SDLK_q), {}},
+        {"ctrl+shift+q is the desktop's", key(SDLK_q, 0, KMOD_LCTRL | KMOD_LSHIFT), {}},
+        {"alt+n", key(SDLK_n, 0, KMOD_LALT), {}},
+        {"ctrl with another letter", key(SDLK_a, 0, KMOD_LCTRL), {}},
     };
     for (const auto& c : cases) {
         frame({c.e});
