@@ -234,8 +234,8 @@ bool press_everything(uint64_t seed, PressFigures& f) {
         if (d.run_line(l, ++line)) return true;
         return broke("script", l + ": " + h.errors());
     };
-    static const char* const kKeys[] = {"escape", "tab",   "return", "space",
-                                        "left",   "right", "up",     "down"};
+    static const char* const kKeys[] = {"escape", "tab", "return", "space", "left",
+                                        "right",  "up",  "down",   "f1",    "ctrl+n"};
     const GameManager* gm = &h.game();
     int64_t expected = 0;  // the sum of the merges' deltas, doubled where a double was paid
     int after_over = -1;   // actions since the first game over
