@@ -11,6 +11,7 @@
 
 #include "engine/button.h"
 #include "engine/ui_router.h"
+#include "flow/tutorial.h"
 #include "support/boards.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
@@ -270,6 +271,35 @@ TEST(ShortcutKeys, CtrlNInPlayAsksFirstAndEachAnswerKeepsItsWord) {
             EXPECT_TRUE(h.panels().open_panels().empty());
         }
     }
+}
+
+// In the tutorial Ctrl+N goes the way MENU and then PLAY go, and help
+// opened over it gives the same step back.
+TEST(ShortcutKeys, TheTutorialTakesTheKeysAsItTakesTheMenu) {
+    std::vector<PanelId> by_hand;
+    {
+        GameHarness h;
+        h.start_at_menu();
+        h.run("press play\nwait 0.6\npress menu");
+        close_any_card(h);
+        h.run("press play\nwait 0.6");
+        by_hand = h.panels().open_panels();
+    }
+    ASSERT_FALSE(by_hand.empty());
+    GameHarness h;
+    h.start_at_menu();
+    h.run("press play\nwait 0.6");
+    ASSERT_EQ(Tutorial::instance->step(), 1);
+    const std::string board = h.board_text();
+    h.run("key f1\nwait 0.5");
+    EXPECT_EQ(h.panels().top(), PanelId::Help);
+    EXPECT_EQ(h.game().state, State::Pause);
+    h.run("press help-close\nwait 0.6");
+    EXPECT_EQ(h.game().state, State::Playing);
+    EXPECT_EQ(Tutorial::instance->step(), 1);
+    h.run("key ctrl+n\nwait 0.6");
+    EXPECT_EQ(h.panels().open_panels(), by_hand);
+    EXPECT_EQ(h.board_text(), board);
 }
 
 // Ctrl+N on the menu with nothing saved is PLAY: into play on the board shown.
