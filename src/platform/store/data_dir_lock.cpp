@@ -42,7 +42,8 @@ DataDirLock DataDirLock::acquire(const std::filesystem::path& dir) {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     // Looked at before it is opened: opening a FIFO or a device does things of its own,
-    // and a link's target may be anywhere (a file another lock names, /dev/null).
+    // and a link would lock whatever it points at (/dev/null, a file anyone may
+    // replace), not this directory.
     struct stat st {};
     const bool existed = ::lstat(lock.file_.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) return unusable("is " + kind_of_file(st.st_mode));
@@ -53,6 +54,10 @@ DataDirLock DataDirLock::acquire(const std::filesystem::path& dir) {
         const int error = errno;
         // No directory, or one that takes no new file: nothing can be saved there either.
         if (error == ENOENT || error == ENOTDIR || error == EROFS) return lock;
+        // Not allowed: where this user may make no file at all, it can save nothing
+        // either (a read-only place); where it may, the lock is a file it cannot
+        // write, someone else's, and playing unlocked beside its holder is what the
+        // lock is there to prevent.
         if ((error == EACCES || error == EPERM) &&
             (!existed || ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) != 0))
             return lock;
@@ -63,7 +68,12 @@ DataDirLock DataDirLock::acquire(const std::filesystem::path& dir) {
                             ")");
         return unusable(std::string("cannot be opened (") + std::strerror(error) + ")");
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unusable(std::string("cannot be opened (") + std::strerror(error) + ")");
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return unusable("is " + kind_of_file(st.st_mode));
     }
