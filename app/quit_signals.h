@@ -6,15 +6,15 @@
 
 namespace tq::app {
 
-// Installs the handlers; call once, before SDL starts. Until begin_play(), a
-// quit signal ends the process at once with status 128 plus its number: no
-// move is in flight then, every store write has committed by the time it
-// returns, and a start-up waiting in a call that does not give way to the
-// signal (an open the C library or SQLite starts again, a display that does
-// not answer) must not outlive it. With `restart` the
+// Installs the handlers; call once, before SDL starts. With `restart` the
 // calls a signal interrupts start over (the window's store writes); without
 // it a blocking read ends with EINTR, so a headless run waiting for its next
 // script line hears the signal at once.
+// Until begin_play(), a quit signal ends the process at once with status 128
+// plus its number: no move is in flight then, every store write has committed
+// by the time it returns, and a start-up waiting in a call that does not give
+// way to the signal (an open the C library or SQLite starts again, a display
+// that does not answer) must not outlive it.
 void install_quit_signals(bool restart = true);
 // From here on a quit signal is noted for the loop, which finishes the move
 // in flight. Called by the loop itself, the first time it checks for a stop.
