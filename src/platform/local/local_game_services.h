@@ -17,7 +17,7 @@
 
 #include "engine/main_queue.h"
 #include "platform/local/local_db.h"
-#include "platform/local/worker.h"
+#include "platform/local/service_file.h"
 #include "services/game_services_sdk.h"
 
 namespace tq::local {
@@ -56,10 +56,11 @@ class LocalGameServices final : public GameServicesSdk {
     std::function<void(std::vector<BoardScores>)> on_show;
 
     const std::string& player() const { return player_; }
-    // Every board's entries, best first (any thread).
+    // Every board's entries, best first, after every report made so far (not on the
+    // service's own thread).
     std::vector<BoardScores> boards();
     // Waits until everything asked of the service so far is done (tests).
-    void finish_pending() { worker_.drain(); }
+    void finish_pending() { file_.drain(); }
 
   private:
     void debug(const std::string& line);
@@ -70,14 +71,11 @@ class LocalGameServices final : public GameServicesSdk {
     bool debug_log_ = false;
     bool active_ = false;
     bool signed_in_ = false;  // main thread only
-    std::mutex db_mutex_;
-    std::unique_ptr<LocalDb> db_;
-    Worker worker_;  // last: its thread stops before the rest goes
+    ServiceFile file_;        // last: its thread stops before the rest goes
 };
 
 // Schema and reading of the leaderboards file, shared with the report.
-const char* leaderboards_schema();
-const std::vector<TableLayout>& leaderboards_layout();
+const FileLayout& leaderboards_layout();
 std::vector<BoardScores> read_boards(LocalDb& db);
 
 // The user's account name, for the local player; "Player" when there is none.

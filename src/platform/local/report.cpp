@@ -168,10 +168,9 @@ int print_report(const std::filesystem::path& dir, ReportKind kind, bool json, s
     const char* file = kind == ReportKind::Leaderboards ? LocalGameServices::kFileName
                        : kind == ReportKind::Reminders  ? LocalNotifications::kFileName
                                                         : LocalAnalytics::kFileName;
-    const std::vector<TableLayout>& layout = kind == ReportKind::Leaderboards
-                                                 ? leaderboards_layout()
-                                             : kind == ReportKind::Reminders ? reminders_layout()
-                                                                             : events_layout();
+    const FileLayout& layout = kind == ReportKind::Leaderboards ? leaderboards_layout()
+                               : kind == ReportKind::Reminders  ? reminders_layout()
+                                                                : events_layout();
     const std::filesystem::path path = dir / file;
     std::string why;
     std::unique_ptr<LocalDb> db = LocalDb::open_read_only(path, layout, why);

@@ -333,7 +333,7 @@ TEST_F(LocalServices, ADamagedFileInADirectoryWithControlBytesInItsNameLogsOneLi
 TEST_F(LocalServices, AFileOfAnotherLayoutIsMovedAsideToo) {
     // A sound database whose events table is not ours.
     LocalDb::open(dir_ / LocalAnalytics::kFileName, "someone else",
-                  "CREATE TABLE IF NOT EXISTS events(name TEXT)", {});
+                  {1, "CREATE TABLE IF NOT EXISTS events(name TEXT)", {}, {}});
     log_start_ = log().lines().size();
     LocalAnalytics a(dir_);
     a.design_event("Start:Play");
