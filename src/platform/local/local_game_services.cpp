@@ -42,8 +42,10 @@ std::string account_name() {
 }
 
 LocalGameServices::LocalGameServices(MainQueue& main, const std::filesystem::path& dir,
-                                     std::string player, std::chrono::milliseconds latency)
+                                     std::string player, std::chrono::milliseconds latency,
+                                     const WallClock* clock)
     : main_(main),
+      clock_(clock_or_system(clock)),
       player_(std::move(player)),
       latency_(latency),
       file_(dir.empty() ? dir : dir / kFileName, "leaderboards", leaderboards_layout()) {}
@@ -71,7 +73,7 @@ void LocalGameServices::sign_in(Completion done) {
 
 void LocalGameServices::report_score(int64_t score, const std::string& leaderboard_id,
                                      Completion done) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = to_instant(clock_.now());
     const std::string player = player_;
     file_.write(
         [score, leaderboard_id, now, player](LocalDb& db) {

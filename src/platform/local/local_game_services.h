@@ -19,6 +19,7 @@
 #include "platform/local/local_db.h"
 #include "platform/local/service_file.h"
 #include "services/game_services_sdk.h"
+#include "services/wall_clock.h"
 
 namespace tq::local {
 
@@ -39,8 +40,10 @@ class LocalGameServices final : public GameServicesSdk {
     static constexpr int kEntriesPerBoard = 100;
     static constexpr const char* kFileName = "leaderboards.sqlite3";
 
+    // A score's time is read from clock (the system's when null) when it is reported.
     LocalGameServices(MainQueue& main, const std::filesystem::path& dir, std::string player,
-                      std::chrono::milliseconds sign_in_latency = std::chrono::milliseconds(350));
+                      std::chrono::milliseconds sign_in_latency = std::chrono::milliseconds(350),
+                      const WallClock* clock = nullptr);
     ~LocalGameServices() override;
 
     void initialize(const GameServicesConfig& config) override;
@@ -66,6 +69,7 @@ class LocalGameServices final : public GameServicesSdk {
     void debug(const std::string& line);
 
     MainQueue& main_;
+    const WallClock& clock_;
     std::string player_;
     std::chrono::milliseconds latency_;
     bool debug_log_ = false;
