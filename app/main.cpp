@@ -35,6 +35,7 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
+#include "services/build_config.h"
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
@@ -101,8 +102,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tumblequin: no data directory (HOME is not set)\n");
             return 1;
         }
+        tq::local::ReportStyle style;
+        style.board_order = {tq::build_config::kHighestNumberLeaderboard,
+                             tq::build_config::kHighScoreLeaderboard};
+        style.title = tq::LeaderboardScreen::board_title;
+        style.score = tq::LeaderboardScreen::score_text;
         return tq::local::print_report(*data_dir, *tq::local::report_kind(*opt.report), opt.json,
-                                       std::cout, std::cerr);
+                                       std::cout, std::cerr, style);
     }
 
     // The clips are made on a thread beside the rest of the start-up; the

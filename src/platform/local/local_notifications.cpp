@@ -57,8 +57,8 @@ std::vector<StoredNotification> read_notifications(LocalDb& db, const char* tabl
     const std::string sql = std::string("SELECT ") + kColumns + " FROM " + table + " ORDER BY id";
     Statement s(db, sql.c_str());
     while (s.step())
-        out.push_back(
-            {s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5), s.text(7)});
+        out.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5),
+                       s.text(7), s.integer(6)});
     return out;
 }
 

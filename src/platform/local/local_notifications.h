@@ -22,6 +22,7 @@ struct StoredNotification {
     std::string title, text, small_icon, large_icon;
     std::string fire;  // local time, "YYYY-MM-DDTHH:MM:SS"
     std::string channel;
+    int64_t fire_at = 0;  // the same, as seconds since the epoch
 };
 
 class LocalNotifications final : public NotificationService {

@@ -359,9 +359,10 @@ TEST_F(LocalServices, AnUnwritablePlaceKeepsEverythingInMemoryWithOneLogLine) {
 
 // ---- the report ----
 
-std::string report(const fs::path& dir, ReportKind kind, bool json, int* status = nullptr) {
+std::string report(const fs::path& dir, ReportKind kind, bool json, int* status = nullptr,
+                   const ReportStyle& style = {}) {
     std::ostringstream out, err;
-    const int s = print_report(dir, kind, json, out, err);
+    const int s = print_report(dir, kind, json, out, err, style);
     if (status) *status = s;
     return out.str() + err.str();
 }
@@ -388,7 +389,7 @@ TEST_F(LocalServices, ReportsShowWhatEachServiceKeeps) {
               R"({"channels":[{"id":"reminder.channel","name":"Reminder","description":"Reminder",)"
               R"("importance":3}],"pending":[{"title":"Tumblequin",)"
               R"("text":"BORED? Let's play one round!","fire":"2027-05-11T10:00:00",)"
-              R"("channel":"reminder.channel"}],"shown":[]})"
+              R"("channel":"reminder.channel"}],"due":[],"shown":[]})"
               "\n");
 
     const std::string events = report(dir_, ReportKind::Events, false);
@@ -403,8 +404,25 @@ TEST_F(LocalServices, ReportsShowWhatEachServiceKeeps) {
 
 TEST_F(LocalServices, AReportOnNothingRecordedIsEmptyAndOnADamagedFileFails) {
     int status = -1;
-    EXPECT_EQ(report(dir_, ReportKind::Leaderboards, false, &status), "No scores reported yet.\n");
-    EXPECT_EQ(status, 0);
+    // Every kind says the same one line, whether its file is missing or empty.
+    for (const bool made : {false, true}) {
+        if (made) {
+            LocalGameServices g(queue_, dir_, "ada", 0ms);
+            LocalNotifications n(dir_);
+            LocalAnalytics a(dir_);
+            g.finish_pending();
+            n.finish_pending();
+            a.finish_pending();
+        }
+        for (const ReportKind kind :
+             {ReportKind::Leaderboards, ReportKind::Reminders, ReportKind::Events}) {
+            EXPECT_EQ(report(dir_, kind, false, &status), "Nothing recorded yet.\n")
+                << "kind " << int(kind) << (made ? ", files made" : "");
+            EXPECT_EQ(status, 0);
+        }
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
     EXPECT_EQ(report(dir_, ReportKind::Events, true, &status), "{\"events\":[]}\n");
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(dir_ / LocalAnalytics::kFileName)) << "a report writes nothing";
