@@ -56,9 +56,9 @@ int finish(tq::Engine& engine, int status, bool window) {
     return sig ? 128 + sig : status;
 }
 
-// The local leaderboards on the game's own screen, as a phone's SDK would show its own.
-void show_boards(const std::vector<tq::local::BoardScores>& boards) {
-    if (!tq::LeaderboardScreen::instance) return;
+// The local leaderboards as the game's own screen shows them, as a phone's SDK
+// would show its own.
+std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
     std::vector<tq::LeaderboardBoard> shown;
     for (const auto& b : boards) {
         tq::LeaderboardBoard board{b.board, {}};
@@ -69,7 +69,12 @@ void show_boards(const std::vector<tq::local::BoardScores>& boards) {
         }
         shown.push_back(std::move(board));
     }
-    tq::LeaderboardScreen::instance->open(shown);
+    return shown;
+}
+
+void show_boards(const std::vector<tq::local::BoardScores>& boards) {
+    if (tq::LeaderboardScreen::instance)
+        tq::LeaderboardScreen::instance->open(screen_boards(boards));
 }
 
 }  // namespace
@@ -171,10 +176,10 @@ int main(int argc, char** argv) {
             tq::ScriptedServices& scripted = driver.services();
             games.emplace(engine.main_queue(), *data_dir, tq::local::account_name(),
                           std::chrono::milliseconds(0), &scripted.clock);
-            games->on_show = show_boards;
             notifications.emplace(*data_dir, &scripted.clock);
             analytics.emplace(*data_dir, &scripted.clock);
-            scripted.keep_in(&*games, &*notifications, &*analytics);
+            scripted.keep_in(&*games, &*notifications, &*analytics,
+                             [&games] { return screen_boards(games->boards()); });
         }
         tq::register_game_scenes(engine, driver.services().set());
         driver.set_screenshot([](tq::Engine& e, const std::string& path) {

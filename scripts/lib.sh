@@ -11,7 +11,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
 # SDL2_ttf for the bare SDL2 program the first frame is measured against (bench/floor);
 # xdotool, which resizes the window in the first-frame test.
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3
-               emscripten nodejs libsdl2-ttf-dev xdotool)
+               emscripten nodejs libsdl2-ttf-dev xdotool fonts-wqy-microhei util-linux)
 
 # What scripts/fuzz needs: AFL++ and the clang it instruments with.
 FUZZ_PACKAGES=(afl++ clang)

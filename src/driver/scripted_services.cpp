@@ -42,10 +42,7 @@ void ScriptedGameServices::report_score(int64_t score, const std::string& leader
 
 void ScriptedGameServices::show_leaderboards() {
     ++screen_opened;
-    if (kept)
-        kept->show_leaderboards();
-    else if (on_show)
-        on_show();
+    if (on_show) on_show();
 }
 
 std::vector<LeaderboardBoard> ScriptedGameServices::boards() const {
@@ -121,7 +118,8 @@ LocalDateTime ScriptedClock::now() const {
 ScriptedServices::ScriptedServices(Engine& engine)
     : clock(engine), games(engine.main_queue(), clock), ads(engine) {
     games.on_show = [this] {
-        if (LeaderboardScreen::instance) LeaderboardScreen::instance->open(games.boards());
+        if (LeaderboardScreen::instance)
+            LeaderboardScreen::instance->open(kept_boards_ ? kept_boards_() : games.boards());
     };
 }
 

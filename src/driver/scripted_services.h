@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class ScriptedGameServices final : public GameServicesSdk {
     int screen_opened = 0;
     // Opens the game's leaderboard screen, when the scene has one; set by the driver.
     std::function<void()> on_show;
-    // Reports also go to it, and it shows the screen (see ScriptedServices::keep_in).
+    // Reports also go to it (see ScriptedServices::keep_in).
     GameServicesSdk* kept = nullptr;
 
   private:
@@ -133,12 +134,15 @@ struct ScriptedServices {
     // A run on a data directory: what the game reports, schedules and logs is
     // also kept by these (the window's own services, on the same files), while
     // the sign-in, the answers the game sees, the dump and the clock stay the
-    // script's; the leaderboard screen shows what `games` keeps.
+    // script's; the leaderboard screen shows what kept_boards reads, in the
+    // frame it is asked for, so a run is the same every time.
     void keep_in(GameServicesSdk* kept_games, NotificationService* kept_notifications,
-                 AnalyticsSdk* kept_analytics) {
+                 AnalyticsSdk* kept_analytics,
+                 std::function<std::vector<LeaderboardBoard>()> kept_boards) {
         games.kept = kept_games;
         notifications.kept = kept_notifications;
         analytics.kept = kept_analytics;
+        kept_boards_ = std::move(kept_boards);
     }
     // The dump's "events", "leaderboards", "notifications" and "ads" fields.
     void dump(JsonDoc& j);
@@ -148,6 +152,9 @@ struct ScriptedServices {
     ScriptedNotifications notifications;
     ScriptedAnalytics analytics;
     ScriptedAds ads;
+
+  private:
+    std::function<std::vector<LeaderboardBoard>()> kept_boards_;
 };
 
 }  // namespace tq
