@@ -139,12 +139,16 @@ Attempt try_open(const std::string& file, const FileLayout& want) {
         a.readable = check(a.db, want.tables, rc).empty() && rc == SQLITE_OK;
         return a;
     }
-    problem = check(a.db, want.tables, rc);
-    if (!problem.empty()) {
-        a.damaged = true;
-        return fail(SQLITE_CORRUPT, problem);
+    // An up-to-date file must hold our columns; an older one must once it is
+    // brought up to date (below).
+    if (version == want.version) {
+        problem = check(a.db, want.tables, rc);
+        if (!problem.empty()) {
+            a.damaged = true;
+            return fail(SQLITE_CORRUPT, problem);
+        }
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
     }
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
     // WAL with synchronous=NORMAL: a commit has reached the OS when it returns.
     // The journal mode is kept in the file, so it is set only when it is not yet.
     sqlite3_stmt* mode = nullptr;
@@ -160,7 +164,6 @@ Attempt try_open(const std::string& file, const FileLayout& want) {
         (rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
             SQLITE_OK)
         return fail(rc, sqlite3_errmsg(a.db));
-    std::string txn;
     if (version < want.version) {
         // A new file, or one of an older layout: made or brought up to date in
         // one transaction. Files from before versions were kept hold the
@@ -172,24 +175,43 @@ Attempt try_open(const std::string& file, const FileLayout& want) {
             has_tables = sqlite3_step(any) == SQLITE_ROW;
         sqlite3_finalize(any);
         const int64_t from = std::max<int64_t>(version, 1);
-        txn = "BEGIN IMMEDIATE;";
+        std::string txn = "BEGIN IMMEDIATE;";
         for (const Migration& m : want.migrations)
             if (has_tables && m.from >= from) txn += std::string(m.sql) + ";";
-        txn += std::string(want.schema) + ";PRAGMA user_version=" + std::to_string(want.version) +
-               ";COMMIT;";
-    } else {
-        // Up to date: a write that is rolled back proves the file takes writes
-        // (a wal file someone else left, a full disk) and leaves it as it was.
-        txn = "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;";
+        txn += std::string(want.schema) + ";";
+        rc = sqlite3_exec(a.db, txn.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            // What the file holds now must be our layout; if not it is someone else's.
+            problem = check(a.db, want.tables, rc);
+            if (!problem.empty()) {
+                sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                a.damaged = true;
+                return fail(SQLITE_CORRUPT, problem);
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(
+                a.db, ("PRAGMA user_version=" + std::to_string(want.version) + ";COMMIT;").c_str(),
+                nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string why = sqlite3_errmsg(a.db);
+            if (!sqlite3_get_autocommit(a.db))
+                sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(rc, why);
+        }
+        return a;
     }
-    rc = sqlite3_exec(a.db, txn.c_str(), nullptr, nullptr, nullptr);
+    // Up to date: a write that is rolled back proves the file takes writes
+    // (a wal file someone else left, a full disk) and leaves it as it was.
+    // Another program holding the file is no reason to give it up: what is
+    // written meanwhile waits for it.
+    rc = sqlite3_exec(a.db, "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;", nullptr,
+                      nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = sqlite3_errmsg(a.db);
         if (!sqlite3_get_autocommit(a.db))
             sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        // Another program holding the file is no reason to give it up: what
-        // is written meanwhile waits for it.
-        if (!(is_busy(rc) && version == want.version)) return fail(rc, why);
+        if (!is_busy(rc)) return fail(rc, why);
     }
     return a;
 }
