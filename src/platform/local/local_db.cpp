@@ -350,6 +350,11 @@ std::unique_ptr<LocalDb> LocalDb::open_read_only(const std::filesystem::path& fi
             return out;
         }
         why = problem.empty() ? sqlite3_errmsg(db) : problem;
+        int vrc = SQLITE_OK;
+        if (const int64_t v = user_version(db, vrc); vrc == SQLITE_OK && v > layout.version)
+            why = "it is of version " + std::to_string(v) +
+                  ", from a later version of the game (this one knows up to " +
+                  std::to_string(layout.version) + ")";
     } else {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     }

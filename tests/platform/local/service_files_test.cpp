@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
+#include "platform/local/report.h"
 #include "platform/store/store_test_support.h"
 
 namespace tq::local {
@@ -326,6 +328,20 @@ TEST_F(ServiceFiles, ALaterVersionsFileIsReadNeverWrittenAndNeverMovedAside) {
         EXPECT_TRUE(read_bytes(file) == before);
         EXPECT_EQ(file_version(file), c.version);
         EXPECT_TRUE(damaged_copies(dir_.path()).empty());
+
+        // The report reads what it can, and names the version of what it cannot.
+        std::ostringstream out, err;
+        const int status = print_report(dir_.path(), ReportKind::Leaderboards, false, out, err);
+        if (c.readable) {
+            EXPECT_EQ(status, 0);
+            EXPECT_NE(out.str().find("  1  ada     1000"), std::string::npos) << out.str();
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err.str(), "tumblequin: cannot read " + file.string() +
+                                     " (it is of version " + std::to_string(c.version) +
+                                     ", from a later version of the game (this one knows up to "
+                                     "1))\n");
+        }
     }
 }
 
