@@ -109,8 +109,7 @@ class ServiceFile {
             if (outcome != LocalDb::Outcome::busy)
                 return finish(outcome == LocalDb::Outcome::written);
             if (!worker_.pause(kRetry)) {
-                // Closing: one last wait for the file.
-                if (attempt() == LocalDb::Outcome::written) return finish(true);
+                // Closing, and the try just made (a busy timeout's wait) was the last.
                 log().line(escape_controls(what_ + ": " + std::to_string(kept_.size()) +
                                            (kept_.size() == 1 ? " change" : " changes") +
                                            " not kept: " + db_->path() +
