@@ -91,6 +91,22 @@ TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
     }
 }
 
+// On the menu the focus goes round to HELP and ABOUT, and Enter on each opens its panel.
+TEST(HelpAndAbout, TheMenusFocusReachesHelpAndAbout) {
+    for (const auto& [control, id] :
+         {std::pair{"help", PanelId::Help}, std::pair{"about", PanelId::About}}) {
+        SCOPED_TRACE(control);
+        GameHarness h;
+        h.store().inner.set_int("tutorial", 0);
+        h.start_at_menu();
+        int presses = 0;
+        for (; presses < 20 && focus_of(h) != control; ++presses) h.run("key tab");
+        ASSERT_EQ(focus_of(h), control) << "not in the ring";
+        h.run("key return\nwait 0.5");
+        EXPECT_EQ(h.panels().top(), id);
+    }
+}
+
 // What each key does where the player is. `setup` runs after the harness has
 // put an all-2s board in play (the board is saved, so the menu offers CONTINUE).
 enum class Then { Nothing, Help, AskFirst, Play, NewGame, Quit };
