@@ -131,7 +131,6 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     int play_serial_ = 0;  // bumped by the menu: a Play timer from before it does nothing
     bool leaving_ = false;
     bool new_best_shown_ = false;
-    bool info_paused_ = false;  // help or About took play from the board
 };
 
 }  // namespace tq

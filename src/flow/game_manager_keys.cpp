@@ -15,19 +15,15 @@ constexpr float kInfoSeconds = 0.4f;
 
 void GameManager::open_info(PanelId id) {
     if (!panels || leaving_ || panels->is_open(id)) return;
-    // Play is on, or about to begin (Play's half second): it waits for the panel.
-    if (state == State::Playing || (state == State::Pause && !panels->holds_play())) {
-        state = State::Pause;
-        info_paused_ = true;
-    }
+    if (state == State::Playing) state = State::Pause;
     panels->open(id, kInfoSeconds);
 }
 
+// Play comes back when nothing else holds it: the board it paused, Play's
+// half second run out meanwhile, the results faded away under it.
 void GameManager::close_info(PanelId id) {
     if (!panels || !panels->is_open(id)) return;
     panels->close(id, kInfoSeconds);
-    if (!info_paused_ || panels->is_open(PanelId::Help) || panels->is_open(PanelId::About)) return;
-    info_paused_ = false;
     if (state == State::Pause) resume_play();
 }
 

@@ -371,6 +371,32 @@ TEST(ShortcutKeys, HelpGivesPlayBackWhereItTookIt) {
     }
 }
 
+// The results fading after CONTINUE's reward with help opened over them:
+// play and the board's sorting wait for help to close, then both come.
+TEST(ShortcutKeys, HelpOverTheFadingResultsHoldsTheContinueUntilItCloses) {
+    GameHarness h;
+    h.allow_any_log();  // the rewarded video's events
+    h.store().inner.set_int("tutorial", 0);
+    h.set_board(kNoMoves);
+    h.seconds(3);
+    close_any_card(h);
+    ASSERT_EQ(h.panels().top(), PanelId::Results);
+    const std::string finished = h.board_text();
+    h.run("press results-continue");
+    for (int i = 0; i < 300 && h.panels().is_open(PanelId::Results); ++i) h.frames(1);
+    ASSERT_FALSE(h.panels().is_open(PanelId::Results)) << "the reward never came";
+    ASSERT_TRUE(h.panels().shown(PanelId::Results)) << "still fading";
+    h.run("key f1\nwait 1");
+    h.settle();
+    EXPECT_EQ(h.panels().open_panels(), std::vector<PanelId>{PanelId::Help});
+    EXPECT_EQ(h.game().state, State::Pause);
+    EXPECT_EQ(h.board_text(), finished) << "sorted under help";
+    h.run("key escape\nwait 0.6");
+    h.settle();
+    EXPECT_EQ(h.game().state, State::Playing);
+    EXPECT_NE(h.board_text(), finished) << "the continue's sorting never came";
+}
+
 // The menu's two new controls fit on its sheet beside each other, under the
 // theme row, at every portrait shape from 9:16 to 9:21; the help and About
 // sheets fit the window with their CLOSE on them.
