@@ -58,6 +58,15 @@ struct Text {
     bool bold = true;
     SortLayer layer = SortLayer::TileLabel;
     int order = 0;
+    // The value is one of the game's own texts (its English is the message id):
+    // it is shown in the player's language. Numbers, names and other data are not.
+    bool translate = false;
+    // A value composed at run time is a format string ("%s", "%1$s") and these
+    // are what goes in it, put in after the format string is translated.
+    std::vector<std::string> args = {};
+
+    // The text as the player reads it.
+    std::string shown() const;
 };
 
 // A UI image: a rounded panel or an icon, with a horizontal fill amount.

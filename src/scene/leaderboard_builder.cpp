@@ -18,18 +18,26 @@ constexpr float kRowStep = 78;
 void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, float y) {
     sec.title = &kit::label(panel, {name, {0, y}, "", palette::kLabel, 38});
     sec.empty = &kit::label(
-        panel, {"empty", {0, y - kRowStep - 10}, "No scores yet", palette::kLabel, kRowText});
+        panel, {"empty", {0, y - kRowStep - 10}, N_("No scores yet"), palette::kLabel, kRowText});
     for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
         const float ry = y - kRowStep * float(i + 1) - 10;
         sec.rank.push_back(&kit::label(
-            panel, {"rank", {-380, ry}, "", palette::kLabel, kRowText, 60, TextAlign::Left}));
-        sec.player.push_back(&kit::label(
-            panel, {"player", {-300, ry}, "", palette::kScore, kRowText, 300, TextAlign::Left}));
-        sec.score.push_back(&kit::label(
-            panel, {"score", {170, ry}, "", palette::kScore, kRowText, 260, TextAlign::Right}));
-        sec.date.push_back(&kit::label(
             panel,
-            {"date", {410, ry}, "", palette::kLabel, kRowText * 0.8f, 210, TextAlign::Right}));
+            {"rank", {-380, ry}, "", palette::kLabel, kRowText, 60, TextAlign::Left, false}));
+        sec.player.push_back(&kit::label(
+            panel,
+            {"player", {-300, ry}, "", palette::kScore, kRowText, 300, TextAlign::Left, false}));
+        sec.score.push_back(&kit::label(
+            panel,
+            {"score", {170, ry}, "", palette::kScore, kRowText, 260, TextAlign::Right, false}));
+        sec.date.push_back(&kit::label(panel, {"date",
+                                               {410, ry},
+                                               "",
+                                               palette::kLabel,
+                                               kRowText * 0.8f,
+                                               210,
+                                               TextAlign::Right,
+                                               false}));
     }
 }
 
@@ -48,7 +56,7 @@ void build_leaderboard_screen(Scene& scene) {
     Object& panel = kit::panel(root, {"leaderboard_panel", {0, 0}, {960, 1320}, kSheet, 0.06f});
     panel.add<UiTarget>();  // a release on the sheet stays on the sheet
     ls.panel = &panel;
-    kit::label(panel, {"leaderboard_title", {-40, 560}, "LEADERBOARDS", kTitle, 50, 640});
+    kit::label(panel, {"leaderboard_title", {-40, 560}, N_("LEADERBOARDS"), kTitle, 50, 640});
     LeaderboardScreen* screen = &ls;
     kit::button(panel,
                 {"leaderboard-close", {395, 565}, {100, 100}, palette::kButton, "close", [screen] {
