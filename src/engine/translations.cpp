@@ -98,6 +98,13 @@ const std::string* Catalogue::find(std::string_view msgid) const {
     return it == map_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Catalogue::ids() const {
+    std::vector<std::string> out;
+    out.reserve(map_.size());
+    for (const auto& [id, text] : map_) out.push_back(id);
+    return out;
+}
+
 std::vector<std::string> wanted_languages(const std::function<const char*(const char*)>& getenv) {
     auto value = [&](const char* name) -> std::string_view {
         const char* v = getenv(name);

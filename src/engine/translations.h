@@ -36,6 +36,8 @@ class Catalogue {
     // empty translation counts as none, as gettext has it).
     const std::string* find(std::string_view msgid) const;
     size_t size() const { return map_.size(); }
+    // Every message id it translates, in no particular order.
+    std::vector<std::string> ids() const;
 
   private:
     struct Hash {

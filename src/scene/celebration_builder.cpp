@@ -37,12 +37,12 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
                      board->multiply_score_watch_ad();
                  }});
     kit::label(*panel.find_child("celebration-double_button"),
-               {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40});
+               {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40, 300});
     kit::button(panel, {"celebration-close", {190, -330}, {340, 110}, palette::kGo, "", [game] {
                             game->close_high_number_panel();
                         }});
     kit::label(*panel.find_child("celebration-close_button"),
-               {"celebration_close_label", {0, 0}, N_("CONTINUE"), palette::kScore, 40});
+               {"celebration_close_label", {0, 0}, N_("CONTINUE"), palette::kScore, 40, 300});
 
     panel.set_active(false);
     gm.new_highest_score_panel = &panel;

@@ -87,9 +87,9 @@ bool HouseAdScreen::ensure_built() {
     Object& banner = add(bottom, "house_banner");
     banner.local_position = {0, -UiCanvas::kHeight * 0.5f + kBannerHeight * 0.5f, 0};
     banner.image = Image{kStrip, {UiCanvas::kWidth, kBannerHeight}, 0, 1, ""};
-    Object& tag = text(banner, "house_banner_tag", {-490, 18}, 18, kTag, 60);
+    Object& tag = text(banner, "house_banner_tag", {-478, 18}, 18, kTag, 116);
     tag.text->value = N_("AD");
-    banner_text_ = &text(banner, "house_banner_text", {20, 0}, 34, kStripText, 900);
+    banner_text_ = &text(banner, "house_banner_text", {30, 0}, 34, kStripText, 880);
     banner.set_active(false);
     banner_ = &banner;
 
@@ -98,7 +98,7 @@ bool HouseAdScreen::ensure_built() {
     dim.image = Image{kDim, {4000, 4000}, 0, 1, ""};
     Object& sheet = add(card, "house_card_sheet");
     sheet.image = Image{kCard, {860, 1100}, 0.06f, 1, ""};
-    Object& sheet_tag = text(sheet, "house_card_tag", {-370, 500}, 24, kTag, 80);
+    Object& sheet_tag = text(sheet, "house_card_tag", {-335, 500}, 24, kTag, 176);
     sheet_tag.text->value = N_("AD");
     card_title_ = &text(sheet, "house_card_title", {0, 330}, 72, kCardTitle, 760);
     card_body_ = &text(sheet, "house_card_body", {0, 190}, 38, kCardText, 760);
