@@ -189,8 +189,8 @@ std::string use_environment_language(const CatalogueSource& source,
         std::string error;
         if (use_language(language, source, &error)) return current_language();
         if (error != "no catalogue")
-            log().line("translations: the catalogue for " + quoted(language) + " does not read (" +
-                       error + "); trying the next language");
+            log().line("translations: the catalogue for " + tq::quoted(language) +
+                       " does not read (" + error + "); trying the next language");
     }
     in_use.store(nullptr);
     return "";
