@@ -20,9 +20,9 @@ Vec3 rotate_z(Vec3 v, float degrees) {
 }  // namespace
 
 std::string Text::shown() const {
-    if (!translate) return args.empty() ? value : i18n::format(value, args);
+    if (!translate) return args ? i18n::format(value, *args) : value;
     const std::string_view text = i18n::tr(value);
-    return args.empty() ? std::string(text) : i18n::format(text, args);
+    return args ? i18n::format(text, *args) : std::string(text);
 }
 
 Object::Object(std::string name) : name_(std::move(name)) {}

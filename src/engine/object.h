@@ -47,6 +47,49 @@ struct Sprite {
     float base_shade = 0.72f;
 };
 
+// An optional part most objects lack, kept beside the object rather than
+// in it, so that the many objects without one stay small. Used as a
+// std::optional is.
+template <class T>
+class Boxed {
+  public:
+    Boxed() = default;
+    Boxed(std::nullopt_t) {}
+    Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    Boxed& operator=(std::nullopt_t) {
+        p_.reset();
+        return *this;
+    }
+    Boxed& operator=(T v) {
+        if (p_)
+            *p_ = std::move(v);
+        else
+            p_ = std::make_unique<T>(std::move(v));
+        return *this;
+    }
+    template <class... Args>
+    T& emplace(Args&&... args) {
+        p_ = std::make_unique<T>(std::forward<Args>(args)...);
+        return *p_;
+    }
+    void reset() { p_.reset(); }
+    bool has_value() const { return p_ != nullptr; }
+    explicit operator bool() const { return p_ != nullptr; }
+    T* operator->() { return p_.get(); }
+    const T* operator->() const { return p_.get(); }
+    T& operator*() { return *p_; }
+    const T& operator*() const { return *p_; }
+
+  private:
+    std::unique_ptr<T> p_;
+};
+
 enum class TextAlign { Center, Left, Right };
 
 struct Text {
@@ -63,7 +106,7 @@ struct Text {
     bool translate = false;
     // A value composed at run time is a format string ("%s", "%1$s") and these
     // are what goes in it, put in after the format string is translated.
-    std::vector<std::string> args = {};
+    Boxed<std::vector<std::string>> args = {};
 
     // The text as the player reads it.
     std::string shown() const;
@@ -106,49 +149,6 @@ struct ParticleBurst {
     float core_light = 0;
     float halo_alpha = 0;
     bool alive() const { return playing && time < lifetime; }
-};
-
-// An optional part most objects lack, kept beside the object rather than
-// in it, so that the many objects without one stay small. Used as a
-// std::optional is.
-template <class T>
-class Boxed {
-  public:
-    Boxed() = default;
-    Boxed(std::nullopt_t) {}
-    Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-    Boxed(Boxed&&) noexcept = default;
-    Boxed& operator=(const Boxed& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-        return *this;
-    }
-    Boxed& operator=(Boxed&&) noexcept = default;
-    Boxed& operator=(std::nullopt_t) {
-        p_.reset();
-        return *this;
-    }
-    Boxed& operator=(T v) {
-        if (p_)
-            *p_ = std::move(v);
-        else
-            p_ = std::make_unique<T>(std::move(v));
-        return *this;
-    }
-    template <class... Args>
-    T& emplace(Args&&... args) {
-        p_ = std::make_unique<T>(std::forward<Args>(args)...);
-        return *p_;
-    }
-    void reset() { p_.reset(); }
-    bool has_value() const { return p_ != nullptr; }
-    explicit operator bool() const { return p_ != nullptr; }
-    T* operator->() { return p_.get(); }
-    const T* operator->() const { return p_.get(); }
-    T& operator*() { return *p_; }
-    const T& operator*() const { return *p_; }
-
-  private:
-    std::unique_ptr<T> p_;
 };
 
 class Object {

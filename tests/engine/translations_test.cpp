@@ -187,7 +187,7 @@ TEST_F(Language, ATextIsShownInTheLanguageInUseAndSwitchesAtRunTime) {
     Text number{"QUIT?", {1, 1, 1, 1}};  // data that happens to read like a game text
     Text composed{"%1$s OF %2$s", {1, 1, 1, 1}};
     composed.translate = true;
-    composed.args = {"3", "7"};
+    composed.args = std::vector<std::string>{"3", "7"};
     EXPECT_EQ(title.shown(), "NEW GAME");
     EXPECT_EQ(composed.shown(), "3 OF 7");
 
