@@ -65,7 +65,8 @@ CatalogueSource files_in(std::vector<std::string> dirs);
 // Shows the game in `language` ("" or English: the game's own texts) if
 // `source` has a catalogue for it that reads; false, and the language
 // unchanged, otherwise. May be called at any time on the main thread; the
-// next frame drawn shows the new language.
+// next frame drawn shows the new language (an idle window draws again after
+// Engine::mark_changed()).
 bool use_language(const std::string& language, const CatalogueSource& source,
                   std::string* error = nullptr);
 
