@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -17,6 +18,8 @@ namespace {
 // ---- reading a .mo file ----
 
 constexpr uint32_t kMagic = 0x950412de;
+// Far more than the game's texts in any language.
+constexpr uintmax_t kMaxCatalogueBytes = 4u << 20;
 
 uint32_t word(std::string_view bytes, size_t at, bool swapped) {
     uint32_t v = 0;
@@ -149,8 +152,14 @@ CatalogueSource files_in(std::vector<std::string> dirs) {
             return std::nullopt;
         for (const std::string& dir : dirs) {
             if (dir.empty()) continue;
-            std::ifstream in(dir + "/" + language + "/LC_MESSAGES/" + kDomain + ".mo",
-                             std::ios::binary);
+            const std::string path = dir + "/" + language + "/LC_MESSAGES/" + kDomain + ".mo";
+            // Only a plain file of a catalogue's size: a FIFO there would never
+            // end its read, a directory has no bytes.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error)) continue;
+            const auto size = std::filesystem::file_size(path, error);
+            if (error || size > kMaxCatalogueBytes) continue;
+            std::ifstream in(path, std::ios::binary);
             if (!in) continue;
             std::string bytes((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());

@@ -5,6 +5,7 @@
 #include "engine/translations.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -255,6 +256,13 @@ TEST(CatalogueFiles, AreReadFromTheFirstLocaleDirectoryThatHasThemAndNeverOutsid
     EXPECT_EQ(source("es"), std::nullopt);
     for (const char* climbing : {"../b/de", "..", ".", "de/../de", ""})
         EXPECT_EQ(source(climbing), std::nullopt) << climbing;
+    // What is not a plain file is passed over for the next directory: a
+    // directory, a FIFO (whose read would never end).
+    fs::create_directories(root / "a/de/LC_MESSAGES/tumblequin.mo");
+    fs::create_directories(root / "a/es/LC_MESSAGES");
+    ASSERT_EQ(::mkfifo((root / "a/es/LC_MESSAGES/tumblequin.mo").c_str(), 0600), 0);
+    EXPECT_EQ(source("de"), "german");
+    EXPECT_EQ(source("es"), std::nullopt);
     fs::remove_all(root);
 }
 
