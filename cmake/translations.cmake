@@ -24,6 +24,20 @@ foreach(lang ${TQ_LANGUAGES})
 endforeach()
 add_custom_target(translations ALL DEPENDS ${TQ_CATALOGUES})
 
+# The desktop entry with its texts in every language of po/ (GenericName[de]=...).
+function(tq_translate_desktop_entry template out)
+  set(pos)
+  foreach(lang ${TQ_LANGUAGES})
+    list(APPEND pos ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${TQ_MSGFMT} --desktop --template=${template} -d ${CMAKE_SOURCE_DIR}/po -o ${out}
+    DEPENDS ${template} ${pos} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+    COMMENT "Translating the desktop entry"
+    VERBATIM)
+  add_custom_target(desktop_entry ALL DEPENDS ${out})
+endfunction()
+
 if(TQ_XGETTEXT AND TQ_MSGMERGE)
   add_custom_target(pot
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/update-po ${CMAKE_SOURCE_DIR}

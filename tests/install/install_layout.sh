@@ -50,6 +50,9 @@ done
 desktop="$usr/share/applications/$id.desktop"
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
 desktop-file-validate "$desktop" >"$tmp/dfv" 2>&1 || { bad "desktop-file-validate:"; cat "$tmp/dfv"; }
+for l in de es fr; do
+    grep -q "^Comment\[$l\]=." "$desktop" || bad "the desktop entry has no Comment[$l]"
+done
 # Strict: warnings fail too. The tree check also finds the desktop entry the metainfo names.
 appstreamcli validate --no-net --strict "$metainfo" >"$tmp/asv" 2>&1 || { bad "appstreamcli validate:"; cat "$tmp/asv"; }
 appstreamcli validate-tree --no-net --strict "$usr" >"$tmp/ast" 2>&1 || { bad "appstreamcli validate-tree:"; cat "$tmp/ast"; }

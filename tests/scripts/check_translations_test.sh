@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 fresh() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    cp -r "$repo/src" "$repo/po" "$work/tree/"
+    cp -r "$repo/src" "$repo/po" "$repo/data" "$work/tree/"
 }
 expect_fail() {
     local what=$1 needle=$2

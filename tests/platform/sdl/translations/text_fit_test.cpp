@@ -180,8 +180,11 @@ class TextFit : public ::testing::Test {
     std::unique_ptr<sdl::TextRenderer> text_;
 };
 
-// The reminders are the phone's notifications, never drawn by the game.
-const char* const kNotOnScreen[] = {"Reminder", "BORED? Let's play one round!"};
+// The reminders are the phone's notifications, and the desktop entry's texts
+// the desktop's menu: the catalogues hold them, the game never draws them.
+const char* const kNotOnScreen[] = {"Reminder", "BORED? Let's play one round!", "Number Puzzle",
+                                    "Tap groups of equal numbers to merge them into bigger ones",
+                                    "puzzle;numbers;merge;tiles;casual;"};
 
 TEST_F(TextFit, EveryGameTextHasATranslationInEveryLanguage) {
     const std::vector<Seen> texts = texts_on(kScreens[0]);
