@@ -101,6 +101,7 @@ struct Text {
     bool bold = true;
     SortLayer layer = SortLayer::TileLabel;
     int order = 0;
+    bool ellipsis = false;  // past max_width: cut short with "…" at the same size instead
     // The value is one of the game's own texts (its English is the message id):
     // it is shown in the player's language. Numbers, names and other data are not.
     bool translate = false;

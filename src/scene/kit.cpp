@@ -78,8 +78,9 @@ Button& button(Object& parent, const ButtonSpec& spec) {
 Object& label(Object& parent, const LabelSpec& spec) {
     Object& o = child(parent, spec.name);
     o.local_position = {spec.position.x, spec.position.y, 0};
-    o.text = Text{spec.text, spec.color,         spec.size, spec.align,    spec.max_width,
-                  true,      SortLayer::Default, 0,         spec.translate};
+    o.text = Text{spec.text,      spec.color, spec.size,          spec.align,
+                  spec.max_width, true,       SortLayer::Default, 0};
+    o.text->translate = spec.translate;
     return o;
 }
 

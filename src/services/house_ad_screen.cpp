@@ -33,7 +33,8 @@ Object& add(Object& parent, const char* name) {
 Object& text(Object& parent, const char* name, Vec2 at, float size, Color color, float max_width) {
     Object& o = add(parent, name);
     o.local_position = {at.x, at.y, 0};
-    o.text = Text{"", color, size, TextAlign::Center, max_width, true, SortLayer::Default, 0, true};
+    o.text = Text{"", color, size, TextAlign::Center, max_width, true, SortLayer::Default, 0};
+    o.text->translate = true;  // the adverts' texts are the game's
     return o;
 }
 
