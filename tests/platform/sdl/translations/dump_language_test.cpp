@@ -26,7 +26,8 @@ std::string play(const std::string& language) {
     EXPECT_TRUE(i18n::use_language(language, i18n::files_in({TQ_TEST_LOCALE_DIR})));
     GameHarness h(11);
     const int status =
-        h.run_script(std::string("store int Session 1\n"
+        h.run_script(std::string("clock 2027-01-02T10:00:00\n"  // the reminders' times fixed
+                                 "store int Session 1\n"
                                  "dump\n"
                                  "press play\n"
                                  "wait 0.6\n"
