@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -21,6 +22,7 @@
 #include "effects/clips.h"
 #include "engine/engine.h"
 #include "engine/text.h"
+#include "engine/translations.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
@@ -42,6 +44,9 @@
 #ifndef TQ_APP_ID
 #define TQ_APP_ID ""
 #endif
+#ifndef TQ_LOCALE_DIR
+#define TQ_LOCALE_DIR ""
+#endif
 
 namespace {
 
@@ -54,6 +59,21 @@ int finish(tq::Engine& engine, int status, bool window) {
     if ((window || sig) && tq::app::finish_move(engine))
         std::fprintf(stderr, "tumblequin: finished the move in flight before quitting\n");
     return sig ? 128 + sig : status;
+}
+
+// Where the catalogues are: beside a game run from its build tree, then
+// share/locale next to the installed game's folder (so a moved prefix still
+// finds them), then the place the build installs them to.
+std::vector<std::string> locale_dirs() {
+    std::vector<std::string> dirs;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        dirs.push_back((exe.parent_path() / "locale").string());
+        dirs.push_back((exe.parent_path().parent_path() / "share" / "locale").string());
+    }
+    dirs.push_back(TQ_LOCALE_DIR);
+    return dirs;
 }
 
 // The local leaderboards as the game's own screen shows them, as a phone's SDK
@@ -92,6 +112,10 @@ int main(int argc, char** argv) {
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
+    // The player's language, from the usual locale variables; the game's own
+    // English when none of them names a language it has.
+    tq::i18n::use_environment_language(tq::i18n::files_in(locale_dirs()),
+                                       [](const char* name) { return std::getenv(name); });
     // Before the store opens: until the loop first asks whether to stop, a signal
     // ends the process at once (a start-up cannot hang on it); from then on it
     // finishes the move in flight. A headless run's reads of its script end at a

@@ -9,6 +9,7 @@
 
 #include "driver/scripted_services.h"
 #include "engine/engine.h"
+#include "engine/translations.h"
 #include "flow/scene_name.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/sdl/window.h"
@@ -17,6 +18,10 @@
 #include "scene/look.h"
 
 int main() {
+    // The catalogues are packed under /usr/share/locale (cmake/web.cmake), and
+    // the page's LANG is the browser's first language.
+    tq::i18n::use_environment_language(tq::i18n::files_in({"/usr/share/locale"}),
+                                       [](const char* name) { return std::getenv(name); });
     std::unique_ptr<tq::SettingsStore> store = tq::open_settings_store(std::string("/data"));
     tq::RecordedAudio audio;
     tq::Engine engine(*store, audio);

@@ -47,7 +47,9 @@ if(TQ_WEB_DEPS)
   target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1
                       -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
                       --preload-file ${TQ_WEB_FONT}@${TQ_WEB_FONT}
+                      --preload-file ${TQ_LOCALE_BUILD_DIR}@/usr/share/locale
                       --pre-js ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
   set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
+  add_dependencies(tumblequin_page translations)  # the catalogues it packs
 endif()

@@ -4,7 +4,8 @@ set -euo pipefail
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
-                libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+                libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
+                gettext)
 # What scripts/test needs on top: a display for the window tests, the formatter,
 # the desktop-file and package tools the install test uses, and the sqlite3 tool that
 # writes junk into a settings file; Emscripten and Node for the web build's replay test;

@@ -2,9 +2,11 @@
 // (the version, the licence, the font's credit). Each is a sheet of text
 // lines over its own shade with one CLOSE control, opened from the menu's
 // small row (help also by F1) and closed by it or the back key.
+#include <string>
 #include <vector>
 
 #include "board/game_manager.h"
+#include "engine/translations.h"
 #include "flow/panel_stack.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -23,6 +25,7 @@ enum class Row { Heading, Line, Gap };
 struct TextRow {
     Row kind;
     const char* text = "";
+    const char* arg = nullptr;  // what goes in the text's "%s"
 };
 
 struct InfoSpec {
@@ -73,11 +76,13 @@ void info_panel(Scene& scene, GameManager& gm, const InfoSpec& spec) {
                                    kTextWidth,
                                    TextAlign::Left});
                 break;
-            case Row::Line:
-                kit::label(
+            case Row::Line: {
+                Object& line = kit::label(
                     sheet,
                     {"line", {left, y}, r.text, palette::kScore, 27, kTextWidth, TextAlign::Left});
+                if (r.arg) line.text->args = std::vector<std::string>{r.arg};
                 break;
+            }
             case Row::Gap:
                 break;
         }
@@ -87,7 +92,7 @@ void info_panel(Scene& scene, GameManager& gm, const InfoSpec& spec) {
     const PanelId id = spec.id;
     kit::button(sheet, {spec.close,
                         {0, -height * 0.5f + 60 + 65},
-                        {380, 130},
+                        {440, 130},
                         palette::kGo,
                         "",
                         [game, id] {
@@ -98,7 +103,7 @@ void info_panel(Scene& scene, GameManager& gm, const InfoSpec& spec) {
                             }
                         },
                         0.3f,
-                        "CLOSE",
+                        N_("CLOSE"),
                         46});
     kit::panel_stack(scene).add(spec.id, {&root, &sheet, &shade, PanelStack::Motion::Grow, 0.7f});
 }
@@ -110,41 +115,41 @@ void build_help(Scene& scene, GameManager& gm) {
                {PanelId::Help,
                 "help_panel",
                 "help-close",
-                "HOW TO PLAY",
-                {{Row::Line, "Tap a tile next to others of its number:"},
-                 {Row::Line, "they all merge into it, and it doubles."},
-                 {Row::Line, "A tile's corner shows what a tap makes."},
-                 {Row::Line, "Bigger groups score far more."},
-                 {Row::Line, "The game ends when no equal tiles touch."},
+                N_("HOW TO PLAY"),
+                {{Row::Line, N_("Tap a tile next to others of its number:")},
+                 {Row::Line, N_("they all merge into it, and it doubles.")},
+                 {Row::Line, N_("A tile's corner shows what a tap makes.")},
+                 {Row::Line, N_("Bigger groups score far more.")},
+                 {Row::Line, N_("The game ends when no equal tiles touch.")},
                  {Row::Gap},
-                 {Row::Heading, "POWER-UPS"},
-                 {Row::Line, "Hammer: the next tap smashes one tile."},
-                 {Row::Line, "Bar: every tile of its number bursts."},
-                 {Row::Line, "Continue: play on after the end, sorted."},
-                 {Row::Line, "Double: twice the score at a new top tile."},
+                 {Row::Heading, N_("POWER-UPS")},
+                 {Row::Line, N_("Hammer: the next tap smashes one tile.")},
+                 {Row::Line, N_("Bar: every tile of its number bursts.")},
+                 {Row::Line, N_("Continue: play on after the end, sorted.")},
+                 {Row::Line, N_("Double: twice the score at a new top tile.")},
                  {Row::Gap},
-                 {Row::Heading, "KEYS"},
-                 {Row::Line, "Arrows: move the cursor or the focus"},
-                 {Row::Line, "Enter, Space: tap the cell or control"},
-                 {Row::Line, "Tab: the next control  \xc2\xb7  Escape: back"},
-                 {Row::Line, "F1: this help  \xc2\xb7  F11: full screen"},
-                 {Row::Line, "Ctrl+N: new game  \xc2\xb7  Ctrl+Q: quit"}}});
+                 {Row::Heading, N_("KEYS")},
+                 {Row::Line, N_("Arrows: move the cursor or the focus")},
+                 {Row::Line, N_("Enter, Space: tap the cell or control")},
+                 {Row::Line, N_("Tab: the next control  \xc2\xb7  Escape: back")},
+                 {Row::Line, N_("F1: this help  \xc2\xb7  F11: full screen")},
+                 {Row::Line, N_("Ctrl+N: new game  \xc2\xb7  Ctrl+Q: quit")}}});
 
     info_panel(scene, gm,
                {PanelId::About,
                 "about_panel",
                 "about-close",
-                "TUMBLEQUIN",
-                {{Row::Line, "Version " TQ_VERSION},
+                N_("TUMBLEQUIN"),
+                {{Row::Line, N_("Version %s"), TQ_VERSION},
                  {Row::Gap},
-                 {Row::Heading, "LICENCE"},
-                 {Row::Line, "Free software under the MIT licence:"},
-                 {Row::Line, "use, copy, change and share it freely."},
+                 {Row::Heading, N_("LICENCE")},
+                 {Row::Line, N_("Free software under the MIT licence:")},
+                 {Row::Line, N_("use, copy, change and share it freely.")},
                  {Row::Gap},
-                 {Row::Heading, "FONT"},
-                 {Row::Line, "Set in the DejaVu fonts:"},
-                 {Row::Line, "Bitstream Vera, (c) Bitstream, Inc.;"},
-                 {Row::Line, "DejaVu's changes: public domain."}}});
+                 {Row::Heading, N_("FONT")},
+                 {Row::Line, N_("Set in the DejaVu fonts:")},
+                 {Row::Line, N_("Bitstream Vera, (c) Bitstream, Inc.;")},
+                 {Row::Line, N_("DejaVu's changes: public domain.")}}});
 }
 
 }  // namespace tq::scene

@@ -21,14 +21,16 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     stack.open(PanelId::Menu, 0);
     gm.panels = &stack;
 
-    kit::label(menu, {"menu_title", {0, 470}, "TUMBLEQUIN", palette::kTitle, 96, 820});
-    kit::label(menu, {"menu_tagline", {0, 370}, "TAP, MERGE, DOUBLE", palette::kLabel, 34, 820});
+    kit::label(menu, {"menu_title", {0, 470}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
+    kit::label(menu,
+               {"menu_tagline", {0, 370}, N_("TAP, MERGE, DOUBLE"), palette::kLabel, 34, 820});
 
     Object& best = kit::child(menu, "menu_highscore");
     best.local_position = {0, 230, 0};
-    kit::label(best, {"menu_highscore_label", {0, 40}, "BEST", palette::kLabel, 30});
-    gm.menu_highscore_text =
-        &kit::label(best, {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760});
+    kit::label(best, {"menu_highscore_label", {0, 40}, N_("BEST"), palette::kLabel, 30});
+    gm.menu_highscore_text = &kit::label(
+        best,
+        {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760, TextAlign::Center, false});
     best.set_active(false);
     gm.menu_highscore_go = &best;
 
@@ -40,7 +42,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [game] { game->enter_game(); },
                        0.3f,
-                       "PLAY",
+                       N_("PLAY"),
                        76});
     Button& cont = kit::button(menu, {"continue",
                                       {0, -190},
@@ -49,7 +51,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                                       "",
                                       [game] { game->continue_game(); },
                                       0.3f,
-                                      "CONTINUE",
+                                      N_("CONTINUE"),
                                       56});
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
@@ -65,7 +67,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [themes] { themes->set_next_bg(); },
                       0.3f,
-                      "THEME",
+                      N_("THEME"),
                       40});
     kit::button(row, {"rate",
                       {0, 0},
@@ -76,7 +78,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                           if (Rate::instance) Rate::instance->rate();
                       },
                       0.3f,
-                      "RATE",
+                      N_("RATE"),
                       40});
     kit::button(row, {"open-exit",
                       {290, 0},
@@ -85,7 +87,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [game] { game->open_exit(); },
                       0.3f,
-                      "EXIT",
+                      N_("EXIT"),
                       40});
 
     // Under it: help and About.
@@ -98,7 +100,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [game] { game->open_help(); },
                        0.3f,
-                       "HELP",
+                       N_("HELP"),
                        40});
     kit::button(info, {"about",
                        {210, 0},
@@ -107,7 +109,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [game] { game->open_about(); },
                        0.3f,
-                       "ABOUT",
+                       N_("ABOUT"),
                        40});
 }
 
