@@ -16,6 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/finish_move.h"
+#include "app/local_leaderboard.h"
 #include "app/quit_signals.h"
 #include "driver/script_driver.h"
 #include "effects/clips.h"
@@ -158,21 +159,7 @@ int main(int argc, char** argv) {
                                        tq::local::account_name());
     tq::local::LocalNotifications notifications(services_dir);
     tq::local::LocalAnalytics analytics(services_dir);
-    games.on_show = [](const std::vector<tq::local::BoardScores>& boards) {
-        if (!tq::LeaderboardScreen::instance) return;
-        std::vector<tq::LeaderboardBoard> shown;
-        for (const auto& b : boards) {
-            tq::LeaderboardBoard board{b.board, {}};
-            for (const auto& e : b.entries) {
-                if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
-                board.entries.push_back(
-                    {e.player, e.score,
-                     tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
-            }
-            shown.push_back(std::move(board));
-        }
-        tq::LeaderboardScreen::instance->open(shown);
-    };
+    games.on_show = tq::app::show_local_boards;
     // The house adverts: drawn by the game's own screen, served from a worker thread.
     tq::HouseAdScreen house_ads(engine);
     tq::local::LocalAdsOptions ads_options;

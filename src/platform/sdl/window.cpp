@@ -313,6 +313,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             oh = wh;
         }
         map = ScreenMap::make(ww, wh, ow, oh);
+        if (options.fill) map.game = {0, 0, map.output_w, map.output_h};
         engine.camera().screen_w = float(map.game.w);
         engine.camera().screen_h = float(map.game.h);
         engine.mark_changed();
