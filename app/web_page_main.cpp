@@ -22,9 +22,11 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
+#include "engine/ui_router.h"
 #include "flow/scene_name.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
@@ -96,15 +98,16 @@ EMSCRIPTEN_KEEPALIVE void tq_page_start_sound() {
     if (g_audio) g_audio->open_device_async();
 }
 
-// The game as JSON: its state, score, whether the board is at rest and the
-// numbers on the board, rows from the top as the script driver's dump has them.
+// The game as JSON: its state, score, whether the board is at rest, the sound
+// setting and the numbers on the board, rows from the top as the script driver's dump has them.
 EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
     const tq::Grid* g = tq::Grid::instance;
     const tq::GameManager* gm = tq::GameManager::instance;
-    if (!g || !gm) return "null";
+    if (!g || !gm || !g_engine) return "null";
     g_text = std::string("{\"state\":\"") + state_name(gm->state) +
              "\",\"score\":" + std::to_string(int64_t(gm->score)) +
-             ",\"settled\":" + (g->settled() ? "true" : "false") + ",\"board\":[";
+             ",\"settled\":" + (g->settled() ? "true" : "false") +
+             ",\"sound\":" + std::to_string(g_engine->store().get_int("sound", 1)) + ",\"board\":[";
     for (int r = 0; r < g->ROWS; ++r) {
         g_text += r ? ",[" : "[";
         for (int c = 0; c < g->COLUMNS; ++c) {
@@ -126,6 +129,25 @@ EMSCRIPTEN_KEEPALIVE float tq_page_cell(int column, int row, int axis) {
             .cell_centre(column, row);
     const tq::Vec2 p = g_engine->camera().world_to_screen(centre);
     return axis == 0 ? p.x : p.y;
+}
+
+// Where the page writes a control's name for tq_page_control: kNameBytes bytes.
+constexpr int kNameBytes = 64;
+char g_name[kNameBytes];
+EMSCRIPTEN_KEEPALIVE char* tq_page_name_buffer() {
+    return g_name;
+}
+
+// Where the centre of the shown control named in the name buffer is (the
+// script driver's names), in the canvas's pixels: axis 0 gives x, 1 gives y;
+// -1 when it is not shown.
+EMSCRIPTEN_KEEPALIVE float tq_page_control(int axis) {
+    g_name[kNameBytes - 1] = 0;
+    const tq::Scene* scene = g_engine ? g_engine->scene() : nullptr;
+    const tq::Button* b = scene ? tq::shown_button(*scene, g_name) : nullptr;
+    if (!b) return -1;
+    const tq::PixelRect r = b->screen_rect(g_engine->camera());
+    return axis == 0 ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
 }
 
 // The reminders whose time has come are counted as shown, as on the desktop,
@@ -182,6 +204,9 @@ int main() {
     window.title = "Tumblequin";
     window.icon = tq::look::app_icon();
     window.fill = true;
+    // WebGL: its drawing buffer has the screen's own pixels, where SDL's
+    // software frame buffer has the page's CSS pixels.
+    window.renderer = tq::sdl::RendererKind::Accelerated;
     window.after_first_frame = [] {
         EM_ASM({
             if (Module.firstFrame) Module.firstFrame();

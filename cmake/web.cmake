@@ -64,13 +64,15 @@ if(TQ_WEB_DEPS)
   add_dependencies(tumblequin_page web_font)
 
   # ASYNCIFY lets the window's loop wait in SDL as on the desktop while the
-  # browser goes on; only direct calls lead to that wait, so indirect ones
-  # are left as they are, which keeps the program small. The font is packed
-  # at the path the game looks in.
-  target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
+  # browser goes on (SDL's frame buffer and the settings file's syncs to the
+  # browser's storage wait too, through calls by pointer, so every such call
+  # is kept able to wait). The font is packed at the path the game looks in.
+  target_link_options(tumblequin_page PRIVATE -sASYNCIFY
                       -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
                       -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
-                      -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+                      -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
+                      # what SDL's Web Audio device calls in the page's JavaScript
+                      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_page_js_funcs.json
                       --preload-file ${TQ_WEB_FONT_CUT}@${TQ_WEB_FONT}
                       --pre-js ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
   set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
