@@ -81,7 +81,7 @@ function merges(board) {
         await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._tq_page_state())).settled, { timeout: 30000 });
         const s = await state(page);
         if (s.state === "GameOver") break;
-        if (await tap(page, "tutorial-done")) { await sleep(400); continue; }
+        if (await tap(page, "tutorial-done") || await tap(page, "celebration-close")) { await sleep(800); continue; }
         const cells = merges(s.board);
         if (!cells.length) { await sleep(500); continue; }
         await tap(page, cells[i % cells.length]);
