@@ -63,11 +63,16 @@ if(TQ_WEB_DEPS)
   add_custom_target(web_font DEPENDS ${TQ_WEB_FONT_CUT})
   add_dependencies(tumblequin_page web_font)
 
-  # ASYNCIFY lets the window's loop wait in SDL as on the desktop while the
-  # browser goes on (SDL's frame buffer and the settings file's syncs to the
-  # browser's storage wait too, through calls by pointer, so every such call
-  # is kept able to wait). The font is packed at the path the game looks in.
-  target_link_options(tumblequin_page PRIVATE -sASYNCIFY
+  # ASYNCIFY lets the window's loop wait as on the desktop while the browser
+  # goes on. It waits in one place only, reached by direct calls (SDL is told
+  # not to wait, SQLite does not sync), so calls by pointer are left as they
+  # are: half the program's size. The font is packed at the path the game looks in.
+  # The calls on the way to that wait are plain calls: the two files they
+  # are in are built without exceptions, whose calls go through JavaScript.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/window.cpp
+                              ${CMAKE_SOURCE_DIR}/app/web_page_main.cpp
+                              PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+  target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
                       -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
                       -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
                       -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
