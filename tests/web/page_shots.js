@@ -91,7 +91,10 @@ function merges(board) {
       await shot(page, "results");
       await tap(page, "results-new-game");
       await sleep(1500);
+      // The first press signs in, the next one shows the boards.
       await tap(page, "leaderboard");
+      await sleep(1500);
+      if (!(await at(page, "leaderboard-close"))) await tap(page, "leaderboard");
       await sleep(1500);
       await shot(page, "leaderboard");
     } finally {

@@ -201,6 +201,19 @@ async function open(browser, url) {
     check(await page.evaluate(() => visualViewport.scale === 1 && scrollY === 0),
       "no zoom or scrolling after a double tap");
 
+    // The trophy opens the game's leaderboard screen on the local boards (the
+    // first press signs in, as on the desktop; the next one shows them).
+    await tapControl(page, "leaderboard");
+    await sleep(1000);
+    if (!(await toPage(page, "leaderboard-close"))) await tapControl(page, "leaderboard");
+    await until("the leaderboard screen", () => toPage(page, "leaderboard-close"), 5000);
+    check(true, "the trophy opened the leaderboard screen");
+    await sleep(1000);  // it grows open first
+    await tapControl(page, "leaderboard-close");
+    await until("the leaderboard screen closed", async () =>
+      !(await toPage(page, "leaderboard-close")), 5000);
+    await sleep(500);
+
     // The sound switch; the back key opens the game's exit panel.
     await tapControl(page, "sound");
     await until("the sound off", async () => (await state(page)).sound === 0, 5000);
@@ -225,6 +238,11 @@ async function open(browser, url) {
     check(JSON.stringify(back.board) === JSON.stringify(before.board) &&
       back.score === before.score, "the game is kept across the offline visit");
     check(back.sound === 0, "the sound setting is kept");
+    // The services' files beside the settings, back from the browser's storage.
+    const kept = await page.evaluate(() => FS.readdir("/data").filter((n) =>
+      FS.isFile(FS.stat("/data/" + n).mode) && FS.stat("/data/" + n).size > 0));
+    check(["leaderboards.sqlite3", "reminders.sqlite3", "events.sqlite3"].every((n) =>
+      kept.includes(n)), "the services' files are kept beside the settings " + JSON.stringify(kept));
     check(!!(await toPage(page, "continue")), "the menu offers to continue");
   } finally {
     await browser.close();
