@@ -22,6 +22,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
+#include "effects/clips.h"
 #include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -174,6 +175,12 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_due_reminders() {
 }  // extern "C"
 
 int main() {
+    // The page has one thread: the start is cut into turns, so the browser
+    // stays responsive while it loads. The everyday clips are made first, in
+    // a turn of their own.
+    tq::game_clips();
+    emscripten_sleep(0);
+
     const std::string data = "/data";
     std::unique_ptr<tq::SettingsStore> store = tq::open_settings_store(data);
     tq::SdlAudio audio;
@@ -184,9 +191,13 @@ int main() {
             ? std::strtoull(seed, nullptr, 10)
             : (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count());
 
-    // The desktop's local services, keeping what they receive beside the settings.
+    // The desktop's local services, keeping what they receive beside the
+    // settings; each file opens in a turn of its own.
+    emscripten_sleep(0);
     tq::local::LocalGameServices games(engine.main_queue(), data, "Player");
+    emscripten_sleep(0);
     tq::local::LocalNotifications notifications(data);
+    emscripten_sleep(0);
     tq::local::LocalAnalytics analytics(data);
     games.on_show = tq::app::show_local_boards;
     tq::Services services;
@@ -199,6 +210,8 @@ int main() {
     g_engine = &engine;
     g_audio = &audio;
     g_reminders = &notifications;
+
+    emscripten_sleep(0);  // the files are open; the window next
 
     tq::sdl::WindowOptions window;
     window.title = "Tumblequin";

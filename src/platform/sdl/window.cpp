@@ -354,10 +354,14 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
                    std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
 
+#ifdef __EMSCRIPTEN__
+    // The browser gets its turns between opening the window, loading the
+    // scene and the first frame: shorter tasks on the page's one thread
+    // instead of one long one.
+    emscripten_sleep(0);
+#endif
     if (on_ready) on_ready();
 #ifdef __EMSCRIPTEN__
-    // The browser gets its turn between loading the scene and the first
-    // frame: two shorter tasks on the page's one thread instead of one long one.
     emscripten_sleep(0);
 #endif
 
