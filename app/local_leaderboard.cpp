@@ -5,8 +5,7 @@
 
 namespace tq::app {
 
-void show_local_boards(const std::vector<tq::local::BoardScores>& boards) {
-    if (!tq::LeaderboardScreen::instance) return;
+std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
     std::vector<tq::LeaderboardBoard> shown;
     for (const auto& b : boards) {
         tq::LeaderboardBoard board{b.board, {}};
@@ -17,7 +16,12 @@ void show_local_boards(const std::vector<tq::local::BoardScores>& boards) {
         }
         shown.push_back(std::move(board));
     }
-    tq::LeaderboardScreen::instance->open(shown);
+    return shown;
+}
+
+void show_local_boards(const std::vector<tq::local::BoardScores>& boards) {
+    if (tq::LeaderboardScreen::instance)
+        tq::LeaderboardScreen::instance->open(screen_boards(boards));
 }
 
 }  // namespace tq::app
