@@ -17,6 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/finish_move.h"
+#include "app/local_leaderboard.h"
 #include "app/quit_signals.h"
 #include "driver/script_driver.h"
 #include "effects/clips.h"
@@ -74,27 +75,6 @@ std::vector<std::string> locale_dirs() {
     }
     dirs.push_back(TQ_LOCALE_DIR);
     return dirs;
-}
-
-// The local leaderboards as the game's own screen shows them, as a phone's SDK
-// would show its own.
-std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
-    std::vector<tq::LeaderboardBoard> shown;
-    for (const auto& b : boards) {
-        tq::LeaderboardBoard board{b.board, {}};
-        for (const auto& e : b.entries) {
-            if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
-            board.entries.push_back(
-                {e.player, e.score, tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
-        }
-        shown.push_back(std::move(board));
-    }
-    return shown;
-}
-
-void show_boards(const std::vector<tq::local::BoardScores>& boards) {
-    if (tq::LeaderboardScreen::instance)
-        tq::LeaderboardScreen::instance->open(screen_boards(boards));
 }
 
 }  // namespace
@@ -219,7 +199,7 @@ int main(int argc, char** argv) {
             notifications.emplace(*data_dir, &scripted.clock);
             analytics.emplace(*data_dir, &scripted.clock);
             scripted.keep_in(&*games, &*notifications, &*analytics,
-                             [&games] { return screen_boards(games->boards()); });
+                             [&games] { return tq::app::screen_boards(games->boards()); });
         }
         tq::register_game_scenes(engine, driver.services().set());
         driver.set_screenshot([](tq::Engine& e, const std::string& path, std::string& why) {
@@ -239,7 +219,7 @@ int main(int argc, char** argv) {
                                        tq::local::account_name());
     tq::local::LocalNotifications notifications(services_dir);
     tq::local::LocalAnalytics analytics(services_dir);
-    games.on_show = show_boards;
+    games.on_show = tq::app::show_local_boards;
     // The house adverts: drawn by the game's own screen, served from a worker thread.
     tq::HouseAdScreen house_ads(engine);
     tq::local::LocalAdsOptions ads_options;

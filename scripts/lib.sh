@@ -15,6 +15,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3
                emscripten nodejs libsdl2-ttf-dev xdotool fonts-wqy-microhei)
 
+# What the page for phones' browsers needs to build (scripts/web-page, its
+# test in scripts/test): Emscripten and Node, tclsh for SQLite's one-file
+# source, dpkg-dev to fetch Debian's sources, fontTools to cut the font.
+WEB_PACKAGES=(emscripten nodejs tcl dpkg-dev python3-fonttools)
+# ... and to drive it: Debian's Chromium (puppeteer-core and Lighthouse come from npm).
+WEB_TEST_PACKAGES=(chromium)
+
 # What scripts/fuzz needs: AFL++ and the clang it instruments with.
 FUZZ_PACKAGES=(afl++ clang)
 
