@@ -66,7 +66,8 @@ class LocalInterstitial final : public InterstitialAd,
     }
 
     void show() override {
-        if (state_ != AdState::Loaded) return;
+        // Over another advert's card it is not shown; it stays loaded.
+        if (state_ != AdState::Loaded || ads_.screen().card_open()) return;
         state_ = AdState::Showing;
         auto self = shared_from_this();
         ads_.screen().open_card(HouseAdView::Card::Interstitial, ads_.next_serial(), [self] {
@@ -98,7 +99,7 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
     }
 
     void show() override {
-        if (state_ != AdState::Loaded) {
+        if (state_ != AdState::Loaded || ads_.screen().card_open()) {
             ads_.on_worker(0, [e = events_] {
                 if (e.failed_to_show) e.failed_to_show(AdError{"The ad is not ready"});
             });
