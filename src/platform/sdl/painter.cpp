@@ -125,7 +125,7 @@ void Painter::set_clip(const Object* clipper, const Camera& cam) {
         clip_ = SDL_Rect{int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)),
                          int(std::ceil(w)), int(std::ceil(h))};
     }
-    if (!record_) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+    if (!record_) shapes_.set_clip(clip_);
 }
 
 void Painter::draw_world(const Item& it, const Camera& cam) {

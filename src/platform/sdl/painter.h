@@ -83,7 +83,8 @@ class Painter {
     // Keeps the base as packed pixels; false when it stays a texture.
     bool pack_base(int w, int h);
     void drop_base();
-    void find_damage(int w, int h);
+    // Exact: items are cut at an area's edge with a whole paint's pixels.
+    void find_damage(int w, int h, bool exact);
     void background(int w, int h, const Background* bg, const IconSet& icons);
     void base_layer(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
                     const Item* items, size_t n);

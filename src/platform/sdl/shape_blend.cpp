@@ -101,6 +101,7 @@ std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* s) {
         intersect(clip, c, clip);
     }
     t.clip = clip;
+    t.whole = clip;
     // The fourth byte: alpha, or the padding byte.
     const uint32_t colour = f->Rmask | f->Gmask | f->Bmask;
     int fourth = 0;
@@ -216,10 +217,11 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
     if (dst.w > kMaxSpan || m.w > kMaxSpan) return false;
     dst.x += t.ox;
     dst.y += t.oy;
-    SDL_Rect vis;
-    if (!intersect(dst, t.clip, vis)) return true;
     const bool stretched = src.w != dst.w || src.h != dst.h;
+    SDL_Rect vis;
+    if (!intersect(dst, t.whole, vis)) return true;
     if (stretched && (vis.w != dst.w || vis.h != dst.h)) return false;
+    if (!intersect(dst, t.clip, vis)) return true;
 
     // SDL stretches an untinted copy with the tinted sums (tinted by white).
     const bool plain = sums_for(mod) == Sums::Plain && !stretched;
@@ -238,7 +240,7 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
         if (y < vis.y || y >= vis.y + vis.h) continue;
         const uint8_t* texels = m.alpha + size_t(src.y + row) * size_t(m.w) + size_t(src.x);
         uint32_t* px = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
-        auto sampled = [&](int i) { return texels[cols[i]]; };
+        auto sampled = [&](int i) { return texels[cols[skip + i]]; };
         auto straight = [&](int i) { return texels[skip + i]; };
         if (plain) {
             if (stretched)

@@ -146,7 +146,9 @@ void ShapePainter::turned_box(const Placement& p, float radius, float blur, SDL_
     const SDL_FPoint pivot{w / 2, h / 2};
     SDL_SetTextureColorMod(hit->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(hit->texture, color.a);
-    SDL_RenderCopyExF(r_, hit->texture, &src, &dst, -double(p.rotation), &pivot, SDL_FLIP_NONE);
+    exact(bounds_of(dst, pivot, p.rotation), [&] {
+        SDL_RenderCopyExF(r_, hit->texture, &src, &dst, -double(p.rotation), &pivot, SDL_FLIP_NONE);
+    });
     SDL_SetTextureColorMod(hit->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(hit->texture, 255);
 }
