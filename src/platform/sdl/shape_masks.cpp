@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/paint_math.h"
 #include "platform/sdl/shapes.h"
 
 namespace tq::sdl {
@@ -106,12 +108,81 @@ const std::vector<uint8_t>* ShapePainter::blend_mask(const CachedTexture& mask) 
     return &blend_masks_.emplace(key, std::move(alpha)).first->second;
 }
 
+// A turned box's coverage worked out for each pixel it touches, where it
+// lands, and copied there unturned: SDL's turned copies rotate a whole
+// surface on every call, many times the work. Blended here where that is
+// done, else copied by SDL from a texture kept for it. False when the box
+// is too large for that.
+bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, float rt, float blur,
+                                    SDL_Color color, SDL_Color tint) {
+    std::optional<BlendTarget> direct = target();
+    if (direct && !blender_.blends(*direct, color, SDL_BLENDMODE_BLEND)) direct.reset();
+    const float margin = blur > 0 ? blur + 1 : 2;
+    float ex = 0, ey = 0;  // the turned box's half extents on screen
+    for (const Vec2 corner : {Vec2{hw + margin, hh + margin}, Vec2{hw + margin, -hh - margin}}) {
+        const Vec2 q = turn(corner, p.rotation);
+        ex = std::max(ex, std::fabs(q.x));
+        ey = std::max(ey, std::fabs(q.y));
+    }
+    const int x0 = int(std::floor(p.centre.x - ex)), y0 = int(std::floor(p.centre.y - ey));
+    const int w = int(std::ceil(p.centre.x + ex)) - x0, h = int(std::ceil(p.centre.y + ey)) - y0;
+    if (w <= 0 || h <= 0) return true;
+    if (w > 512 || h > 512) return false;
+    turned_px_.resize(size_t(w) * size_t(h));
+    const float a = -p.rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const float sx = hw - rt, sy = hh - rt;
+    for (int y = 0; y < h; ++y) {
+        const float vy = float(y0 + y) + 0.5f - p.centre.y;
+        for (int x = 0; x < w; ++x) {
+            const float vx = float(x0 + x) + 0.5f - p.centre.x;
+            // Back into the box's own axes (as turn() does, the other way).
+            const float lx = vx * c + vy * s, ly = -vx * s + vy * c;
+            const float qx = std::max(std::fabs(lx) - sx, 0.0f);
+            const float qy = std::max(std::fabs(ly) - sy, 0.0f);
+            const float d = std::sqrt(qx * qx + qy * qy) - rt;
+            const float cover =
+                blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
+            const int v = int(std::lround(cover * 255));
+            turned_px_[size_t(y) * size_t(w) + size_t(x)] = uint8_t((v * tint.a + 127) / 255);
+        }
+    }
+    const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
+    if (direct) {
+        SDL_RenderFlush(r_);
+        if (blender_.copy(*direct, {turned_px_.data(), w, h, tint}, src, dst, color)) return true;
+    }
+    if (!turned_tex_) {
+        turned_tex_ =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 512, 512);
+        if (!turned_tex_) return false;
+        SDL_SetTextureBlendMode(turned_tex_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(turned_tex_, SDL_ScaleModeNearest);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(turned_tex_, &src, &pixels, &pitch) != 0) return false;
+    const Uint32 rgb = Uint32(tint.r) << 16 | Uint32(tint.g) << 8 | tint.b;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = Uint32(turned_px_[size_t(y) * size_t(w) + size_t(x)]) << 24 | rgb;
+    }
+    SDL_UnlockTexture(turned_tex_);
+    SDL_SetTextureColorMod(turned_tex_, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(turned_tex_, color.a);
+    SDL_RenderCopy(r_, turned_tex_, &src, &dst);
+    return true;
+}
+
 // Software rotation is smooth only for blits, so a turned shape gets a mask
 // of its own at its full size, kept while it turns.
 void ShapePainter::turned_box(const Placement& p, float radius, float blur, SDL_Color color,
                               float fill, SDL_BlendMode blend, SDL_Color tint) {
     const float hw = std::round(p.hw * 2) / 2, hh = std::round(p.hh * 2) / 2;
     const float rt = std::round(radius * 4) / 4;
+    if (fill >= 1 && blend == SDL_BLENDMODE_BLEND &&
+        blend_turned_box(p, hw, hh, rt, blur, color, tint))
+        return;
     char key[96];
     std::snprintf(key, sizeof key, "turned %.1f %.1f %.2f %.0f %d %02x%02x%02x%02x", double(hw),
                   double(hh), double(rt), double(blur), int(blend), tint.r, tint.g, tint.b, tint.a);

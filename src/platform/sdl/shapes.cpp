@@ -23,6 +23,10 @@ ShapePainter::ShapePainter(SDL_Renderer* r) : r_(r), cache_(320) {
             std::string_view(info.name) == "software";
 }
 
+ShapePainter::~ShapePainter() {
+    if (turned_tex_) SDL_DestroyTexture(turned_tex_);
+}
+
 void ShapeRecord::cover(float ax, float ay, float bx, float by) {
     x0 = std::min(x0, std::min(ax, bx));
     y0 = std::min(y0, std::min(ay, by));

@@ -63,6 +63,9 @@ SDL_Rect bounds_of(const SDL_FRect& dst, SDL_FPoint pivot, float degrees);
 class ShapePainter {
   public:
     explicit ShapePainter(SDL_Renderer* r);
+    ~ShapePainter();
+    ShapePainter(const ShapePainter&) = delete;
+    ShapePainter& operator=(const ShapePainter&) = delete;
 
     // A rounded box with corners of `radius` pixels; `fill` in [0, 1] keeps
     // only that part of it, from the left.
@@ -92,6 +95,8 @@ class ShapePainter {
 
     void clear() {
         cache_.clear();
+        if (turned_tex_) SDL_DestroyTexture(turned_tex_);
+        turned_tex_ = nullptr;
         blend_masks_.clear();
         blend_bytes_ = 0;
     }
@@ -131,6 +136,8 @@ class ShapePainter {
   private:
     const CachedTexture* box_mask(float radius, float blur, SDL_BlendMode blend,
                                   SDL_Color tint = {255, 255, 255, 255});
+    bool blend_turned_box(const Placement& p, float hw, float hh, float rt, float blur,
+                          SDL_Color color, SDL_Color tint);
     void turned_box(const Placement& p, float radius, float blur, SDL_Color color, float fill,
                     SDL_BlendMode blend, SDL_Color tint);
     void nine_slice(const CachedTexture& mask, const Placement& p, float radius, SDL_Color color,
@@ -164,6 +171,8 @@ class ShapePainter {
     // The pixels kept by keep_outside(): where (surface pixels) and what.
     SDL_Rect kept_{0, 0, 0, 0};
     std::vector<uint32_t> kept_px_;
+    std::vector<uint8_t> turned_px_;     // a turned box's coverage, where it lands
+    SDL_Texture* turned_tex_ = nullptr;  // the same, for SDL to copy
     MaskBlender blender_;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;
     size_t blend_bytes_ = 0;
