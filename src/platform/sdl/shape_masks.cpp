@@ -131,19 +131,34 @@ bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, floa
     turned_px_.resize(size_t(w) * size_t(h));
     const float a = -p.rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
     const float sx = hw - rt, sy = hh - rt;
+    // Beyond this distance from the straight sides a pixel is clear; within
+    // them it is solid when the rounding is wider than the blur.
+    const float reach = rt + (blur > 0 ? blur : 0.5f);
+    const uint8_t solid = uint8_t((255 * tint.a + 127) / 255);
+    const bool inside_solid = rt >= (blur > 0 ? blur : 0.5f);
     for (int y = 0; y < h; ++y) {
         const float vy = float(y0 + y) + 0.5f - p.centre.y;
-        for (int x = 0; x < w; ++x) {
-            const float vx = float(x0 + x) + 0.5f - p.centre.x;
-            // Back into the box's own axes (as turn() does, the other way).
-            const float lx = vx * c + vy * s, ly = -vx * s + vy * c;
-            const float qx = std::max(std::fabs(lx) - sx, 0.0f);
-            const float qy = std::max(std::fabs(ly) - sy, 0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy) - rt;
+        uint8_t* row = &turned_px_[size_t(y) * size_t(w)];
+        // Back into the box's own axes (as turn() does, the other way),
+        // stepping along the row.
+        float vx = float(x0) + 0.5f - p.centre.x;
+        float lx = vx * c + vy * s, ly = -vx * s + vy * c;
+        for (int x = 0; x < w; ++x, lx += c, ly -= s) {
+            const float qx = std::fabs(lx) - sx, qy = std::fabs(ly) - sy;
+            if (qx >= reach || qy >= reach) {
+                row[x] = 0;
+                continue;
+            }
+            if (qx <= 0 && qy <= 0 && inside_solid) {
+                row[x] = solid;
+                continue;
+            }
+            const float ax = std::max(qx, 0.0f), ay = std::max(qy, 0.0f);
+            const float d = std::sqrt(ax * ax + ay * ay) - rt;
             const float cover =
                 blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
-            const int v = int(std::lround(cover * 255));
-            turned_px_[size_t(y) * size_t(w) + size_t(x)] = uint8_t((v * tint.a + 127) / 255);
+            const int v = round_to_int(cover * 255);
+            row[x] = uint8_t((v * tint.a + 127) / 255);
         }
     }
     const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
