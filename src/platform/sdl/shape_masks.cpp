@@ -112,59 +112,86 @@ const std::vector<uint8_t>* ShapePainter::blend_mask(const CachedTexture& mask) 
 // lands, and copied there unturned: SDL's turned copies rotate a whole
 // surface on every call, many times the work. Blended here where that is
 // done, else copied by SDL from a texture kept for it. False when the box
-// is too large for that.
+// is too large for that. Its centre lands on quarter pixels, so a box that
+// only moves, as a pointer swaying, finds its coverage made before.
 bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, float rt, float blur,
                                     SDL_Color color, SDL_Color tint) {
     std::optional<BlendTarget> direct = target();
     if (direct && !blender_.blends(*direct, color, SDL_BLENDMODE_BLEND)) direct.reset();
-    const float margin = blur > 0 ? blur + 1 : 2;
-    float ex = 0, ey = 0;  // the turned box's half extents on screen
-    for (const Vec2 corner : {Vec2{hw + margin, hh + margin}, Vec2{hw + margin, -hh - margin}}) {
-        const Vec2 q = turn(corner, p.rotation);
-        ex = std::max(ex, std::fabs(q.x));
-        ey = std::max(ey, std::fabs(q.y));
-    }
-    const int x0 = int(std::floor(p.centre.x - ex)), y0 = int(std::floor(p.centre.y - ey));
-    const int w = int(std::ceil(p.centre.x + ex)) - x0, h = int(std::ceil(p.centre.y + ey)) - y0;
-    if (w <= 0 || h <= 0) return true;
-    if (w > 512 || h > 512) return false;
-    turned_px_.resize(size_t(w) * size_t(h));
-    const float a = -p.rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
-    const float sx = hw - rt, sy = hh - rt;
-    // Beyond this distance from the straight sides a pixel is clear; within
-    // them it is solid when the rounding is wider than the blur.
-    const float reach = rt + (blur > 0 ? blur : 0.5f);
-    const uint8_t solid = uint8_t((255 * tint.a + 127) / 255);
-    const bool inside_solid = rt >= (blur > 0 ? blur : 0.5f);
-    for (int y = 0; y < h; ++y) {
-        const float vy = float(y0 + y) + 0.5f - p.centre.y;
-        uint8_t* row = &turned_px_[size_t(y) * size_t(w)];
-        // Back into the box's own axes (as turn() does, the other way),
-        // stepping along the row.
-        float vx = float(x0) + 0.5f - p.centre.x;
-        float lx = vx * c + vy * s, ly = -vx * s + vy * c;
-        for (int x = 0; x < w; ++x, lx += c, ly -= s) {
-            const float qx = std::fabs(lx) - sx, qy = std::fabs(ly) - sy;
-            if (qx >= reach || qy >= reach) {
-                row[x] = 0;
-                continue;
-            }
-            if (qx <= 0 && qy <= 0 && inside_solid) {
-                row[x] = solid;
-                continue;
-            }
-            const float ax = std::max(qx, 0.0f), ay = std::max(qy, 0.0f);
-            const float d = std::sqrt(ax * ax + ay * ay) - rt;
-            const float cover =
-                blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
-            const int v = round_to_int(cover * 255);
-            row[x] = uint8_t((v * tint.a + 127) / 255);
+    const float qcx = std::round(p.centre.x * 4) / 4, qcy = std::round(p.centre.y * 4) / 4;
+    if (!(std::fabs(qcx) < 1e6f && std::fabs(qcy) < 1e6f)) return true;
+    const int ix = int(std::floor(qcx)), iy = int(std::floor(qcy));
+    const float fx = qcx - float(ix), fy = qcy - float(iy);  // 0, 1/4, 1/2 or 3/4
+    struct {
+        float hw, hh, rt, blur, rotation, fx, fy;
+        SDL_Color tint;
+    } key_parts{hw, hh, rt, blur, p.rotation, fx, fy, tint};
+    ShapeRecord keyed;
+    keyed.add(key_parts);
+    const uint64_t key = keyed.hash;
+    auto found = turned_.find(key);
+    if (found == turned_.end()) {
+        const float margin = blur > 0 ? blur + 1 : 2;
+        float ex = 0, ey = 0;  // the turned box's half extents on screen
+        for (const Vec2 corner :
+             {Vec2{hw + margin, hh + margin}, Vec2{hw + margin, -hh - margin}}) {
+            const Vec2 q = turn(corner, p.rotation);
+            ex = std::max(ex, std::fabs(q.x));
+            ey = std::max(ey, std::fabs(q.y));
         }
+        // Relative to the whole pixel the centre is in.
+        const int x0 = int(std::floor(fx - ex)), y0 = int(std::floor(fy - ey));
+        const int w = int(std::ceil(fx + ex)) - x0, h = int(std::ceil(fy + ey)) - y0;
+        if (w <= 0 || h <= 0) return true;
+        if (w > 512 || h > 512) return false;
+        if (turned_bytes_ + size_t(w) * size_t(h) > kMaxTurnedBytes) {
+            turned_.clear();
+            turned_bytes_ = 0;
+        }
+        turned_bytes_ += size_t(w) * size_t(h);
+        TurnedMask& m = turned_[key];
+        m = {x0, y0, w, h, std::vector<uint8_t>(size_t(w) * size_t(h))};
+        const float a = -p.rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
+        const float sx = hw - rt, sy = hh - rt;
+        // Beyond this distance from the straight sides a pixel is clear; within
+        // them it is solid when the rounding is wider than the blur.
+        const float reach = rt + (blur > 0 ? blur : 0.5f);
+        const uint8_t solid = uint8_t((255 * tint.a + 127) / 255);
+        const bool inside_solid = rt >= (blur > 0 ? blur : 0.5f);
+        for (int y = 0; y < h; ++y) {
+            const float vy = float(y0 + y) + 0.5f - fy;
+            uint8_t* row = &m.alpha[size_t(y) * size_t(w)];
+            // Back into the box's own axes (as turn() does, the other way),
+            // stepping along the row.
+            const float vx = float(x0) + 0.5f - fx;
+            float lx = vx * c + vy * s, ly = -vx * s + vy * c;
+            for (int x = 0; x < w; ++x, lx += c, ly -= s) {
+                const float qx = std::fabs(lx) - sx, qy = std::fabs(ly) - sy;
+                if (qx >= reach || qy >= reach) {
+                    row[x] = 0;
+                    continue;
+                }
+                if (qx <= 0 && qy <= 0 && inside_solid) {
+                    row[x] = solid;
+                    continue;
+                }
+                const float ax = std::max(qx, 0.0f), ay = std::max(qy, 0.0f);
+                const float d = std::sqrt(ax * ax + ay * ay) - rt;
+                const float cover =
+                    blur > 0 ? 1 - smoothstep(-blur, blur, d) : std::clamp(0.5f - d, 0.0f, 1.0f);
+                const int v = round_to_int(cover * 255);
+                row[x] = uint8_t((v * tint.a + 127) / 255);
+            }
+        }
+        found = turned_.find(key);
     }
+    const TurnedMask& m = found->second;
+    const int w = m.w, h = m.h, x0 = ix + m.x0, y0 = iy + m.y0;
+    const uint8_t* const px = m.alpha.data();
     const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
     if (direct) {
         SDL_RenderFlush(r_);
-        if (blender_.copy(*direct, {turned_px_.data(), w, h, tint}, src, dst, color)) return true;
+        if (blender_.copy(*direct, {px, w, h, tint}, src, dst, color)) return true;
     }
     if (!turned_tex_) {
         turned_tex_ =
@@ -180,7 +207,7 @@ bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, floa
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(pixels) + y * pitch);
         for (int x = 0; x < w; ++x)
-            row[x] = Uint32(turned_px_[size_t(y) * size_t(w) + size_t(x)]) << 24 | rgb;
+            row[x] = Uint32(px[size_t(y) * size_t(w) + size_t(x)]) << 24 | rgb;
     }
     SDL_UnlockTexture(turned_tex_);
     SDL_SetTextureColorMod(turned_tex_, color.r, color.g, color.b);

@@ -95,6 +95,8 @@ class ShapePainter {
 
     void clear() {
         cache_.clear();
+        turned_.clear();
+        turned_bytes_ = 0;
         if (turned_tex_) SDL_DestroyTexture(turned_tex_);
         turned_tex_ = nullptr;
         blend_masks_.clear();
@@ -171,7 +173,15 @@ class ShapePainter {
     // The pixels kept by keep_outside(): where (surface pixels) and what.
     SDL_Rect kept_{0, 0, 0, 0};
     std::vector<uint32_t> kept_px_;
-    std::vector<uint8_t> turned_px_;     // a turned box's coverage, where it lands
+    // Turned boxes' coverage, where it lands about the whole pixel their
+    // centre is in, by everything that decides it; up to a number of bytes.
+    struct TurnedMask {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<uint8_t> alpha;
+    };
+    static constexpr size_t kMaxTurnedBytes = 512 * 1024;
+    std::unordered_map<uint64_t, TurnedMask> turned_;
+    size_t turned_bytes_ = 0;
     SDL_Texture* turned_tex_ = nullptr;  // the same, for SDL to copy
     MaskBlender blender_;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;
