@@ -59,7 +59,18 @@ class MaskBlender {
     // SDL samples its own way. Only for copies blends() took.
     bool copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst, SDL_Color mod);
 
+    // Fills `r` (viewport pixels) with `colour` blended, as SDL_RenderFillRect
+    // does in the blend mode; false when that is left to SDL.
+    bool fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour);
+
   private:
+    bool fills_agree_with_sdl(const BlendTarget& t);
+    struct SeenFill {
+        uint32_t layout;
+        bool same;
+    };
+    std::array<SeenFill, 4> seen_fills_{};
+    size_t seen_fill_count_ = 0;
     // SDL's two blends: a tinted or stretched copy divides by 255 and
     // clears a padding byte; an untinted one shifts by 8, treats padding as
     // alpha and leaves clear texels alone.

@@ -153,8 +153,17 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
                                mul(color.a, t.a));
         const SDL_Rect inside[3] = {
             {X1, Ya, X2 - X1, Yb - Ya}, {Xa, Y1, X1 - Xa, Y2 - Y1}, {X2, Y1, Xb - X2, Y2 - Y1}};
+        const SDL_Color fill_colour{mul(color.r, t.r), mul(color.g, t.g), mul(color.b, t.b),
+                                    mul(color.a, t.a)};
+        // A blended fill is slow in SDL: done here where the pixels are at hand.
+        std::optional<BlendTarget> filled;
+        if (fill_blend == SDL_BLENDMODE_BLEND) {
+            SDL_RenderFlush(r_);
+            filled = target();
+        }
         for (const SDL_Rect& rc : inside)
-            if (rc.w > 0 && rc.h > 0) SDL_RenderFillRect(r_, &rc);
+            if (rc.w > 0 && rc.h > 0 && !(filled && blender_.fill(*filled, rc, fill_colour)))
+                SDL_RenderFillRect(r_, &rc);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
     if (cropped) set_clip(uncropped);
