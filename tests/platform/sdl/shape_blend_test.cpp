@@ -319,6 +319,20 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
                  s.burst({0.1f * float(i), 0, 0}, 0.05f * float(i % 6), {1, 0.6f, 0.1f, 1}, 0.4f,
                          20 + i);
          }},
+        // Their insides are blended fills, over the whole window and past its edges.
+        {"translucent boxes over tiles",
+         [](Scenery& s) {
+             s.tile({-0.5f, 0, 0}, {0.9f, 0.4f, 0.2f, 1});
+             s.tile({0.5f, 1, 0}, {0.2f, 0.6f, 0.9f, 1}, 20);
+             s.tile({0, -0.5f, 0}, {0.3f, 0.9f, 0.4f, 0.55f});
+             Object& dim = s.tile({0, 0, 0}, {0.05f, 0, 0.1f, 0.62f});
+             dim.sprite->size = {9, 14};
+             dim.sprite->shadow = false;
+             dim.sprite->layer = SortLayer::Effects;
+             Object& faint = s.tile({-2.5f, 3, 0}, {1, 1, 1, 0.02f});
+             faint.sprite->size = {3, 2};
+             faint.sprite->layer = SortLayer::Effects;
+         }},
     };
     expect_same_with_and_without(cases);
 }
