@@ -100,6 +100,11 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         shapes_.blend_alpha({run->alpha, run->w, run->h, {255, 255, 255, 255}},
                             {int(std::round(left)), int(std::round(top)), run->w, run->h}, col))
         return;
+    // Turned runs are sampled where they land from their coverage bytes too.
+    if (turned &&
+        shapes_.turned_alpha({run->alpha, run->w, run->h, {255, 255, 255, 255}},
+                             {left, top, width, height}, {pivot.x - left, pivot.y - top}, rot, col))
+        return;
     SDL_Texture* tex = text_->texture(*run);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);

@@ -187,8 +187,13 @@ bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, floa
     }
     const TurnedMask& m = found->second;
     const int w = m.w, h = m.h, x0 = ix + m.x0, y0 = iy + m.y0;
-    const uint8_t* const px = m.alpha.data();
-    const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
+    return copy_coverage(m.alpha.data(), w, h, tint, {x0, y0, w, h}, color, direct);
+}
+
+bool ShapePainter::copy_coverage(const uint8_t* px, int w, int h, SDL_Color tint, SDL_Rect dst,
+                                 SDL_Color color, const std::optional<BlendTarget>& direct) {
+    const SDL_Rect src{0, 0, w, h};
+    if (w > 512 || h > 512) return false;
     if (direct) {
         SDL_RenderFlush(r_);
         if (blender_.copy(*direct, {px, w, h, tint}, src, dst, color)) return true;
@@ -214,6 +219,46 @@ bool ShapePainter::blend_turned_box(const Placement& p, float hw, float hh, floa
     SDL_SetTextureAlphaMod(turned_tex_, color.a);
     SDL_RenderCopy(r_, turned_tex_, &src, &dst);
     return true;
+}
+
+bool ShapePainter::turned_alpha(const BlendMask& m, const SDL_FRect& dst, SDL_FPoint pivot,
+                                float degrees, SDL_Color color) {
+    if (record_ || !m.alpha || m.w <= 0 || m.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    std::optional<BlendTarget> direct = target();
+    if (direct && !blender_.blends(*direct, color, SDL_BLENDMODE_BLEND)) direct.reset();
+    const SDL_Rect b = bounds_of(dst, pivot, degrees);
+    if (b.w > 512 || b.h > 512) return false;
+    sampled_px_.resize(size_t(b.w) * size_t(b.h));
+    // Each pixel's centre, turned back about the pivot into the copy's
+    // rectangle, then into texels, sampled between the four nearest.
+    const float a = -degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const float px = dst.x + pivot.x, py = dst.y + pivot.y;
+    const float kx = float(m.w) / dst.w, ky = float(m.h) / dst.h;
+    for (int y = 0; y < b.h; ++y) {
+        const float vy = float(b.y + y) + 0.5f - py;
+        uint8_t* row = &sampled_px_[size_t(y) * size_t(b.w)];
+        for (int x = 0; x < b.w; ++x) {
+            const float vx = float(b.x + x) + 0.5f - px;
+            const float u = (vx * c + vy * s + pivot.x) * kx - 0.5f;
+            const float v = (-vx * s + vy * c + pivot.y) * ky - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int iu = int(fu), iv = int(fv);
+            if (iu < -1 || iv < -1 || iu >= m.w || iv >= m.h) {
+                row[x] = 0;
+                continue;
+            }
+            auto texel = [&](int tu, int tv) -> float {
+                return tu < 0 || tv < 0 || tu >= m.w || tv >= m.h
+                           ? 0.0f
+                           : float(m.alpha[size_t(tv) * size_t(m.w) + size_t(tu)]);
+            };
+            const float du = u - fu, dv = v - fv;
+            const float top = texel(iu, iv) + (texel(iu + 1, iv) - texel(iu, iv)) * du;
+            const float low = texel(iu, iv + 1) + (texel(iu + 1, iv + 1) - texel(iu, iv + 1)) * du;
+            row[x] = uint8_t(round_to_int(top + (low - top) * dv));
+        }
+    }
+    return copy_coverage(sampled_px_.data(), b.w, b.h, m.tint, b, color, direct);
 }
 
 // Software rotation is smooth only for blits, so a turned shape gets a mask

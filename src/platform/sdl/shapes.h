@@ -90,6 +90,13 @@ class ShapePainter {
     // as SDL_RenderCopy would; false when that is left to SDL.
     bool blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod);
 
+    // Copies mask `m` onto `dst`, turned by `degrees` (counter-clockwise
+    // as seen) about `pivot` (in dst), sampled smoothly: its coverage is
+    // worked out where it lands and copied unturned. False when the copy is
+    // too large for that.
+    bool turned_alpha(const BlendMask& m, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
+                      SDL_Color color);
+
     // A textured quad; uv is the texture rectangle in 0..1.
     void quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv = {0, 0, 1, 1});
 
@@ -140,6 +147,10 @@ class ShapePainter {
                                   SDL_Color tint = {255, 255, 255, 255});
     bool blend_turned_box(const Placement& p, float hw, float hh, float rt, float blur,
                           SDL_Color color, SDL_Color tint);
+    // Copies coverage bytes of colour `tint`, unstretched, onto dst tinted
+    // by `color`: blended here where `direct`, else by SDL from a texture.
+    bool copy_coverage(const uint8_t* px, int w, int h, SDL_Color tint, SDL_Rect dst,
+                       SDL_Color color, const std::optional<BlendTarget>& direct);
     void turned_box(const Placement& p, float radius, float blur, SDL_Color color, float fill,
                     SDL_BlendMode blend, SDL_Color tint);
     void nine_slice(const CachedTexture& mask, const Placement& p, float radius, SDL_Color color,
@@ -182,6 +193,7 @@ class ShapePainter {
     static constexpr size_t kMaxTurnedBytes = 512 * 1024;
     std::unordered_map<uint64_t, TurnedMask> turned_;
     size_t turned_bytes_ = 0;
+    std::vector<uint8_t> sampled_px_;    // a turned copy's coverage, where it lands
     SDL_Texture* turned_tex_ = nullptr;  // the same, for SDL to copy
     MaskBlender blender_;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;

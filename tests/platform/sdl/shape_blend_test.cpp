@@ -338,7 +338,8 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
 }
 
 // Text runs are blended from their coverage bytes where the copy is exact
-// (unturned, unscaled), and left to SDL's copies of a texture otherwise.
+// (unturned, unscaled) or turned (sampled where they land), and left to
+// SDL's copies of a texture otherwise.
 TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
     if (!find_fonts(nullptr)) GTEST_SKIP() << "no font installed";
     const SceneCase cases[] = {
@@ -362,7 +363,7 @@ TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
              s.text({0, 6.3f, 0}, "Top", 0.6f, {0.6f, 0.7f, 1, 1});
              s.text({0, -6.3f, 0}, "Bottom", 0.6f, {0.6f, 0.7f, 1, 0.7f});
          }},
-        {"turned, stretched and above the exact sizes, through SDL",
+        {"turned, stretched and above the exact sizes",
          [](Scenery& s) {
              s.text({0, 3, 0}, "Turned", 0.4f, {1, 1, 1, 1}, 15);
              s.text({0, 1, 0}, "Wide", 0.4f, {1, 0.5f, 0.5f, 1}, 0, {1.3f, 1, 1});
