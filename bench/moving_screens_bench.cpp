@@ -24,6 +24,7 @@
 #include "platform/sdl/painter.h"
 #include "platform/sdl/png.h"
 #include "scene/game_scene.h"
+#include "services/house_ad_screen.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct Window {
     std::unique_ptr<tq::sdl::Painter> painter;
     int64_t line_number = 0;
     double painted = 0;  // pixels, since the count was last cleared
+    bool ads_changed = false;
 
     Window() {
         tq::log().set_echo(false);
@@ -67,6 +69,18 @@ struct Window {
         renderer = SDL_CreateSoftwareRenderer(surface);
         painter = std::make_unique<tq::sdl::Painter>(renderer, tq::sdl::find_fonts(nullptr));
         painter->blend_into(surface);
+        // The scripted adverts change the screen before a frame starts,
+        // which the frame's own account of changes leaves out: the window
+        // hears of such changes in the frame, through its hand-over queue.
+        auto ads = driver.clock().before_frame;
+        driver.clock().before_frame = [this, ads] {
+            tq::HouseAdScreen& screen = driver.services().ads.screen();
+            const int serial = screen.banner_serial();
+            const bool card = screen.card_open();
+            if (ads) ads();
+            ads_changed =
+                ads_changed || serial != screen.banner_serial() || card != screen.card_open();
+        };
     }
     void shoot(const std::string& path) const {
         std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
@@ -99,10 +113,12 @@ struct Window {
             painted += double(r.w) * double(r.h);
         SDL_RenderFlush(renderer);
     }
-    // One frame as the window runs it: a step, and a paint if anything changed.
+    // One frame as the window runs it: a step (with what the scripted
+    // adverts hand over), and a paint if anything changed.
     void frame() {
-        driver.clock().step();
-        if (engine.changed()) draw();
+        if (!driver.run_line("frames 1", line_number)) std::abort();
+        if (engine.changed() || ads_changed) draw();
+        ads_changed = false;
     }
 };
 
@@ -120,8 +136,8 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 
 const std::vector<std::string> kPlaying = {"store int tutorial 0", "start", "begin", "settle"};
 const std::vector<std::string> kTutorial = {"store int new_game 1", "start", "wait 0.5"};
-const std::vector<std::string> kCelebration =
-    plus(kPlaying, {kNewHighest, "settle", "tap 1 0", "wait 2.5"});
+const std::vector<std::string> kNewHighestBoard = plus(kPlaying, {kNewHighest, "settle"});
+const std::vector<std::string> kCelebration = plus(kNewHighestBoard, {"tap 1 0", "wait 2.5"});
 const std::vector<std::string> kResults = {"store int tutorial 0",
                                            "store int saved_game 1",
                                            "store int score 5000",
@@ -133,6 +149,7 @@ const std::vector<std::string> kResults = {"store int tutorial 0",
 const std::vector<Screen> kScreens = {
     {"tutorial, first step", kTutorial, "", 4},
     {"tutorial, second step", plus(kTutorial, {"tap 3 5", "settle"}), "", 4},
+    {"celebration opens", kNewHighestBoard, "tap 1 0", 3},
     {"celebration", kCelebration, "", 4},
     {"celebration closes", kCelebration, "press celebration-close", 1.5},
     {"fireworks over the results", kResults, "", 4},
