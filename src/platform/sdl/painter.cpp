@@ -45,7 +45,8 @@ void Painter::collect(const Scene* scene) {
     items_.clear();
     scene_background_ = nullptr;
     // Walk the tree once: world drawables are sorted, the canvas keeps tree order.
-    std::vector<Item> ui;
+    std::vector<Item>& ui = ui_items_;
+    ui.clear();
     int seq = 0;
     auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui,
                     const Object* clipper) -> void {

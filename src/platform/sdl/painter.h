@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera.h"
@@ -119,10 +120,12 @@ class Painter {
     std::optional<SDL_Rect> clip_;
     ShapeRecord* record_ = nullptr;  // measuring, not drawing
 
-    std::vector<Item> items_;
+    std::vector<Item> items_, ui_items_;
     size_t base_items_ = 0;
     const Background* scene_background_ = nullptr;
     std::vector<Drawn> drawn_, drawn_before_;
+    // Where each drawn item was in the previous frame's order, by item.
+    std::unordered_map<uint64_t, size_t> before_;
     std::vector<SDL_Rect> damage_;
     bool full_next_ = true;
     int drawn_w_ = 0, drawn_h_ = 0;

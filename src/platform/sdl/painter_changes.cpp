@@ -8,7 +8,7 @@
 // an area instead grows until it holds every item touching it whole.
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <utility>
 
 #include "platform/sdl/painter.h"
@@ -75,14 +75,16 @@ void Painter::find_damage(int w, int h, bool exact) {
     auto mark = [&](const SDL_Rect& r) {
         if (!empty(r)) damage_.push_back(r);
     };
-    std::map<std::pair<const Object*, int>, size_t> before;
-    for (size_t i = 0; i < drawn_before_.size(); ++i)
-        before.emplace(std::make_pair(drawn_before_[i].object, drawn_before_[i].kind), i);
+    // An item is its object and its kind of draw.
+    auto key = [](const Drawn& d) { return uint64_t(uintptr_t(d.object)) * 16 + uint64_t(d.kind); };
+    std::unordered_map<uint64_t, size_t>& before = before_;
+    before.clear();
+    for (size_t i = 0; i < drawn_before_.size(); ++i) before.emplace(key(drawn_before_[i]), i);
     std::vector<bool> seen(drawn_before_.size(), false);
     size_t latest = 0;  // the furthest place in the old order an unchanged item had
     bool any = false;
     for (const Drawn& d : drawn_) {
-        const auto found = before.find({d.object, d.kind});
+        const auto found = before.find(key(d));
         if (found == before.end()) {
             mark(d.box);
             continue;
