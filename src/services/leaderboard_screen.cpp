@@ -3,6 +3,7 @@
 #include "board/game_manager.h"
 #include "board/notation.h"
 #include "engine/engine.h"
+#include "engine/translations.h"
 #include "services/build_config.h"
 
 namespace tq {
@@ -23,14 +24,17 @@ void LeaderboardScreen::awake() {
 }
 
 std::string LeaderboardScreen::board_title(const std::string& id) {
-    if (id == build_config::kHighestNumberLeaderboard) return "HIGHEST NUMBER";
-    if (id == build_config::kHighScoreLeaderboard) return "BEST SCORE";
+    if (id == build_config::kHighestNumberLeaderboard) return N_("HIGHEST NUMBER");
+    if (id == build_config::kHighScoreLeaderboard) return N_("BEST SCORE");
     return id;
 }
 
 std::string LeaderboardScreen::score_text(const std::string& id, int64_t score) {
     if (id == build_config::kHighestNumberLeaderboard) return ChangeNumber(double(score));
-    return format_score(score);
+    // Up to nine digits in full; past that in the board's short notation, so a
+    // score never needs more room than its column has.
+    if (score > -1000000000 && score < 1000000000) return format_score(score);
+    return ChangeNumber(double(score));
 }
 
 void LeaderboardScreen::open(const std::vector<LeaderboardBoard>& boards) {
