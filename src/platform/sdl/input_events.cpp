@@ -36,6 +36,7 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
                 case SDL_WINDOWEVENT_RESIZED:
                     req.resized = true;
                     req.redraw = true;
+                    req.whole = true;
                     break;
                 case SDL_WINDOWEVENT_MOVED:
                     req.moved = true;
@@ -65,6 +66,7 @@ void InputTranslator::handle(const SDL_Event& e, const ScreenMap& map, InputSnap
         case SDL_RENDER_DEVICE_RESET:
             req.device_reset = true;
             req.redraw = true;
+            req.whole = true;
             break;
         case SDL_KEYDOWN:
             key_down(e, in);

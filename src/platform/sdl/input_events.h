@@ -15,7 +15,8 @@ namespace tq::sdl {
 // What an event asks of the frame loop, besides input.
 struct LoopRequests {
     bool quit = false;
-    bool redraw = false;
+    bool redraw = false;  // shown again or uncovered: its pixels go to the screen again
+    bool whole = false;   // and every one of them is to be painted anew
     bool resized = false;
     bool moved = false;         // the window moved on the desktop
     bool device_reset = false;  // textures were lost with the render device

@@ -45,7 +45,8 @@ void Painter::collect(const Scene* scene) {
     items_.clear();
     scene_background_ = nullptr;
     // Walk the tree once: world drawables are sorted, the canvas keeps tree order.
-    std::vector<Item> ui;
+    std::vector<Item>& ui = ui_items_;
+    ui.clear();
     int seq = 0;
     auto walk = [&](auto&& self, const Object& o, float alpha, bool in_ui,
                     const Object* clipper) -> void {
@@ -125,7 +126,7 @@ void Painter::set_clip(const Object* clipper, const Camera& cam) {
         clip_ = SDL_Rect{int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)),
                          int(std::ceil(w)), int(std::ceil(h))};
     }
-    if (!record_) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+    if (!record_) shapes_.set_clip(clip_);
 }
 
 void Painter::draw_world(const Item& it, const Camera& cam) {

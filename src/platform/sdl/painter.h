@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera.h"
@@ -83,7 +84,8 @@ class Painter {
     // Keeps the base as packed pixels; false when it stays a texture.
     bool pack_base(int w, int h);
     void drop_base();
-    void find_damage(int w, int h);
+    // Exact: items are cut at an area's edge with a whole paint's pixels.
+    void find_damage(int w, int h, bool exact);
     void background(int w, int h, const Background* bg, const IconSet& icons);
     void base_layer(int w, int h, const Camera& cam, const Background* bg, const IconSet& icons,
                     const Item* items, size_t n);
@@ -118,10 +120,12 @@ class Painter {
     std::optional<SDL_Rect> clip_;
     ShapeRecord* record_ = nullptr;  // measuring, not drawing
 
-    std::vector<Item> items_;
+    std::vector<Item> items_, ui_items_;
     size_t base_items_ = 0;
     const Background* scene_background_ = nullptr;
     std::vector<Drawn> drawn_, drawn_before_;
+    // Where each drawn item was in the previous frame's order, by item.
+    std::unordered_map<uint64_t, size_t> before_;
     std::vector<SDL_Rect> damage_;
     bool full_next_ = true;
     int drawn_w_ = 0, drawn_h_ = 0;

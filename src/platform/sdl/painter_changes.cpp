@@ -1,13 +1,14 @@
 // Painting only what changed. Every item is first measured (its shapes are
 // recorded, not drawn): a hash of all that decides its pixels and the box
 // of pixels it may touch. Items whose record changed, came, went or moved
-// in the stacking order mark their old and new boxes; each damaged area
-// then grows until it holds every item touching it whole, so items are
-// drawn exactly as in a full paint, never cut by the area's edge, and the
-// area's pixels come out the same as paint() would make them.
+// in the stacking order mark their old and new boxes. Each damaged area is
+// then painted on its own: the kept background, and every item touching it
+// drawn clipped to it, which the shapes make exactly the pixels a whole
+// paint makes there. Where the renderer's pixels are not at hand for that,
+// an area instead grows until it holds every item touching it whole.
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <utility>
 
 #include "platform/sdl/painter.h"
@@ -69,19 +70,21 @@ Painter::Drawn Painter::measure(const Item& it, const Camera& cam, int w, int h)
     return d;
 }
 
-void Painter::find_damage(int w, int h) {
+void Painter::find_damage(int w, int h, bool exact) {
     damage_.clear();
     auto mark = [&](const SDL_Rect& r) {
         if (!empty(r)) damage_.push_back(r);
     };
-    std::map<std::pair<const Object*, int>, size_t> before;
-    for (size_t i = 0; i < drawn_before_.size(); ++i)
-        before.emplace(std::make_pair(drawn_before_[i].object, drawn_before_[i].kind), i);
+    // An item is its object and its kind of draw.
+    auto key = [](const Drawn& d) { return uint64_t(uintptr_t(d.object)) * 16 + uint64_t(d.kind); };
+    std::unordered_map<uint64_t, size_t>& before = before_;
+    before.clear();
+    for (size_t i = 0; i < drawn_before_.size(); ++i) before.emplace(key(drawn_before_[i]), i);
     std::vector<bool> seen(drawn_before_.size(), false);
     size_t latest = 0;  // the furthest place in the old order an unchanged item had
     bool any = false;
     for (const Drawn& d : drawn_) {
-        const auto found = before.find({d.object, d.kind});
+        const auto found = before.find(key(d));
         if (found == before.end()) {
             mark(d.box);
             continue;
@@ -103,8 +106,9 @@ void Painter::find_damage(int w, int h) {
     for (size_t i = 0; i < drawn_before_.size(); ++i)
         if (!seen[i]) mark(drawn_before_[i].box);
 
-    // Grow and join until every item touching an area lies in it whole and
-    // no two areas overlap.
+    // Join until no two areas overlap; and, unless items are cut exactly
+    // at an area's edge, grow until every item touching an area lies in it
+    // whole.
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < damage_.size(); ++i)
@@ -114,6 +118,7 @@ void Painter::find_damage(int w, int h) {
                     damage_.erase(damage_.begin() + std::ptrdiff_t(j));
                     j = i;  // the grown area may now overlap earlier ones
                 }
+        if (exact) break;
         for (const Drawn& d : drawn_) {
             if (empty(d.box)) continue;
             for (SDL_Rect& r : damage_)
@@ -149,13 +154,26 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
         drawn_.push_back(measure(items_[i], cam, w, h));
 
     const bool full = full_next_ || !cached || redrawn || w != drawn_w_ || h != drawn_h_;
-    if (!full) find_damage(w, h);
+    const bool exact = shapes_.clips_exactly();
+    if (!full) find_damage(w, h, exact);
     const bool everything = full || (damage_.size() == 1 && damage_[0].w == w && damage_[0].h == h);
     SDL_RenderSetClipRect(r_, nullptr);
     if (everything) {
         damage_.assign(1, SDL_Rect{0, 0, w, h});
         draw_base(cam, items_.data(), base_items_);
         for (size_t i = base_items_; i < items_.size(); ++i) draw_item(items_[i], cam);
+    } else if (exact) {
+        for (const SDL_Rect& r : damage_) {
+            shapes_.set_damage(std::nullopt);
+            set_clip(nullptr, cam);
+            copy_base(r);
+            shapes_.set_damage(r);
+            for (size_t i = base_items_; i < items_.size(); ++i)
+                if (const SDL_Rect& box = drawn_[i - base_items_].box;
+                    !empty(box) && overlap(box, r))
+                    draw_item(items_[i], cam);
+        }
+        shapes_.set_damage(std::nullopt);
     } else if (!damage_.empty()) {
         for (const SDL_Rect& r : damage_) copy_base(r);
         for (size_t i = base_items_; i < items_.size(); ++i) {

@@ -33,11 +33,11 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
             SDL_Rect below{int(c.x - w / 2) - 2, int(c.y + h / 2 - radius) - 2, int(w) + 4,
                            int(radius + drop) + 6};
             if (clip_) SDL_IntersectRect(&below, &*clip_, &below);
-            SDL_RenderSetClipRect(r_, &below);
+            shapes_.set_clip(below);
         }
         shapes_.box({{c.x, c.y + drop}, w / 2, h / 2, rot}, radius,
                     to_sdl(scaled(s.color, s.base_shade), alpha));
-        if (clip) SDL_RenderSetClipRect(r_, clip_ ? &*clip_ : nullptr);
+        if (clip) shapes_.set_clip(clip_);
     }
     shapes_.box(p, radius, to_sdl(s.color, alpha));
 }
@@ -115,6 +115,11 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         shapes_.blend_alpha({run->alpha, run->w, run->h, {255, 255, 255, 255}},
                             {int(std::round(left)), int(std::round(top)), run->w, run->h}, col))
         return;
+    // Turned runs are sampled where they land from their coverage bytes too.
+    if (turned &&
+        shapes_.turned_alpha({run->alpha, run->w, run->h, {255, 255, 255, 255}},
+                             {left, top, width, height}, {pivot.x - left, pivot.y - top}, rot, col))
+        return;
     SDL_Texture* tex = text_->texture(*run);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
@@ -125,11 +130,13 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
         }
-        SDL_RenderCopyF(r_, tex, nullptr, &dst);
+        shapes_.exact(bounds_of(dst), [&] { SDL_RenderCopyF(r_, tex, nullptr, &dst); });
     } else {
         // Turned about the object's position, as its parent turns.
         const SDL_FPoint centre{pivot.x - left, pivot.y - top};
-        SDL_RenderCopyExF(r_, tex, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
+        shapes_.exact(bounds_of(dst, centre, rot), [&] {
+            SDL_RenderCopyExF(r_, tex, nullptr, &dst, -double(rot), &centre, SDL_FLIP_NONE);
+        });
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

@@ -101,6 +101,7 @@ std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* s) {
         intersect(clip, c, clip);
     }
     t.clip = clip;
+    t.whole = clip;
     // The fourth byte: alpha, or the padding byte.
     const uint32_t colour = f->Rmask | f->Gmask | f->Bmask;
     int fourth = 0;
@@ -216,10 +217,11 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
     if (dst.w > kMaxSpan || m.w > kMaxSpan) return false;
     dst.x += t.ox;
     dst.y += t.oy;
-    SDL_Rect vis;
-    if (!intersect(dst, t.clip, vis)) return true;
     const bool stretched = src.w != dst.w || src.h != dst.h;
+    SDL_Rect vis;
+    if (!intersect(dst, t.whole, vis)) return true;
     if (stretched && (vis.w != dst.w || vis.h != dst.h)) return false;
+    if (!intersect(dst, t.clip, vis)) return true;
 
     // SDL stretches an untinted copy with the tinted sums (tinted by white).
     const bool plain = sums_for(mod) == Sums::Plain && !stretched;
@@ -238,7 +240,7 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
         if (y < vis.y || y >= vis.y + vis.h) continue;
         const uint8_t* texels = m.alpha + size_t(src.y + row) * size_t(m.w) + size_t(src.x);
         uint32_t* px = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
-        auto sampled = [&](int i) { return texels[cols[i]]; };
+        auto sampled = [&](int i) { return texels[cols[skip + i]]; };
         auto straight = [&](int i) { return texels[skip + i]; };
         if (plain) {
             if (stretched)
@@ -252,6 +254,67 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
         }
     }
     return true;
+}
+
+// SDL's blended fill makes the sums of a tinted copy of a solid texel: the
+// colour premultiplied by its alpha, plus what is left of the pixel.
+bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
+    const uint32_t layout = t.layout();
+    bool same = false, seen = false;
+    for (size_t i = 0; i < seen_fill_count_; ++i)
+        if (seen_fills_[i].layout == layout) same = seen_fills_[i].same, seen = true;
+    if (!seen) {
+        same = fills_agree_with_sdl(t);
+        if (seen_fill_count_ < seen_fills_.size()) seen_fills_[seen_fill_count_++] = {layout, same};
+    }
+    if (!same) return false;
+    r.x += t.ox;
+    r.y += t.oy;
+    SDL_Rect vis;
+    if (!intersect(r, t.clip, vis)) return true;
+    const Table& tb = table(t, {255, 255, 255, 255}, colour, Sums::Tinted);
+    auto solid = [](int) { return uint8_t(255); };
+    for (int y = vis.y; y < vis.y + vis.h; ++y)
+        blend_row<Sums::Tinted>(t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x), vis.w,
+                                solid, tb, t.padding);
+    return true;
+}
+
+// Fills noise with SDL and here, in a few colours, and compares every byte.
+bool MaskBlender::fills_agree_with_sdl(const BlendTarget& t) {
+    constexpr int W = 40, H = 6;
+    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    using Renderer = std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)>;
+    Surface theirs(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
+    Surface ours(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
+    if (!theirs || !ours || theirs->pitch != ours->pitch) return false;
+    Renderer r(SDL_CreateSoftwareRenderer(theirs.get()), &SDL_DestroyRenderer);
+    Renderer mine(SDL_CreateSoftwareRenderer(ours.get()), &SDL_DestroyRenderer);
+    if (!r || !mine) return false;
+    uint32_t x = 0x2545F491u;
+    for (int i = 0; i < H * theirs->pitch / 4; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        static_cast<uint32_t*>(theirs->pixels)[i] = x;
+    }
+    std::memcpy(ours->pixels, theirs->pixels, size_t(H) * size_t(theirs->pitch));
+    const std::optional<BlendTarget> here = blend_target(mine.get(), ours.get());
+    if (!here) return false;
+    SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Color colours[] = {{200, 90, 30, 160}, {12, 250, 131, 1}, {255, 255, 255, 254}};
+    int at = 0;
+    for (const SDL_Color c : colours) {
+        const SDL_Rect rc{at, 0, 13, H};
+        at += 13;
+        SDL_SetRenderDrawColor(r.get(), c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(r.get(), &rc);
+        const Table& tb = table(*here, {255, 255, 255, 255}, c, Sums::Tinted);
+        for (int y = 0; y < H; ++y)
+            blend_row<Sums::Tinted>(
+                here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w,
+                [](int) { return uint8_t(255); }, tb, here->padding);
+    }
+    SDL_RenderFlush(r.get());
+    return std::memcmp(theirs->pixels, ours->pixels, size_t(H) * size_t(theirs->pitch)) == 0;
 }
 
 bool MaskBlender::blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blend) {

@@ -21,6 +21,9 @@ struct BlendTarget {
     int stride = 0;  // pixels per row
     int ox = 0, oy = 0;
     SDL_Rect clip{0, 0, 0, 0};  // surface pixels
+    // The clip a whole paint has, where `clip` is cut to a damaged area:
+    // a stretched copy is sampled as that paint samples it.
+    SDL_Rect whole{0, 0, 0, 0};
     // Where red, green, blue and alpha sit in a pixel (bit shifts); the
     // bits of a padding byte SDL's blend clears (0 when there is alpha).
     std::array<int, 4> shift{};
@@ -52,11 +55,22 @@ class MaskBlender {
     bool blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blend);
     // Copies `src` of the mask onto `dst` (viewport pixels), stretched with
     // nearest sampling as SDL_RenderCopy does. False when it left the copy
-    // to the caller: a stretched copy cut by the clip, which SDL samples
-    // its own way. Only for copies blends() took.
+    // to the caller: a stretched copy cut by the whole paint's clip, which
+    // SDL samples its own way. Only for copies blends() took.
     bool copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, SDL_Rect dst, SDL_Color mod);
 
+    // Fills `r` (viewport pixels) with `colour` blended, as SDL_RenderFillRect
+    // does in the blend mode; false when that is left to SDL.
+    bool fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour);
+
   private:
+    bool fills_agree_with_sdl(const BlendTarget& t);
+    struct SeenFill {
+        uint32_t layout;
+        bool same;
+    };
+    std::array<SeenFill, 4> seen_fills_{};
+    size_t seen_fill_count_ = 0;
     // SDL's two blends: a tinted or stretched copy divides by 255 and
     // clears a padding byte; an untinted one shifts by 8, treats padding as
     // alpha and leaves clear texels alone.

@@ -22,13 +22,6 @@ SDL_BlendMode blend_of(const CachedTexture& mask) {
 }
 }  // namespace
 
-std::optional<BlendTarget> ShapePainter::target() {
-    SDL_Surface* s = surface_;
-    if (!s)
-        if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
-    return blend_target(r_, s);
-}
-
 bool ShapePainter::blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod) {
     if (record_ || !m.alpha || m.w != dst.w || m.h != dst.h) return false;
     std::optional<BlendTarget> direct = target();
@@ -86,7 +79,8 @@ void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, flo
             const int a = j * 4 + i, b = a + 1, c = a + 4, d = a + 5;
             for (int e : {a, b, d, a, d, c}) idx[n++] = e;
         }
-    SDL_RenderGeometry(r_, mask.texture, v.data(), int(v.size()), idx.data(), n);
+    exact(bounds_of(v.data(), v.size()),
+          [&] { SDL_RenderGeometry(r_, mask.texture, v.data(), int(v.size()), idx.data(), n); });
 }
 
 // SDL's software blits are slow once they blend and tint, so only the
@@ -110,11 +104,12 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
               Yb = px(p.centre.y + ys[3] - float(o) * s);
 
     const bool cropped = fill < 1;
+    const std::optional<SDL_Rect> uncropped = clip_;
     if (cropped) {
-        const SDL_Rect clip{X0, Y0, std::max(0, px(p.centre.x - p.hw + 2 * p.hw * fill) - X0),
-                            Y3 - Y0};
-        if (clip.w <= 0) return;
-        SDL_RenderSetClipRect(r_, &clip);
+        SDL_Rect crop{X0, Y0, std::max(0, px(p.centre.x - p.hw + 2 * p.hw * fill) - X0), Y3 - Y0};
+        if (crop.w <= 0) return;
+        if (clip_) SDL_IntersectRect(&crop, &*clip_, &crop);
+        set_clip(crop);
     }
     // Small masks are blended here, straight into the renderer's pixels,
     // once SDL has drawn everything queued before them.
@@ -132,7 +127,7 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     auto blit = [&](SDL_Rect src, SDL_Rect dst) {
         if (dst.w <= 0 || dst.h <= 0) return;
         if (direct && blender_.copy(*direct, bm, src, dst, color)) return;
-        SDL_RenderCopy(r_, mask.texture, &src, &dst);
+        exact(dst, [&] { SDL_RenderCopy(r_, mask.texture, &src, &dst); });
         if (direct) SDL_RenderFlush(r_);
     };
     blit({0, 0, k, k}, {X0, Y0, X1 - X0, Y1 - Y0});
@@ -158,11 +153,20 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
                                mul(color.a, t.a));
         const SDL_Rect inside[3] = {
             {X1, Ya, X2 - X1, Yb - Ya}, {Xa, Y1, X1 - Xa, Y2 - Y1}, {X2, Y1, Xb - X2, Y2 - Y1}};
+        const SDL_Color fill_colour{mul(color.r, t.r), mul(color.g, t.g), mul(color.b, t.b),
+                                    mul(color.a, t.a)};
+        // A blended fill is slow in SDL: done here where the pixels are at hand.
+        std::optional<BlendTarget> filled;
+        if (fill_blend == SDL_BLENDMODE_BLEND) {
+            SDL_RenderFlush(r_);
+            filled = target();
+        }
         for (const SDL_Rect& rc : inside)
-            if (rc.w > 0 && rc.h > 0) SDL_RenderFillRect(r_, &rc);
+            if (rc.w > 0 && rc.h > 0 && !(filled && blender_.fill(*filled, rc, fill_colour)))
+                SDL_RenderFillRect(r_, &rc);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
-    if (cropped) SDL_RenderSetClipRect(r_, nullptr);
+    if (cropped) set_clip(uncropped);
 }
 
 }  // namespace tq::sdl

@@ -23,6 +23,10 @@ ShapePainter::ShapePainter(SDL_Renderer* r) : r_(r), cache_(320) {
             std::string_view(info.name) == "software";
 }
 
+ShapePainter::~ShapePainter() {
+    if (turned_tex_) SDL_DestroyTexture(turned_tex_);
+}
+
 void ShapeRecord::cover(float ax, float ay, float bx, float by) {
     x0 = std::min(x0, std::min(ax, bx));
     y0 = std::min(y0, std::min(ay, by));
@@ -104,7 +108,7 @@ void ShapePainter::quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL
                            int(std::lround(p.centre.y + p.hh)) - y0};
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
-        SDL_RenderCopy(r_, t, &src, &dst);
+        exact(dst, [&] { SDL_RenderCopy(r_, t, &src, &dst); });
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         return;
@@ -118,7 +122,7 @@ void ShapePainter::quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL
         v[i] = {place(p.centre.x + q.x, p.centre.y + q.y), color, tex[i]};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, t, v.data(), 4, idx, 6);
+    exact(bounds_of(v.data(), v.size()), [&] { SDL_RenderGeometry(r_, t, v.data(), 4, idx, 6); });
 }
 
 }  // namespace tq::sdl

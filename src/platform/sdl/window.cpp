@@ -422,6 +422,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     };
 
     bool need_draw = true;
+    bool need_whole = false;
     if (ahead) {
         // The frame painted ahead is the window's first: it maps with it.
         shoot(clock.seconds(SDL_GetPerformanceCounter()));
@@ -474,6 +475,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             need_draw = true;
             visible = true;
         }
+        need_whole = need_whole || req.whole;
 
         // The desktop may take the window out of full screen (or put it in).
         const auto is_full = [&] {
@@ -505,9 +507,15 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                 tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
         }
         if ((changed || need_draw) && visible) {
-            // Asked for by the window (shown, exposed, resized): all of it.
-            draw(clock.seconds(SDL_GetPerformanceCounter()), need_draw);
-            need_draw = false;
+            // A new size or a lost device paints all of it; the window shown
+            // again or uncovered paints only what changed, and its kept
+            // pixels go to the screen again.
+            draw(clock.seconds(SDL_GetPerformanceCounter()), need_whole);
+            if (need_draw && !need_whole && keeps_pixels) {
+                SDL_RenderFlush(renderer);
+                SDL_UpdateWindowSurface(sdl.window);
+            }
+            need_draw = need_whole = false;
         } else if (changed) {
             need_draw = true;  // drawn when the window shows again
         }

@@ -203,6 +203,7 @@ TEST_F(Events, BackKeyAndWindowRequests) {
         const char* what;
         SDL_Event e;
         bool back, quit, redraw, resized, hidden = false;
+        bool whole = false;  // a repaint of every pixel
     };
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -215,10 +216,10 @@ TEST_F(Events, BackKeyAndWindowRequests) {
         {"other key", key(SDLK_SPACE), false, false, false, false},
         {"quit", quit, false, true, false, false},
         {"close", window(SDL_WINDOWEVENT_CLOSE), false, true, false, false},
-        {"resize", window(SDL_WINDOWEVENT_SIZE_CHANGED), false, false, true, true},
+        {"resize", window(SDL_WINDOWEVENT_SIZE_CHANGED), false, false, true, true, false, true},
         {"expose", window(SDL_WINDOWEVENT_EXPOSED), false, false, true, false},
         {"restore", window(SDL_WINDOWEVENT_RESTORED), false, false, true, false},
-        {"device reset", reset, false, false, true, false},
+        {"device reset", reset, false, false, true, false, false, true},
         {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), false, false, false, false, true},
     };
     for (const auto& c : cases) {
@@ -228,6 +229,7 @@ TEST_F(Events, BackKeyAndWindowRequests) {
         EXPECT_EQ(req.redraw, c.redraw) << c.what;
         EXPECT_EQ(req.resized, c.resized) << c.what;
         EXPECT_EQ(req.hidden, c.hidden) << c.what;
+        EXPECT_EQ(req.whole, c.whole) << c.what;
     }
 }
 

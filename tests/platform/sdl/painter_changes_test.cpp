@@ -128,6 +128,146 @@ TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
     }
 }
 
+// A small mark moving across one drawable of every kind, so that the
+// damaged area crosses its edge: the drawable is cut at the area's edge,
+// the area stays small, and the pixels are those of a whole paint. Where
+// SDL's copies are used alone (no pixels at hand) areas grow instead, and
+// still paint the same pixels.
+TEST(PainterChanges, EveryKindOfDrawCutAtADamagedAreaPaintsWhatAWholePaintWould) {
+    auto sprite = [](Color c, Vec2 size, float corner, Shape shape, SortLayer layer, bool shadow) {
+        return Sprite{c, size, corner, shape, layer, 0, shadow};
+    };
+    auto add = [](Object& parent, const char* name, Vec3 at) -> Object& {
+        auto o = std::make_unique<Object>(name);
+        o->local_position = at;
+        return parent.add_child(std::move(o));
+    };
+    auto canvas = [](Board& b) -> Object& { return *b.scene.find("canvas"); };
+    struct Kind {
+        const char* what;
+        // Adds the drawable (if the board has none of its kind) and says where
+        // its edge is, in world units.
+        std::function<Vec2(Board&)> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"a tile on its shadow and darker base",
+         [](Board& b) {
+             const Vec3 p = b.tiles[0]->local_position;
+             return Vec2{p.x + 0.4f, p.y - 0.42f};
+         }},
+        {"a turned tile",
+         [](Board& b) {
+             b.tiles[1]->rotation = 23;
+             const Vec3 p = b.tiles[1]->local_position;
+             return Vec2{p.x + 0.45f, p.y};
+         }},
+        {"a number on a tile, blended from its coverage",
+         [](Board& b) {
+             const Vec3 p = b.tiles[2]->local_position;
+             return Vec2{p.x + 0.06f, p.y + 0.08f};
+         }},
+        {"a turned number",
+         [](Board& b) {
+             b.tiles[3]->rotation = -31;
+             const Vec3 p = b.tiles[3]->local_position;
+             return Vec2{p.x + 0.05f, p.y + 0.1f};
+         }},
+        {"a large number, stretched from the nearest size kept",
+         [&](Board& b) {
+             Object& big = add(canvas(b), "big", {0, -330, 0});
+             big.text = Text{"88", {1, 0.9f, 0.3f, 0.9f}, 430, TextAlign::Center, 0,
+                             true, SortLayer::Default,    0};
+             return Vec2{0.3f, -2.2f};
+         }},
+        {"a large soft disc, its masks stretched by SDL",
+         [&](Board& b) {
+             Object& disc = add(*b.scene.roots().front(), "disc", {0.9f, -0.4f, 0});
+             disc.sprite = sprite({0.3f, 0.9f, 0.6f, 0.8f}, {4.6f, 4.6f}, 0.5f, Shape::Circle,
+                                  SortLayer::Effects, true);
+             return Vec2{0.9f + 1.6f, -0.4f + 1.6f};
+         }},
+        {"sparks",
+         [](Board& b) {
+             b.burst->particles->time = 0.2f;
+             return Vec2{-1.0f + 0.35f, -2.5f + 0.2f};
+         }},
+        {"sparks cut by the clip area's edge",
+         [](Board& b) {
+             b.clipped_burst->particles->time = 0.2f;
+             return Vec2{1.55f, 2.05f};
+         }},
+        {"the dimming over the whole board, with a tile raised above it",
+         [&](Board& b) {
+             Object& dim = add(*b.scene.roots().front(), "dim", {0, 0, 0});
+             dim.sprite = sprite({0, 0, 0, 0.62f}, {7.4f, 13}, 0, Shape::RoundedRect,
+                                 SortLayer::Effects, false);
+             b.tiles[0]->sprite->layer = SortLayer::Effects;
+             b.tiles[0]->sprite->order = 2;
+             const Vec3 p = b.tiles[0]->local_position;
+             return Vec2{p.x - 0.4f, p.y + 0.1f};
+         }},
+        {"a panel on the canvas",
+         [](Board&) {
+             return Vec2{600.0f / 2 / 150, 760.0f / 150 - 0.55f};
+         }},
+        {"a bar filled in part",
+         [&](Board& b) {
+             Object& bar = add(canvas(b), "bar", {-100, 300, 0});
+             bar.image = Image{{0.9f, 0.5f, 0.1f, 1}, {500, 90}, 0.5f, 0.55f, ""};
+             return Vec2{(-100 - 250 + 500 * 0.55f) / 150, 300.0f / 150};
+         }},
+        {"an icon",
+         [&](Board& b) {
+             Icon cross;
+             for (const float y : {0.7f, -0.7f}) {
+                 IconPart stroke;
+                 stroke.points = {{-0.7f, -y}, {0.7f, y}};
+                 stroke.round = 0.2f;
+                 cross.parts.push_back(stroke);
+             }
+             b.scene.icons["cross"] = cross;
+             Object& button = add(canvas(b), "button", {250, -650, 0});
+             button.image = Image{{0.2f, 0.3f, 0.8f, 1}, {170, 170}, 0.3f, 1, "cross"};
+             button.image->icon_size = 0.9f;
+             return Vec2{250.0f / 150 + 0.25f, -650.0f / 150 + 0.3f};
+         }},
+    };
+    // The mark's steps about the edge, in world units.
+    const Vec2 steps[] = {{-0.12f, -0.1f}, {0, 0}, {0.1f, 0.07f}, {0.2f, -0.04f}};
+    for (const bool direct : {false, true})
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(testing::Message()
+                         << kind.what << (direct ? ", blended into the pixels" : ", through SDL"));
+            Board board;
+            const Vec2 edge = kind.make(board);
+            Object& mark = add(*board.scene.roots().front(), "mark", {edge.x, edge.y, 0});
+            mark.sprite = sprite({1, 1, 1, 0.55f}, {0.14f, 0.14f}, 0.3f, Shape::RoundedRect,
+                                 SortLayer::Effects, false);
+            mark.sprite->order = 9;
+            Surface kept(direct);
+            kept.painter->paint_changes(&board.scene, board.camera, W, H);
+            for (const Vec2& step : steps) {
+                mark.local_position = {edge.x + step.x, edge.y + step.y, 0};
+                const std::vector<SDL_Rect> painted =
+                    kept.painter->paint_changes(&board.scene, board.camera, W, H);
+                Surface fresh(direct);
+                fresh.painter->paint(&board.scene, board.camera, W, H);
+                const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
+                long differ = 0;
+                for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+                EXPECT_EQ(differ, 0) << "pixels differ with the mark at step " << step.x;
+                if (differ) break;
+                long area = 0;
+                for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
+                EXPECT_GT(area, 0);
+                // The mark's old and new place, not the whole of what it crosses.
+                if (direct) {
+                    EXPECT_LT(area, 800) << "mark at step " << step.x;
+                }
+            }
+        }
+}
+
 // The backdrop and the background layer are kept in one picture between
 // frames (on this renderer as packed pixels); whatever it is kept in, the
 // screen must look as it would with the board's underlay drawn straight

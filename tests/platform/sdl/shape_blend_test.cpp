@@ -319,12 +319,27 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
                  s.burst({0.1f * float(i), 0, 0}, 0.05f * float(i % 6), {1, 0.6f, 0.1f, 1}, 0.4f,
                          20 + i);
          }},
+        // Their insides are blended fills, over the whole window and past its edges.
+        {"translucent boxes over tiles",
+         [](Scenery& s) {
+             s.tile({-0.5f, 0, 0}, {0.9f, 0.4f, 0.2f, 1});
+             s.tile({0.5f, 1, 0}, {0.2f, 0.6f, 0.9f, 1}, 20);
+             s.tile({0, -0.5f, 0}, {0.3f, 0.9f, 0.4f, 0.55f});
+             Object& dim = s.tile({0, 0, 0}, {0.05f, 0, 0.1f, 0.62f});
+             dim.sprite->size = {9, 14};
+             dim.sprite->shadow = false;
+             dim.sprite->layer = SortLayer::Effects;
+             Object& faint = s.tile({-2.5f, 3, 0}, {1, 1, 1, 0.02f});
+             faint.sprite->size = {3, 2};
+             faint.sprite->layer = SortLayer::Effects;
+         }},
     };
     expect_same_with_and_without(cases);
 }
 
 // Text runs are blended from their coverage bytes where the copy is exact
-// (unturned, unscaled), and left to SDL's copies of a texture otherwise.
+// (unturned, unscaled) or turned (sampled where they land), and left to
+// SDL's copies of a texture otherwise.
 TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
     if (!find_fonts(nullptr)) GTEST_SKIP() << "no font installed";
     const SceneCase cases[] = {
@@ -348,7 +363,7 @@ TEST(ShapeBlend, TextPaintsTheSameWithAndWithoutIt) {
              s.text({0, 6.3f, 0}, "Top", 0.6f, {0.6f, 0.7f, 1, 1});
              s.text({0, -6.3f, 0}, "Bottom", 0.6f, {0.6f, 0.7f, 1, 0.7f});
          }},
-        {"turned, stretched and above the exact sizes, through SDL",
+        {"turned, stretched and above the exact sizes",
          [](Scenery& s) {
              s.text({0, 3, 0}, "Turned", 0.4f, {1, 1, 1, 1}, 15);
              s.text({0, 1, 0}, "Wide", 0.4f, {1, 0.5f, 0.5f, 1}, 0, {1.3f, 1, 1});

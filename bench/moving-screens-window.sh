@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The game's window on each screen that moves, measured from /proc: CPU of
+# the game's process (every thread, from /proc/PID/task/*/schedstat) over a
+# few seconds once the screen is up, in percent of one core. Each screen gets
+# a fresh data directory laid out by a headless run of the same binary, the
+# window opens at its default 540 x 960 under a private Xvfb, and xdotool
+# clicks its way to the screen as a player would. Run it beside
+# ../shared/bench/window-vs-peers.sh, on the same build.
+#   usage: bench/moving-screens-window.sh [-s SECONDS] BINARY
+# Needs Xvfb and xdotool.
+set -euo pipefail
+span=4
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -s) span=$2; shift 2;; *) break;;
+  esac
+done
+[ $# -eq 1 ] || { sed -n 9,10p "$0"; exit 2; }
+bin=$(readlink -f "$1")
+for t in Xvfb xdotool python3; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 2; }; done
+work=$(mktemp -d -t moving-screens.XXXXXX)
+xvfb=""; game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(tr -dc 0-9 <"$work/display")
+export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+
+# The window's pixels of a cell's centre (column, row) and of the controls,
+# at 540 x 960, as the script driver's dump gives them.
+cell() { awk -v c="$1" -v r="$2" 'BEGIN{printf "%d %d", 540*(0.15+0.7*c/5), 960*(0.24+0.605*r/7)}'; }
+continue_at="270 511"; hammer_at="78 888"; menu_at="67 110"
+no_moves="2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128"
+new_highest="2048 2048 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 64"
+
+cpu_ns() {  # every thread's CPU time so far, ns
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s+=$1} END{printf "%d", s}'
+}
+# screen NAME DATA-SCRIPT ADS SECONDS CLICKS...: CLICKS are "X Y" pairs or
+# "wait S"; SECONDS measured (at most the span asked for), a second after them.
+screen() {
+  local name=$1 data=$2 ads=$3 secs=$4; shift 4
+  secs=$(awk -v a="$secs" -v b="$span" 'BEGIN{print (a < b) ? a : b}')
+  local dir=$work/data-$RANDOM
+  mkdir -p "$dir"
+  printf '%b' "$data" | "$bin" --headless --data-dir "$dir" --seed 7 --size 540x960 --script - >/dev/null 2>&1
+  "$bin" --data-dir "$dir" --seed 7 --ads "$ads" >"$work/game.log" 2>&1 &
+  game=$!
+  local win=""
+  for _ in $(seq 200); do
+    win=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && [ -n "$win" ] && break
+    sleep 0.05
+  done
+  [ -n "$win" ] || { echo "$name: no window" >&2; kill "$game"; wait "$game" 2>/dev/null; game=""; return; }
+  sleep 1
+  for step in "$@"; do
+    case "$step" in
+      wait*) sleep "${step#wait }";;
+      *) xdotool mousemove --window "$win" $step click 1; sleep 0.3;;
+    esac
+  done
+  xdotool mousemove 1079 1919
+  sleep 1
+  local c0 t0 c1 t1
+  c0=$(cpu_ns "$game"); t0=$(date +%s%N)
+  sleep "$secs"
+  c1=$(cpu_ns "$game"); t1=$(date +%s%N)
+  kill "$game" 2>/dev/null; wait "$game" 2>/dev/null || true; game=""
+  printf '%-32s %7.2f %%\n' "$name" "$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN{print 100*c/t}')"
+}
+
+echo "CPU of the window's process over up to ${span} s, % of one core (load $(cut -d' ' -f1-3 /proc/loadavg))"
+screen "the board at rest" 'store int tutorial 0\n' off 9 "$continue_at" "wait 1"
+screen "tutorial, first step" 'store int new_game 1\n' off 9 "wait 1"
+screen "tutorial, second step" 'store int new_game 1\n' off 9 "wait 1" "$(cell 3 5)" "wait 2"
+screen "celebration" "store int tutorial 0\nstart\nboard $new_highest\n" off 9 \
+  "$continue_at" "wait 1" "$(cell 1 0)" "wait 3"
+screen "fireworks over the results" "store int tutorial 0\nstart\nboard $no_moves\nstore int score 5000\n" off 9 \
+  "$continue_at" "wait 3"
+# The card counts down from 5 s; then the hammer is armed over the board.
+screen "countdown card" 'store int tutorial 0\n' serve 3 "$continue_at" "wait 2" "$hammer_at"
+screen "the hammer armed" 'store int tutorial 0\n' serve 9 "$continue_at" "wait 2" "$hammer_at" "wait 5"
+screen "menu open" 'store int tutorial 0\n' off 9 "$continue_at" "wait 1" "$menu_at" "wait 1"
