@@ -69,6 +69,17 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     // As most tools do, a repeated option takes its last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_help_flag("-h,--help", "print this and exit");
+    app.footer(
+        "Keys in the window:\n"
+        "  arrows              show the cursor on the board, then move it a cell;\n"
+        "                      over a panel or the menu, move the focus that way\n"
+        "  Enter, Space        tap the cell under the cursor, or press the control in focus\n"
+        "  Tab                 the next control a click could reach\n"
+        "  Escape              open the exit panel, or close what is on top\n"
+        "  F1                  help: how to play, the power-ups, the keys\n"
+        "  Ctrl+N              a new game (asks first when a game is saved)\n"
+        "  Ctrl+Q              quit (the board is saved)\n"
+        "  F11                 full screen, or back to the window");
     app.set_version_flag("--version", std::string("tumblequin ") + TQ_VERSION,
                          "print the version and exit");
     auto* headless = app.add_flag("--headless", o.headless,

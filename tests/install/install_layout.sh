@@ -94,6 +94,9 @@ for o in $options; do
     grep -q -- "$o" "$tmp/man.txt" || bad "the man page does not mention $o"
 done
 grep -q "^\.TH TUMBLEQUIN 6 .*$version" "$tmp/man.txt" || bad "the man page's title line lacks version $version"
+for key in F1 Ctrl+N Ctrl+Q F11 Escape; do
+    grep -q "^\.B $key\$" "$tmp/man.txt" || bad "the man page's KEYS do not name $key"
+done
 
 # ---- the Debian package ----
 if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
