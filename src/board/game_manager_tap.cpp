@@ -10,6 +10,7 @@
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "effects/sounds.h"
+#include "flow/statistics.h"
 #include "flow/tutorial.h"
 
 namespace tq {
@@ -89,6 +90,7 @@ void GameManager::merge(int n) {
         if (k < 2) break;
         k = k / 2;
     }
+    if (Statistics::instance) Statistics::instance->record_merge(n, selectedTile->number_value);
     grid->CollapseGrid();
 }
 

@@ -1,0 +1,203 @@
+// The settings and statistics panels, both opened from the menu, and the
+// confirmation that guards resetting the statistics. Each row: a name on the
+// left and its control or value on the right.
+#include <string>
+
+#include "board/game_manager.h"
+#include "board/grid.h"
+#include "flow/panel_stack.h"
+#include "flow/settings.h"
+#include "flow/statistics.h"
+#include "scene/builders.h"
+#include "scene/kit.h"
+#include "scene/palette.h"
+#include "services/services.h"
+
+namespace tq::scene {
+
+namespace {
+
+constexpr float kOpenSeconds = 0.4f;
+constexpr Vec2 kSheetSize{940, 1420};
+constexpr float kRowLeft = -410;
+constexpr float kNameSize = 40;
+
+// A panel's root on the stack with its fading shade and its growing sheet.
+Object& sheet(Scene& scene, PanelId id, const char* name, Vec2 size) {
+    Object& root = kit::stack_root(scene, std::string(name) + "_root");
+    Object* shade = &kit::backdrop(root, "shade");
+    Object& d =
+        kit::dialog(root, {name, {0, -40}, size, palette::kDialog, 0.06f}, kit::Opens::ByScale);
+    kit::panel_stack(scene).add(id, {&root, &d, shade, PanelStack::Motion::Grow, 0.7f});
+    return d;
+}
+
+void row_name(Object& panel, float y, const char* text) {
+    kit::label(panel,
+               {"row_name", {kRowLeft, y}, text, palette::kLabel, kNameSize, 420, TextAlign::Left});
+}
+
+Object* caption(Button& b) {
+    return b.object().find_child("caption");
+}
+
+void build_reset_confirmation(Scene& scene, Statistics& stats) {
+    PanelStack* stack = &kit::panel_stack(scene);
+    Object& d = sheet(scene, PanelId::ResetStatistics, "reset_statistics_panel", {900, 520});
+    kit::label(d, {"title", {0, 165}, "RESET STATISTICS?", palette::kTitle, 58, 820});
+    kit::label(d, {"line", {0, 60}, "Every count goes back to nothing.", palette::kScore, 38, 810});
+    Statistics* s = &stats;
+    kit::button(d, {"reset-yes",
+                    {-205, -110},
+                    {380, 130},
+                    palette::kStop,
+                    "",
+                    [s, stack] {
+                        s->reset();
+                        stack->close(PanelId::ResetStatistics, kOpenSeconds);
+                    },
+                    0.3f,
+                    "RESET",
+                    46});
+    kit::button(d, {"reset-no",
+                    {205, -110},
+                    {380, 130},
+                    palette::kGo,
+                    "",
+                    [stack] { stack->close(PanelId::ResetStatistics, kOpenSeconds); },
+                    0.3f,
+                    "KEEP",
+                    46});
+}
+
+}  // namespace
+
+void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& services) {
+    auto holder = kit::make_object("settings");
+    Settings& settings = holder->add<Settings>();
+    Statistics& stats = holder->add<Statistics>();
+    stats.clock = services.clock;
+    scene.add_root(std::move(holder));
+    settings.grid = &grid;
+    for (Object* f : gm.fireworks) settings.motion_layers.push_back(f);
+    if (grid.fake_tiles_parent) settings.motion_layers.push_back(grid.fake_tiles_parent);
+    if (grid.explosion_parent) settings.motion_layers.push_back(grid.explosion_parent);
+
+    PanelStack* stack = &kit::panel_stack(scene);
+    Settings* s = &settings;
+    GameManager* game = &gm;
+
+    // The settings panel.
+    Object& d = sheet(scene, PanelId::Settings, "settings_panel", kSheetSize);
+    kit::label(d, {"title", {-40, 595}, "SETTINGS", palette::kTitle, 62, 640});
+    kit::button(d, {"settings-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
+                        stack->close(PanelId::Settings, kOpenSeconds);
+                    }});
+    constexpr float kValueX = 230;
+    constexpr Vec2 kSwitch{340, 130};
+    float y = 410;
+    constexpr float kStep = 175;
+
+    row_name(d, y, "SOUND");
+    Button& sound = kit::button(d, {"settings-sound",
+                                    {kValueX, y},
+                                    kSwitch,
+                                    palette::kButton,
+                                    "",
+                                    [game] { game->Sound_onoff(); },
+                                    0.3f,
+                                    "ON",
+                                    44});
+    s->sound_text = caption(sound);
+    y -= kStep;
+
+    row_name(d, y, "VOLUME");
+    kit::button(d, {"volume-down",
+                    {kValueX - 105, y},
+                    {130, 130},
+                    palette::kButton,
+                    "",
+                    [s] { s->change_volume(-Settings::kVolumeStep); },
+                    0.3f,
+                    "\u2212",
+                    60});
+    s->volume_text =
+        &kit::label(d, {"volume_text", {kValueX + 30, y}, "", palette::kScore, 44, 120});
+    kit::button(d, {"volume-up",
+                    {kValueX + 165, y},
+                    {130, 130},
+                    palette::kButton,
+                    "",
+                    [s] { s->change_volume(Settings::kVolumeStep); },
+                    0.3f,
+                    "+",
+                    60});
+    y -= kStep;
+
+    row_name(d, y, "REDUCED MOTION");
+    s->reduced_motion_text = caption(kit::button(d, {"reduced-motion",
+                                                     {kValueX, y},
+                                                     kSwitch,
+                                                     palette::kButton,
+                                                     "",
+                                                     [s] { s->toggle_reduced_motion(); },
+                                                     0.3f,
+                                                     "OFF",
+                                                     44}));
+    y -= kStep;
+
+    row_name(d, y, "HIGH CONTRAST");
+    s->high_contrast_text = caption(kit::button(d, {"high-contrast",
+                                                    {kValueX, y},
+                                                    kSwitch,
+                                                    palette::kButton,
+                                                    "",
+                                                    [s] { s->toggle_high_contrast(); },
+                                                    0.3f,
+                                                    "OFF",
+                                                    44}));
+    y -= kStep;
+
+    row_name(d, y, "LANGUAGE");
+    s->language_text = caption(kit::button(d, {"language",
+                                               {kValueX, y},
+                                               kSwitch,
+                                               palette::kButton,
+                                               "",
+                                               [s] { s->next_language(); },
+                                               0.3f,
+                                               "SYSTEM",
+                                               44}));
+    y -= kStep + 20;
+
+    kit::button(d, {"reset-statistics",
+                    {0, y},
+                    {700, 130},
+                    palette::kStop,
+                    "",
+                    [stack] { stack->open(PanelId::ResetStatistics, kOpenSeconds); },
+                    0.3f,
+                    "RESET STATISTICS",
+                    44});
+    build_reset_confirmation(scene, stats);
+
+    // The statistics panel: one row per value.
+    Object& st = sheet(scene, PanelId::Statistics, "statistics_panel", kSheetSize);
+    kit::label(st, {"title", {-40, 595}, "STATISTICS", palette::kTitle, 62, 640});
+    kit::button(st,
+                {"statistics-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
+                     stack->close(PanelId::Statistics, kOpenSeconds);
+                 }});
+    const char* names[] = {"GAMES PLAYED",  "BEST SCORE",    "HIGHEST NUMBER",
+                           "AVERAGE SCORE", "MERGES",        "BIGGEST GROUP",
+                           "LONGEST GAME",  "STREAK (DAYS)", "LONGEST STREAK"};
+    float sy = 440;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        row_name(st, sy, names[i]);
+        stats.texts[i] = &kit::label(
+            st, {"stat_value", {410, sy}, "0", palette::kScore, 44, 330, TextAlign::Right});
+        sy -= 125;
+    }
+}
+
+}  // namespace tq::scene
