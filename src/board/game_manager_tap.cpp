@@ -64,6 +64,7 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
 }
 
 void GameManager::merge(int n) {
+    grid->note_move();
     for (Tile* t : selectedTiles) {
         const Color c = t->spriteRenderer && t->spriteRenderer->sprite
                             ? t->spriteRenderer->sprite->color

@@ -74,6 +74,8 @@ inline constexpr ControlName kControlNames[] = {
      "a rewarded video, then the next tap smashes one tile"},
     {"clear-number", Place::PowerUps, PanelId::Menu,
      "a rewarded video, then every tile of the bar's number bursts"},
+    {"undo", Place::PowerUps, PanelId::Menu,
+     "a rewarded video, then the last move is taken back (board and score), once per move"},
     {"ad-close", Place::AdCard, PanelId::Menu, "closes the advert's card"},
     {"play", Place::Panel, PanelId::Menu, "into play (asks first when a game is saved)"},
     {"continue", Place::Panel, PanelId::Menu, "resumes the saved game"},
