@@ -35,6 +35,7 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
+#include "services/build_config.h"
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
@@ -55,6 +56,27 @@ int finish(tq::Engine& engine, int status, bool window) {
     return sig ? 128 + sig : status;
 }
 
+// The local leaderboards as the game's own screen shows them, as a phone's SDK
+// would show its own.
+std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
+    std::vector<tq::LeaderboardBoard> shown;
+    for (const auto& b : boards) {
+        tq::LeaderboardBoard board{b.board, {}};
+        for (const auto& e : b.entries) {
+            if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
+            board.entries.push_back(
+                {e.player, e.score, tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
+        }
+        shown.push_back(std::move(board));
+    }
+    return shown;
+}
+
+void show_boards(const std::vector<tq::local::BoardScores>& boards) {
+    if (tq::LeaderboardScreen::instance)
+        tq::LeaderboardScreen::instance->open(screen_boards(boards));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,10 +92,15 @@ int main(int argc, char** argv) {
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
-    // Before the store opens, so that no signal finds the default action then.
-    // A headless run's reads of its script end at a signal rather than restart.
+    // Before the store opens: until the loop first asks whether to stop, a signal
+    // ends the process at once (a start-up cannot hang on it); from then on it
+    // finishes the move in flight. A headless run's reads of its script end at a
+    // signal rather than restart.
     tq::app::install_quit_signals(!opt.headless);
-    const auto stop = [] { return tq::app::quit_signal() != 0; };
+    const auto stop = [] {
+        tq::app::begin_play();
+        return tq::app::quit_signal() != 0;
+    };
 
     const std::optional<std::filesystem::path> data_dir =
         opt.memory_store
@@ -85,8 +112,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tumblequin: no data directory (HOME is not set)\n");
             return 1;
         }
+        tq::local::ReportStyle style;
+        style.board_order = {tq::build_config::kHighestNumberLeaderboard,
+                             tq::build_config::kHighScoreLeaderboard};
+        style.title = tq::LeaderboardScreen::board_title;
+        style.score = tq::LeaderboardScreen::score_text;
         return tq::local::print_report(*data_dir, *tq::local::report_kind(*opt.report), opt.json,
-                                       std::cout, std::cerr);
+                                       std::cout, std::cerr, style);
     }
 
     // The clips are made on a thread beside the rest of the start-up; the
@@ -99,11 +131,22 @@ int main(int argc, char** argv) {
     if (!opt.memory_store) {
         if (const auto& dir = data_dir) {
             lock = tq::DataDirLock::acquire(*dir);
+            const std::string where = tq::escape_controls(dir->string());
             if (lock->status() == tq::DataDirLock::Status::busy) {
                 const std::string who =
                     lock->holder() ? " (process " + std::to_string(*lock->holder()) + ")" : "";
                 std::fprintf(stderr, "tumblequin: another copy of the game is using %s%s\n",
-                             dir->c_str(), who.c_str());
+                             where.c_str(), who.c_str());
+                return 1;
+            }
+            // Unlocked, a second copy could play beside this one on the same saved game.
+            if (lock->status() == tq::DataDirLock::Status::unusable) {
+                const std::string file = tq::escape_controls(lock->file().string());
+                std::fprintf(stderr,
+                             "tumblequin: cannot lock %s: %s %s, and the game does not play on a "
+                             "directory it cannot lock (remove %s or use another --data-dir)\n",
+                             where.c_str(), file.c_str(), tq::escape_controls(lock->why()).c_str(),
+                             file.c_str());
                 return 1;
             }
         }
@@ -140,9 +183,23 @@ int main(int argc, char** argv) {
         engine.camera().screen_w = float(opt.width);
         engine.camera().screen_h = float(opt.height);
         tq::ScriptDriver driver(engine, &audio, std::cout, std::cerr);
+        // On a data directory the window's services keep what the game reports, under
+        // the script's sign-in and clock; with --memory-store only the script's do.
+        std::optional<tq::local::LocalGameServices> games;
+        std::optional<tq::local::LocalNotifications> notifications;
+        std::optional<tq::local::LocalAnalytics> analytics;
+        if (data_dir) {
+            tq::ScriptedServices& scripted = driver.services();
+            games.emplace(engine.main_queue(), *data_dir, tq::local::account_name(),
+                          std::chrono::milliseconds(0), &scripted.clock);
+            notifications.emplace(*data_dir, &scripted.clock);
+            analytics.emplace(*data_dir, &scripted.clock);
+            scripted.keep_in(&*games, &*notifications, &*analytics,
+                             [&games] { return screen_boards(games->boards()); });
+        }
         tq::register_game_scenes(engine, driver.services().set());
-        driver.set_screenshot([](tq::Engine& e, const std::string& path) {
-            return tq::sdl::write_screenshot(e, path);
+        driver.set_screenshot([](tq::Engine& e, const std::string& path, std::string& why) {
+            return tq::sdl::write_screenshot(e, path, &why);
         });
         driver.set_stop(stop);
         return finish(engine, driver.run(*in), false);
@@ -158,21 +215,7 @@ int main(int argc, char** argv) {
                                        tq::local::account_name());
     tq::local::LocalNotifications notifications(services_dir);
     tq::local::LocalAnalytics analytics(services_dir);
-    games.on_show = [](const std::vector<tq::local::BoardScores>& boards) {
-        if (!tq::LeaderboardScreen::instance) return;
-        std::vector<tq::LeaderboardBoard> shown;
-        for (const auto& b : boards) {
-            tq::LeaderboardBoard board{b.board, {}};
-            for (const auto& e : b.entries) {
-                if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
-                board.entries.push_back(
-                    {e.player, e.score,
-                     tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
-            }
-            shown.push_back(std::move(board));
-        }
-        tq::LeaderboardScreen::instance->open(shown);
-    };
+    games.on_show = show_boards;
     // The house adverts: drawn by the game's own screen, served from a worker thread.
     tq::HouseAdScreen house_ads(engine);
     tq::local::LocalAdsOptions ads_options;

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/text.h"
+
 namespace tq {
 
-void Log::line(std::string_view text) {
+void Log::line(std::string_view raw) {
+    // Lines carry outside text (paths, names from files, the environment): escaped
+    // here once more, so no caller can break a line in two or reach the terminal.
+    const std::string text = escape_controls(raw);
     std::lock_guard lock(mutex_);
-    lines_.emplace_back(text);
-    if (echo_) std::fprintf(stderr, "tumblequin: %.*s\n", int(text.size()), text.data());
+    if (echo_) std::fprintf(stderr, "tumblequin: %s\n", text.c_str());
+    lines_.push_back(text);
 }
 
 std::vector<std::string> Log::lines() const {

@@ -10,7 +10,8 @@ namespace tq {
 
 class Log {
   public:
-    // Lines are echoed to standard error unless quiet is set (tests, scripts).
+    // Lines are echoed to standard error unless quiet is set (tests, scripts). Each
+    // is kept and shown escaped (escape_controls): one line, whatever it carries.
     void line(std::string_view text);
     std::vector<std::string> lines() const;
     bool contains(std::string_view fragment) const;
