@@ -8,6 +8,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "effects/sounds.h"
+#include "powerups/add_fill.h"
 
 namespace tq {
 
@@ -83,6 +84,8 @@ void Settings::apply() {
     if (Sounds::instance) Sounds::instance->apply_volume(values_.volume);
     for (Object* o : motion_layers)
         if (o) o->group_alpha = values_.reduced_motion ? std::optional<float>(0.0f) : std::nullopt;
+    if (AddFill* bar = AddFill::instance; bar && is_tile_number(bar->current_number))
+        bar->set_current_number(bar->current_number);  // the bar shows the face's colour
     if (grid)
         for (const auto& column : grid->gridTiles)
             for (Tile* t : column)

@@ -20,7 +20,7 @@ namespace {
 constexpr float kOpenSeconds = 0.4f;
 constexpr Vec2 kSheetSize{940, 1420};
 constexpr float kRowLeft = -410;
-constexpr float kNameSize = 40;
+constexpr float kNameSize = 34;  // one size for every row: the longest name fits
 
 // A panel's root on the stack with its fading shade and its growing sheet.
 Object& sheet(Scene& scene, PanelId id, const char* name, Vec2 size) {
@@ -34,7 +34,7 @@ Object& sheet(Scene& scene, PanelId id, const char* name, Vec2 size) {
 
 void row_name(Object& panel, float y, const char* text) {
     kit::label(panel,
-               {"row_name", {kRowLeft, y}, text, palette::kLabel, kNameSize, 420, TextAlign::Left});
+               {"row_name", {kRowLeft, y}, text, palette::kLabel, kNameSize, 470, TextAlign::Left});
 }
 
 Object* caption(Button& b) {
@@ -113,7 +113,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
 
     row_name(d, y, "VOLUME");
     kit::button(d, {"volume-down",
-                    {kValueX - 105, y},
+                    {kValueX - 135, y},
                     {130, 130},
                     palette::kButton,
                     "",
@@ -121,10 +121,9 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                     0.3f,
                     "\u2212",
                     60});
-    s->volume_text =
-        &kit::label(d, {"volume_text", {kValueX + 30, y}, "", palette::kScore, 44, 120});
+    s->volume_text = &kit::label(d, {"volume_text", {kValueX, y}, "", palette::kScore, 44, 120});
     kit::button(d, {"volume-up",
-                    {kValueX + 165, y},
+                    {kValueX + 135, y},
                     {130, 130},
                     palette::kButton,
                     "",
