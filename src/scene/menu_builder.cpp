@@ -67,7 +67,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        [panels] { panels->open(PanelId::Settings, 0.4f); },
                        0.3f,
                        "SETTINGS",
-                       38});
+                       32});
     kit::button(more, {"statistics",
                        {150, 0},
                        {290, 120},
@@ -76,7 +76,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        [panels] { panels->open(PanelId::Statistics, 0.4f); },
                        0.3f,
                        "STATISTICS",
-                       38});
+                       32});
 
     // The small row: theme, rate, exit.
     Object& row = kit::child(menu, "menu_row");
