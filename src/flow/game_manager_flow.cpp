@@ -6,6 +6,7 @@
 #include "board/move_scan.h"
 #include "board/notation.h"
 #include "effects/sounds.h"
+#include "engine/translations.h"
 #include "flow/panel_stack.h"
 #include "flow/rate.h"
 #include "flow/statistics.h"
@@ -66,7 +67,7 @@ void GameManager::show_final_scores(bool first) {
         best = double(score);
         if (!new_best_shown_) {
             new_best_shown_ = true;
-            set_text(new_high_score_text, "NEW HIGH SCORE");
+            set_text(new_high_score_text, N_("NEW HIGH SCORE"));
             for (Object* line : {bg_line_0, bg_line_1})
                 if (line && line->image) line->image->color = kNewBestLine;
             start_routine(fire_works());

@@ -8,6 +8,7 @@
 #include "board/grid.h"
 #include "board/tile.h"
 #include "effects/sounds.h"
+#include "engine/translations.h"
 #include "powerups/add_fill.h"
 
 namespace tq {
@@ -76,12 +77,22 @@ void Settings::apply() {
     auto set = [](Object* o, std::string value) {
         if (o && o->text) o->text->value = std::move(value);
     };
-    set(sound_text, engine().store().get_int("sound", 1) == 1 ? "ON" : "OFF");
+    set(sound_text, engine().store().get_int("sound", 1) == 1 ? N_("ON") : N_("OFF"));
     set(volume_text, std::to_string(values_.volume));
-    set(reduced_motion_text, values_.reduced_motion ? "ON" : "OFF");
-    set(high_contrast_text, values_.high_contrast ? "ON" : "OFF");
-    set(language_text, values_.language == 0 ? "SYSTEM" : language_name());
+    set(reduced_motion_text, values_.reduced_motion ? N_("ON") : N_("OFF"));
+    set(high_contrast_text, values_.high_contrast ? N_("ON") : N_("OFF"));
     if (Sounds::instance) Sounds::instance->apply_volume(values_.volume);
+    // Only a change reaches the catalogues: every scene start applies the
+    // stored choice once, and the system's needs nothing done at the first.
+    if (values_.language != applied_language_) {
+        if (applied_language_ >= 0 || values_.language != 0)
+            i18n::use_chosen_language(values_.language == 0 ? "" : language_name());
+        applied_language_ = values_.language;
+    }
+    // Each language in its own words; the system's in the language in use.
+    set(language_text, kLanguageNames[values_.language]);
+    if (language_text && language_text->text)
+        language_text->text->translate = values_.language == 0;
     for (Object* o : motion_layers)
         if (o) o->group_alpha = values_.reduced_motion ? std::optional<float>(0.0f) : std::nullopt;
     if (AddFill* bar = AddFill::instance; bar && is_tile_number(bar->current_number))

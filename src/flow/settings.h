@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/singleton.h"
 #include "engine/store.h"
+#include "engine/translations.h"
 
 namespace tq {
 
@@ -19,6 +20,8 @@ class Grid;
 // desktop's locale.
 inline constexpr const char* kLanguages[] = {"system", "de", "es", "fr"};
 inline constexpr int kLanguageCount = int(std::size(kLanguages));
+// How the control names each, in its own language ("system" is translated).
+inline constexpr const char* kLanguageNames[] = {N_("SYSTEM"), "DEUTSCH", "ESPAÑOL", "FRANÇAIS"};
 
 // What the store holds, each value read into its range.
 struct SettingValues {
@@ -72,6 +75,7 @@ class Settings : public Singleton<Settings, SecondCopy::KeepFirst> {
   private:
     void store_values();
     SettingValues values_;
+    int applied_language_ = -1;  // the language last handed to the catalogues
 };
 
 }  // namespace tq

@@ -90,22 +90,23 @@ void dialog(Scene& scene, const DialogSpec& spec) {
 void build_dialogs(Scene& scene, GameManager& gm) {
     GameManager* game = &gm;
 
-    dialog(scene, {PanelId::AreYouSure,
-                   "are_you_sure_panel",
-                   kit::Opens::ByScale,
-                   "SAVED GAME",
-                   {"Pick up where you left off,", "or start a new board?"},
-                   {{"continue-game", "CONTINUE", palette::kGo, [game] { game->continue_game(); }},
-                    {"new-game", "NEW GAME", palette::kButton, [game] { game->new_game(); }}}});
+    dialog(scene,
+           {PanelId::AreYouSure,
+            "are_you_sure_panel",
+            kit::Opens::ByScale,
+            N_("SAVED GAME"),
+            {N_("Pick up where you left off,"), N_("or start a new board?")},
+            {{"continue-game", N_("CONTINUE"), palette::kGo, [game] { game->continue_game(); }},
+             {"new-game", N_("NEW GAME"), palette::kButton, [game] { game->new_game(); }}}});
 
     // Play goes on around the exit panel: its shade keeps the controls, not the board.
     dialog(scene, {PanelId::Exit,
                    "exit_panel",
                    kit::Opens::ByScale,
-                   "QUIT?",
-                   {"Your board is saved."},
-                   {{"quit", "QUIT", palette::kStop, [game] { game->exit(); }},
-                    {"stay", "STAY", palette::kGo, [game] { game->close_exit(); }}},
+                   N_("QUIT?"),
+                   {N_("Your board is saved.")},
+                   {{"quit", N_("QUIT"), palette::kStop, [game] { game->exit(); }},
+                    {"stay", N_("STAY"), palette::kGo, [game] { game->close_exit(); }}},
                    false,
                    true});
 
@@ -113,16 +114,17 @@ void build_dialogs(Scene& scene, GameManager& gm) {
     Rate& r = rate->add<Rate>();
     scene.add_root(std::move(rate));
     Rate* prompt = &r;
-    dialog(scene,
-           {PanelId::Rating,
-            "rating_panel",
-            kit::Opens::Shown,
-            "ENJOYING IT?",
-            {"A rating in the store helps", "the game find new players."},
-            {{"rate-yes", "RATE NOW", palette::kGo, [prompt] { prompt->rate_yes(); }},
-             {"rate-later", "LATER", palette::kButton, [prompt] { prompt->rate_later(); }},
-             {"rate-never", "NO, THANKS", palette::kButton, [prompt] { prompt->rate_never(); }}},
-            true});
+    dialog(
+        scene,
+        {PanelId::Rating,
+         "rating_panel",
+         kit::Opens::Shown,
+         N_("ENJOYING IT?"),
+         {N_("A rating in the store helps"), N_("the game find new players.")},
+         {{"rate-yes", N_("RATE NOW"), palette::kGo, [prompt] { prompt->rate_yes(); }},
+          {"rate-later", N_("LATER"), palette::kButton, [prompt] { prompt->rate_later(); }},
+          {"rate-never", N_("NO, THANKS"), palette::kButton, [prompt] { prompt->rate_never(); }}},
+         true});
 }
 
 }  // namespace tq::scene

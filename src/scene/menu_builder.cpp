@@ -22,14 +22,16 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     stack.open(PanelId::Menu, 0);
     gm.panels = &stack;
 
-    kit::label(menu, {"menu_title", {0, 470}, "TUMBLEQUIN", palette::kTitle, 96, 820});
-    kit::label(menu, {"menu_tagline", {0, 370}, "TAP, MERGE, DOUBLE", palette::kLabel, 34, 820});
+    kit::label(menu, {"menu_title", {0, 470}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
+    kit::label(menu,
+               {"menu_tagline", {0, 370}, N_("TAP, MERGE, DOUBLE"), palette::kLabel, 34, 820});
 
     Object& best = kit::child(menu, "menu_highscore");
     best.local_position = {0, 230, 0};
-    kit::label(best, {"menu_highscore_label", {0, 40}, "BEST", palette::kLabel, 30});
-    gm.menu_highscore_text =
-        &kit::label(best, {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760});
+    kit::label(best, {"menu_highscore_label", {0, 40}, N_("BEST"), palette::kLabel, 30});
+    gm.menu_highscore_text = &kit::label(
+        best,
+        {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760, TextAlign::Center, false});
     best.set_active(false);
     gm.menu_highscore_go = &best;
 
@@ -41,7 +43,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [game] { game->enter_game(); },
                        0.3f,
-                       "PLAY",
+                       N_("PLAY"),
                        76});
     Button& cont = kit::button(menu, {"continue",
                                       {0, -180},
@@ -50,7 +52,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                                       "",
                                       [game] { game->continue_game(); },
                                       0.3f,
-                                      "CONTINUE",
+                                      N_("CONTINUE"),
                                       56});
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
@@ -66,7 +68,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [panels] { panels->open(PanelId::Settings, 0.4f); },
                        0.3f,
-                       "SETTINGS",
+                       N_("SETTINGS"),
                        32});
     kit::button(more, {"statistics",
                        {150, 0},
@@ -75,7 +77,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [panels] { panels->open(PanelId::Statistics, 0.4f); },
                        0.3f,
-                       "STATISTICS",
+                       N_("STATISTICS"),
                        32});
 
     // The small row: theme, rate, exit.
@@ -89,7 +91,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [themes] { themes->set_next_bg(); },
                       0.3f,
-                      "THEME",
+                      N_("THEME"),
                       40});
     kit::button(row, {"rate",
                       {0, 0},
@@ -100,7 +102,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                           if (Rate::instance) Rate::instance->rate();
                       },
                       0.3f,
-                      "RATE",
+                      N_("RATE"),
                       40});
     kit::button(row, {"open-exit",
                       {290, 0},
@@ -109,7 +111,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [game] { game->open_exit(); },
                       0.3f,
-                      "EXIT",
+                      N_("EXIT"),
                       40});
 }
 

@@ -33,7 +33,7 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
                                               "hammer", [g] { g->hammer_watch_ad(); }}));
 
     gate.undo = &kit::button(row, {"undo", kUndoAt, kUndoSize, palette::kButton, "",
-                                   [g] { g->undo_watch_ad(); }, 0.3f, "UNDO", 34});
+                                   [g] { g->undo_watch_ad(); }, 0.3f, N_("UNDO"), 26});
 
     Button& clear = kit::button(row, {"clear-number", kBarAt, kBarSize, palette::kButton, "",
                                       [g] { g->remove_tiles_watch_ad(); }});
@@ -45,9 +45,10 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
                                        {kBarSize.x - 2 * kBarPad, kBarSize.y - 2 * kBarPad},
                                        palette::kTileFallback,
                                        0.25f});
-    kit::label(bar, {"clear_label", {-190, 0}, "CLEAR", palette::kScore, 30, 150});
+    kit::label(bar, {"clear_label", {-185, 0}, N_("CLEAR"), palette::kScore, 30, 170});
     add_fill.filling = &filling;
-    add_fill.text = &kit::label(bar, {"clear_number", {80, 0}, "", palette::kScore, 40, 330});
+    add_fill.text = &kit::label(
+        bar, {"clear_number", {80, 0}, "", palette::kScore, 40, 330, TextAlign::Center, false});
 }
 
 }  // namespace tq::scene

@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "engine/translations.h"
 #include "flow/panel_stack.h"
 #include "flow/settings.h"
 #include "flow/statistics.h"
@@ -44,8 +45,9 @@ Object* caption(Button& b) {
 void build_reset_confirmation(Scene& scene, Statistics& stats) {
     PanelStack* stack = &kit::panel_stack(scene);
     Object& d = sheet(scene, PanelId::ResetStatistics, "reset_statistics_panel", {900, 520});
-    kit::label(d, {"title", {0, 165}, "RESET STATISTICS?", palette::kTitle, 58, 820});
-    kit::label(d, {"line", {0, 60}, "Every count goes back to nothing.", palette::kScore, 38, 810});
+    kit::label(d, {"title", {0, 165}, N_("RESET STATISTICS?"), palette::kTitle, 58, 820});
+    kit::label(
+        d, {"line", {0, 60}, N_("Every count goes back to nothing."), palette::kScore, 38, 810});
     Statistics* s = &stats;
     kit::button(d, {"reset-yes",
                     {-205, -110},
@@ -57,7 +59,7 @@ void build_reset_confirmation(Scene& scene, Statistics& stats) {
                         stack->close(PanelId::ResetStatistics, kOpenSeconds);
                     },
                     0.3f,
-                    "RESET",
+                    N_("RESET"),
                     46});
     kit::button(d, {"reset-no",
                     {205, -110},
@@ -66,7 +68,7 @@ void build_reset_confirmation(Scene& scene, Statistics& stats) {
                     "",
                     [stack] { stack->close(PanelId::ResetStatistics, kOpenSeconds); },
                     0.3f,
-                    "KEEP",
+                    N_("KEEP"),
                     46});
 }
 
@@ -89,7 +91,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
 
     // The settings panel.
     Object& d = sheet(scene, PanelId::Settings, "settings_panel", kSheetSize);
-    kit::label(d, {"title", {-40, 595}, "SETTINGS", palette::kTitle, 62, 640});
+    kit::label(d, {"title", {-40, 595}, N_("SETTINGS"), palette::kTitle, 62, 640});
     kit::button(d, {"settings-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
                         stack->close(PanelId::Settings, kOpenSeconds);
                     }});
@@ -98,7 +100,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
     float y = 410;
     constexpr float kStep = 175;
 
-    row_name(d, y, "SOUND");
+    row_name(d, y, N_("SOUND"));
     Button& sound = kit::button(d, {"settings-sound",
                                     {kValueX, y},
                                     kSwitch,
@@ -106,34 +108,38 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                                     "",
                                     [game] { game->Sound_onoff(); },
                                     0.3f,
-                                    "ON",
+                                    N_("ON"),
                                     44});
     s->sound_text = caption(sound);
     y -= kStep;
 
-    row_name(d, y, "VOLUME");
-    kit::button(d, {"volume-down",
-                    {kValueX - 135, y},
-                    {130, 130},
-                    palette::kButton,
-                    "",
-                    [s] { s->change_volume(-Settings::kVolumeStep); },
-                    0.3f,
-                    "\u2212",
-                    60});
-    s->volume_text = &kit::label(d, {"volume_text", {kValueX, y}, "", palette::kScore, 44, 120});
-    kit::button(d, {"volume-up",
-                    {kValueX + 135, y},
-                    {130, 130},
-                    palette::kButton,
-                    "",
-                    [s] { s->change_volume(Settings::kVolumeStep); },
-                    0.3f,
-                    "+",
-                    60});
+    row_name(d, y, N_("VOLUME"));
+    Button& down = kit::button(d, {"volume-down",
+                                   {kValueX - 135, y},
+                                   {130, 130},
+                                   palette::kButton,
+                                   "",
+                                   [s] { s->change_volume(-Settings::kVolumeStep); },
+                                   0.3f,
+                                   "\u2212",
+                                   60});
+    s->volume_text = &kit::label(
+        d, {"volume_text", {kValueX, y}, "", palette::kScore, 44, 120, TextAlign::Center, false});
+    Button& up = kit::button(d, {"volume-up",
+                                 {kValueX + 135, y},
+                                 {130, 130},
+                                 palette::kButton,
+                                 "",
+                                 [s] { s->change_volume(Settings::kVolumeStep); },
+                                 0.3f,
+                                 "+",
+                                 60});
+    // Signs and the languages' own names read the same in every language.
+    for (Button* b : {&down, &up})
+        if (Object* c = caption(*b)) c->text->translate = false;
     y -= kStep;
 
-    row_name(d, y, "REDUCED MOTION");
+    row_name(d, y, N_("REDUCED MOTION"));
     s->reduced_motion_text = caption(kit::button(d, {"reduced-motion",
                                                      {kValueX, y},
                                                      kSwitch,
@@ -141,11 +147,11 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                                                      "",
                                                      [s] { s->toggle_reduced_motion(); },
                                                      0.3f,
-                                                     "OFF",
+                                                     N_("OFF"),
                                                      44}));
     y -= kStep;
 
-    row_name(d, y, "HIGH CONTRAST");
+    row_name(d, y, N_("HIGH CONTRAST"));
     s->high_contrast_text = caption(kit::button(d, {"high-contrast",
                                                     {kValueX, y},
                                                     kSwitch,
@@ -153,11 +159,11 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                                                     "",
                                                     [s] { s->toggle_high_contrast(); },
                                                     0.3f,
-                                                    "OFF",
+                                                    N_("OFF"),
                                                     44}));
     y -= kStep;
 
-    row_name(d, y, "LANGUAGE");
+    row_name(d, y, N_("LANGUAGE"));
     s->language_text = caption(kit::button(d, {"language",
                                                {kValueX, y},
                                                kSwitch,
@@ -165,7 +171,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                                                "",
                                                [s] { s->next_language(); },
                                                0.3f,
-                                               "SYSTEM",
+                                               N_("SYSTEM"),
                                                44}));
     y -= kStep + 20;
 
@@ -176,25 +182,25 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
                     "",
                     [stack] { stack->open(PanelId::ResetStatistics, kOpenSeconds); },
                     0.3f,
-                    "RESET STATISTICS",
+                    N_("RESET STATISTICS"),
                     44});
     build_reset_confirmation(scene, stats);
 
     // The statistics panel: one row per value.
     Object& st = sheet(scene, PanelId::Statistics, "statistics_panel", kSheetSize);
-    kit::label(st, {"title", {-40, 595}, "STATISTICS", palette::kTitle, 62, 640});
+    kit::label(st, {"title", {-40, 595}, N_("STATISTICS"), palette::kTitle, 62, 640});
     kit::button(st,
                 {"statistics-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
                      stack->close(PanelId::Statistics, kOpenSeconds);
                  }});
-    const char* names[] = {"GAMES PLAYED",  "BEST SCORE",    "HIGHEST NUMBER",
-                           "AVERAGE SCORE", "MERGES",        "BIGGEST GROUP",
-                           "LONGEST GAME",  "STREAK (DAYS)", "LONGEST STREAK"};
+    const char* names[] = {N_("GAMES PLAYED"),  N_("BEST SCORE"),    N_("HIGHEST NUMBER"),
+                           N_("AVERAGE SCORE"), N_("MERGES"),        N_("BIGGEST GROUP"),
+                           N_("LONGEST GAME"),  N_("STREAK (DAYS)"), N_("LONGEST STREAK")};
     float sy = 440;
     for (size_t i = 0; i < std::size(names); ++i) {
         row_name(st, sy, names[i]);
         stats.texts[i] = &kit::label(
-            st, {"stat_value", {410, sy}, "0", palette::kScore, 44, 330, TextAlign::Right});
+            st, {"stat_value", {410, sy}, "0", palette::kScore, 44, 330, TextAlign::Right, false});
         sy -= 125;
     }
 }

@@ -163,7 +163,7 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
          1,
          true,
          false,
-         "es"},
+         "ESPAÑOL"},
         {"round to the system's again",
          repeat("press language\n", 4),
          R"({"volume":100,"reduced_motion":false,"high_contrast":false,"language":"system"})",

@@ -36,6 +36,14 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::open_device_async() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No thread to open it on; a browser's device opens at once anyway.
+    if (!opened_here_) {
+        opened_here_ = true;
+        open_device();
+    }
+    return;
+#endif
     if (opener_.joinable()) return;
     opener_ = std::thread([this] {
         open_device();
