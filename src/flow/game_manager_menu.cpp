@@ -8,6 +8,7 @@
 #include "engine/button.h"
 #include "flow/panel_stack.h"
 #include "flow/scene_name.h"
+#include "flow/settings.h"
 #include "flow/tutorial.h"
 #include "services/ad_mob_manager.h"
 #include "services/analytics_events.h"
@@ -121,6 +122,9 @@ void GameManager::back_key() {
     const std::optional<PanelId> top = panels->top();
     if (top && panel_name(*top).back == Back::Closes) {
         if (*top == PanelId::Exit) close_exit();
+        if (*top == PanelId::Settings || *top == PanelId::Statistics ||
+            *top == PanelId::ResetStatistics)
+            panels->close(*top, kDialogSeconds);
         // The leaderboard screen takes its own back key.
         return;
     }
@@ -137,6 +141,7 @@ void GameManager::Sound_onoff() {
         engine().mark_changed();
     }
     if (Sounds::instance) Sounds::instance->mute_sounds();
+    if (Settings::instance) Settings::instance->apply();  // the settings panel's switch
 }
 
 }  // namespace tq
