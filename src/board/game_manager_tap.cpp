@@ -10,6 +10,7 @@
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "effects/sounds.h"
+#include "flow/statistics.h"
 #include "flow/tutorial.h"
 
 namespace tq {
@@ -63,6 +64,7 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
 }
 
 void GameManager::merge(int n) {
+    grid->note_move();
     for (Tile* t : selectedTiles) {
         const Color c = t->spriteRenderer && t->spriteRenderer->sprite
                             ? t->spriteRenderer->sprite->color
@@ -89,6 +91,7 @@ void GameManager::merge(int n) {
         if (k < 2) break;
         k = k / 2;
     }
+    if (Statistics::instance) Statistics::instance->record_merge(n, selectedTile->number_value);
     grid->CollapseGrid();
 }
 

@@ -3,6 +3,7 @@
 // (saved_game.cpp). Cell positions are in board_geometry.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,12 +78,24 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // Applies what is kept, once the board takes power-ups again.
     void apply_granted_powerups();
 
+    // The undo (src/powerups/undo.cpp): a move about to change the board
+    // notes the board and score before it; the note is stored with the board
+    // the move leaves, so a relaunch keeps it. Taking the move back restores
+    // both and saves at once; one take-back per move, and never past a new game.
+    void note_move();
+    bool can_take_back() const { return undo_ready_; }
+    // Refused with no move to take back or while play is off; earned while a
+    // move is in flight or a panel is up, it waits for the board to rest.
+    void take_back_move();
+    bool undo_granted = false;
+
     // The watch-ad buttons (src/services/): each asks for a rewarded video whose
     // reward grants its power-up.
     void multiply_score_watch_ad();
     void hammer_watch_ad();
     void remove_tiles_watch_ad();
     void continue_watch_ad();
+    void undo_watch_ad();
     void reset_rewards();
 
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
@@ -111,6 +124,17 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
   private:
     Routine collapse();
     Routine game_over();
+    // The undo's keys: read at a load, written with every save.
+    void load_undo(bool saved_board);
+    void save_undo(StoreBatch& batch);
+
+    struct UndoNote {
+        std::vector<double> cells;  // in gridIndexes' order
+        int64_t score = 0;
+    };
+    std::optional<UndoNote> undo_pending_;  // noted by a move, stored with its board
+    bool undo_ready_ = false;               // a stored note may be taken back
+    bool undo_spent_ = false;               // taken back: the next save clears the note
 
     std::vector<Cell> gridIndexes;
     float scale = 2;

@@ -25,12 +25,15 @@ void Grid::Save() {
         batch.set_float(cell_key(cell.column, cell.row),
                         gridTiles[size_t(cell.column)][size_t(cell.row)]->number_value);
     batch.set_int("saved_game", 1);
+    save_undo(batch);
     engine().store().write(batch);
 }
 
 void Grid::Load() {
     SettingsStore& store = engine().store();
-    if (store.get_int("saved_game", 0) == 0) return;
+    const bool saved = store.get_int("saved_game", 0) == 1;
+    load_undo(saved);
+    if (!saved) return;
     if (GameManager::instance) GameManager::instance->add_score(store.get_int("score", 0));
     for (const Cell& cell : gridIndexes) {
         Tile* tile = gridTiles[size_t(cell.column)][size_t(cell.row)];

@@ -8,6 +8,7 @@
 #include "board/notation.h"
 #include "board/tile_colour.h"
 #include "flow/panel_stack.h"
+#include "flow/settings.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
 #include "services/play_games_services.h"
@@ -34,6 +35,7 @@ void Tile::awake() {
         default_scale = tile_bg->local_scale.x;
         tileBg_SR = tile_bg;
     }
+    if (preview_text && preview_text->text) preview_colour_ = preview_text->text->color;
 }
 
 void Tile::SetTilePosition(Grid* g, int col, int r) {
@@ -69,8 +71,17 @@ void Tile::SetTileData(double c) {
     events::send(events::TileNumber(c));
     number_value = c;
     if (text && text->text) text->text->value = shown;
-    if (spriteRenderer && spriteRenderer->sprite) spriteRenderer->sprite->color = tile_colour(c);
+    restyle();
     if (tile_bg) engine().tweens().scale(*tile_bg, default_scale, 0.2f);
+}
+
+void Tile::restyle() {
+    const bool high = Settings::instance && Settings::instance->values().high_contrast;
+    if (spriteRenderer && spriteRenderer->sprite)
+        spriteRenderer->sprite->color = tile_face_colour(number_value, high);
+    if (outline) outline->set_active(high);
+    if (preview_text && preview_text->text)
+        preview_text->text->color = high ? Color{1, 1, 1, 1} : preview_colour_;
 }
 
 void Tile::IncreaseTile() {

@@ -27,6 +27,9 @@ class Tile : public Component {
     // Every change of number goes through here: records, reports, restyle.
     void SetTileData(double c);
     void IncreaseTile();
+    // The face's colour, the outline and the preview's text as the settings
+    // want them (high contrast or not), for the number the tile holds.
+    void restyle();
     std::string ChangeNumber(double amount) const;
     // The score weight of this tile's number.
     int64_t get_value() const;
@@ -49,12 +52,14 @@ class Tile : public Component {
     bool visited = false;
     bool preview_visited = false;
     Object* close_go = nullptr;
+    Object* outline = nullptr;  // shown in high contrast: a light ring around the face
     Object* tileBg_SR = nullptr;
     float default_scale = 1;
     int group_id = -1;
 
   private:
     Vec3 tilePosition;
+    Color preview_colour_{1, 1, 1, 1};  // as built; opaque in high contrast
     Grid* grid = nullptr;
 };
 

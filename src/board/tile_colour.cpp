@@ -56,6 +56,41 @@ Color tile_colour(double c) {
     return HSBColor::ToColor(HSBColor(h, s, b, 1.0f));
 }
 
+namespace {
+float as_byte(float v) {
+    return float(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) / 255.0f;
+}
+}  // namespace
+
+double relative_luminance(Color c) {
+    auto linear = [](float v) {
+        const double s = std::clamp(double(v), 0.0, 1.0);
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast_ratio(Color a, Color b) {
+    const double la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color tile_colour_high_contrast(double c) {
+    const Color base = tile_colour(c);
+    const Color white{1, 1, 1, 1};
+    // Darkened in small steps; black (21:1) ends the walk at the latest.
+    for (int step = 0; step <= 100; ++step) {
+        const float f = 1.0f - float(step) / 100.0f;
+        const Color out{as_byte(base.r * f), as_byte(base.g * f), as_byte(base.b * f), 1};
+        if (contrast_ratio(white, out) >= kHighContrastRatio) return out;
+    }
+    return {0, 0, 0, 1};
+}
+
+Color tile_face_colour(double c, bool high_contrast) {
+    return high_contrast ? tile_colour_high_contrast(c) : tile_colour(c);
+}
+
 std::string colour_hex(Color c) {
     auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     char buf[8];

@@ -17,6 +17,19 @@ struct HSBColor {
 // The colour every tile, flying copy and bar shows for number c.
 Color tile_colour(double c);
 
+// The colour of number c in high contrast: the same hue, darkened until white
+// text on it reads at kHighContrastRatio or better, as the face is drawn (its
+// channels rounded to bytes).
+inline constexpr double kHighContrastRatio = 4.5;
+Color tile_colour_high_contrast(double c);
+// The face of number c as the settings want it.
+Color tile_face_colour(double c, bool high_contrast);
+
+// The contrast ratio of two opaque colours, 1 to 21, from their relative
+// luminance (sRGB channels linearised).
+double relative_luminance(Color c);
+double contrast_ratio(Color a, Color b);
+
 // "#RRGGBB", channels rounded.
 std::string colour_hex(Color c);
 

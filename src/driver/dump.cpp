@@ -16,6 +16,8 @@
 #include "flow/change_theme.h"
 #include "flow/panel_stack.h"
 #include "flow/rate.h"
+#include "flow/settings.h"
+#include "flow/statistics.h"
 #include "flow/tutorial.h"
 #include "platform/headless/recorded_audio.h"
 #include "powerups/add_fill.h"
@@ -209,6 +211,28 @@ std::string ScriptDriver::dump_json() {
     keyboard_doc["focus"] =
         keyboard && keyboard->focus() ? JsonDoc(keyboard->focus()->name) : JsonDoc(nullptr);
     j["keyboard"] = std::move(keyboard_doc);
+    JsonDoc settings = JsonDoc::object();
+    const SettingValues sv =
+        Settings::instance ? Settings::instance->values() : SettingValues::read(engine_.store());
+    settings["volume"] = int64_t(sv.volume);
+    settings["reduced_motion"] = sv.reduced_motion;
+    settings["high_contrast"] = sv.high_contrast;
+    settings["language"] = kLanguages[sv.language];
+    j["settings"] = std::move(settings);
+    JsonDoc statistics = JsonDoc::object();
+    if (Statistics* st = Statistics::instance) {
+        const StatisticValues v = st->values();
+        statistics["games"] = v.games;
+        statistics["best"] = v.best;
+        statistics["highest"] = json_number(v.highest);
+        statistics["average"] = v.average;
+        statistics["merges"] = v.merges;
+        statistics["biggest_group"] = v.biggest_group;
+        statistics["longest_game"] = v.longest_game;
+        statistics["streak"] = v.streak;
+        statistics["longest_streak"] = v.longest_streak;
+    }
+    j["statistics"] = std::move(statistics);
     j["fullscreen"] = engine_.fullscreen();
     j["urls"] = urls_;
     urls_.clear();

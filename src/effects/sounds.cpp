@@ -1,12 +1,18 @@
 #include "effects/sounds.h"
 
+#include <algorithm>
+
 namespace tq {
 
 void Sounds::awake() {
     if (!claim_instance()) return;
     audio_core = object().get_all<AudioSource>();
-    set_volumes(audio_core, 0.3f, 0);
+    apply_volume(int(std::clamp<int64_t>(engine().store().get_int("volume", 100), 0, 100)));
     mute_sounds();
+}
+
+void Sounds::apply_volume(int volume) {
+    set_volumes(audio_core, kGain * float(std::clamp(volume, 0, 100)) / 100.0f, 0);
 }
 
 void Sounds::mute_sounds() {

@@ -20,6 +20,9 @@ class Sounds : public Singleton<Sounds, SecondCopy::RemoveComponent> {
     void awake() override;
 
     void mute_sounds();
+    // Every voice at the game's gain times volume per cent (0..100).
+    void apply_volume(int volume);
+    static constexpr float kGain = 0.3f;
     static void mute(const std::vector<AudioSource*>& sources, bool value);
     static void set_volumes(const std::vector<AudioSource*>& sources, float volume, int priority);
     AudioSource* get_available_audio_source();

@@ -192,8 +192,31 @@ bool use_language(const std::string& language, const CatalogueSource& source, st
     return true;
 }
 
+namespace {
+// What the start-up chose from, for a language chosen later in the settings.
+struct StartSource {
+    CatalogueSource source;
+    std::function<const char*(const char*)> getenv;
+};
+StartSource& start_source() {
+    static StartSource s;
+    return s;
+}
+}  // namespace
+
+bool use_chosen_language(const std::string& language) {
+    const StartSource& s = start_source();
+    if (!s.source) return false;
+    if (language.empty()) {
+        use_environment_language(s.source, s.getenv);
+        return true;
+    }
+    return use_language(language, s.source);
+}
+
 std::string use_environment_language(const CatalogueSource& source,
                                      const std::function<const char*(const char*)>& getenv) {
+    if (&start_source().source != &source) start_source() = {source, getenv};
     for (const std::string& language : wanted_languages(getenv)) {
         std::string error;
         if (use_language(language, source, &error)) return current_language();

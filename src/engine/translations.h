@@ -76,6 +76,12 @@ bool use_language(const std::string& language, const CatalogueSource& source,
 std::string use_environment_language(const CatalogueSource& source,
                                      const std::function<const char*(const char*)>& getenv);
 
+// The language the settings choose, from the catalogues and environment the
+// last use_environment_language was given: "" (the system's) asks the
+// environment again. False when no catalogue source was given yet or the
+// language has none that reads; the language in use then stays.
+bool use_chosen_language(const std::string& language);
+
 // The language in use: "" while the game shows its own English.
 std::string current_language();
 

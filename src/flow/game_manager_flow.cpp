@@ -9,6 +9,7 @@
 #include "engine/translations.h"
 #include "flow/panel_stack.h"
 #include "flow/rate.h"
+#include "flow/statistics.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
 #include "services/play_games_services.h"
@@ -38,6 +39,7 @@ void GameManager::open_winlost() {
         show_interstitial();
     }
     events::send(events::LostMaxValue(max_value));
+    if (Statistics::instance) Statistics::instance->record_game_over(score);
     // The finished game is not offered again, and nothing keeps scanning it.
     store.set_int("saved_game", 0);
     if (HintManager::instance) HintManager::instance->cancel_hint();

@@ -8,6 +8,7 @@
 #include "engine/button.h"
 #include "flow/panel_stack.h"
 #include "flow/scene_name.h"
+#include "flow/settings.h"
 #include "flow/tutorial.h"
 #include "services/ad_mob_manager.h"
 #include "services/analytics_events.h"
@@ -127,6 +128,9 @@ void GameManager::back_key() {
         if (*top == PanelId::Exit) close_exit();
         if (*top == PanelId::Help) close_help();
         if (*top == PanelId::About) close_about();
+        if (*top == PanelId::Settings || *top == PanelId::Statistics ||
+            *top == PanelId::ResetStatistics)
+            panels->close(*top, kDialogSeconds);
         // The leaderboard screen takes its own back key.
         return;
     }
@@ -143,6 +147,7 @@ void GameManager::Sound_onoff() {
         engine().mark_changed();
     }
     if (Sounds::instance) Sounds::instance->mute_sounds();
+    if (Settings::instance) Settings::instance->apply();  // the settings panel's switch
 }
 
 }  // namespace tq

@@ -20,6 +20,9 @@ enum class PanelId {
     Leaderboard,
     Help,
     About,
+    Settings,
+    ResetStatistics,
+    Statistics,
 };
 
 // What the back key does with a panel on top of the stack.
@@ -48,6 +51,10 @@ inline constexpr PanelName kPanelNames[] = {
     {PanelId::Leaderboard, "leaderboard", "the leaderboard screen", true, Back::Closes},
     {PanelId::Help, "help", "the help panel", true, Back::Closes},
     {PanelId::About, "about", "the About panel", true, Back::Closes},
+    {PanelId::Settings, "settings", "the settings panel", true, Back::Closes},
+    {PanelId::ResetStatistics, "reset_statistics", "the reset-statistics panel", true,
+     Back::Closes},
+    {PanelId::Statistics, "statistics", "the statistics panel", true, Back::Closes},
 };
 
 const PanelName& panel_name(PanelId id);
@@ -71,9 +78,13 @@ inline constexpr ControlName kControlNames[] = {
      "a rewarded video, then the next tap smashes one tile"},
     {"clear-number", Place::PowerUps, PanelId::Menu,
      "a rewarded video, then every tile of the bar's number bursts"},
+    {"undo", Place::PowerUps, PanelId::Menu,
+     "a rewarded video, then the last move is taken back (board and score), once per move"},
     {"ad-close", Place::AdCard, PanelId::Menu, "closes the advert's card"},
     {"play", Place::Panel, PanelId::Menu, "into play (asks first when a game is saved)"},
     {"continue", Place::Panel, PanelId::Menu, "resumes the saved game"},
+    {"settings", Place::Panel, PanelId::Menu, "opens the settings"},
+    {"statistics", Place::Panel, PanelId::Menu, "opens the statistics"},
     {"theme", Place::Panel, PanelId::Menu, "the next background"},
     {"rate", Place::Panel, PanelId::Menu, "opens the game's store page"},
     {"open-exit", Place::Panel, PanelId::Menu, "opens the exit panel"},
@@ -96,6 +107,20 @@ inline constexpr ControlName kControlNames[] = {
     {"leaderboard-close", Place::Panel, PanelId::Leaderboard, "closes the leaderboard screen"},
     {"help-close", Place::Panel, PanelId::Help, "closes the help panel"},
     {"about-close", Place::Panel, PanelId::About, "closes the About panel"},
+    {"settings-sound", Place::Panel, PanelId::Settings, "turns the sound off or on"},
+    {"volume-down", Place::Panel, PanelId::Settings, "the volume 10 lower (down to 0)"},
+    {"volume-up", Place::Panel, PanelId::Settings, "the volume 10 higher (up to 100)"},
+    {"reduced-motion", Place::Panel, PanelId::Settings,
+     "reduced motion on or off: flying copies, sparks and fireworks are not drawn"},
+    {"high-contrast", Place::Panel, PanelId::Settings,
+     "high contrast on or off: darker tiles under their white numbers, each ringed"},
+    {"language", Place::Panel, PanelId::Settings, "the next language (system, de, es, fr)"},
+    {"reset-statistics", Place::Panel, PanelId::Settings,
+     "asks whether to set every statistic back to nothing"},
+    {"settings-close", Place::Panel, PanelId::Settings, "closes the settings"},
+    {"reset-yes", Place::Panel, PanelId::ResetStatistics, "sets every statistic back to nothing"},
+    {"reset-no", Place::Panel, PanelId::ResetStatistics, "keeps the statistics"},
+    {"statistics-close", Place::Panel, PanelId::Statistics, "closes the statistics"},
 };
 
 // The row of a control; null when the name is not in the table.

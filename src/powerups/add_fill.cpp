@@ -5,6 +5,7 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile_colour.h"
+#include "flow/settings.h"
 
 namespace tq {
 
@@ -15,7 +16,8 @@ constexpr float kFillSeconds = 0.5f;
 void AddFill::set_current_number(double c) {
     current_number = c;
     if (text && text->text) text->text->value = ChangeNumber(c);
-    if (filling && filling->image) filling->image->color = tile_colour(c);
+    const bool high = Settings::instance && Settings::instance->values().high_contrast;
+    if (filling && filling->image) filling->image->color = tile_face_colour(c, high);
     engine().mark_changed();
 }
 

@@ -23,6 +23,7 @@ Routine Grid::remove_tiles_routine(double number_value) {
         }
         co_return;
     }
+    note_move();
     for (int i = 0; i < ROWS; ++i)
         for (int j = 0; j < COLUMNS; ++j) {
             Tile* t = gridTiles[size_t(j)][size_t(i)];

@@ -69,9 +69,11 @@ void Grid::apply_granted_powerups() {
         clear_granted = false;
         start_routine(remove_tiles_routine(clear_granted_number));
     }
+    if (undo_granted && settled()) take_back_move();
 }
 
 void Grid::remove_tile(Tile* tile) {
+    note_move();
     disarm_hammer();
     const Color c = tile->spriteRenderer && tile->spriteRenderer->sprite
                         ? tile->spriteRenderer->sprite->color

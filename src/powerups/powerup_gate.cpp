@@ -11,6 +11,7 @@ void PowerupGate::update() {
     const bool open = gm && gm->board_takes_powerups();
     for (Button* b : buttons)
         if (b) b->set_enabled(open);
+    if (undo) undo->set_enabled(open && Grid::instance && Grid::instance->can_take_back());
     if (open && Grid::instance) Grid::instance->apply_granted_powerups();
 }
 

@@ -19,6 +19,8 @@ class PowerupGate : public Component {
     void update() override;
 
     std::vector<Button*> buttons;
+    // The undo: as the others, and only while there is a move to take back.
+    Button* undo = nullptr;
 };
 
 }  // namespace tq

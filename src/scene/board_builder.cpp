@@ -22,6 +22,18 @@ std::unique_ptr<Object> tile_template() {
     // Everything of a tile sits on the board's layer, behind the tutorial's
     // dimming; the tutorial raises single renderers in front of it.
     Object& bg = tile_face(*root, SortLayer::TileBg, SortLayer::TileBg, t.text);
+    // High contrast's ring: light, a little wider than the face, drawn behind
+    // it, so two neighbours of one colour still read as two.
+    Object& outline = child(bg, "outline");
+    outline.sprite = Sprite{palette::kTileText,
+                            {kTileSize + 0.08f, kTileSize + 0.08f},
+                            0.24f,
+                            Shape::RoundedRect,
+                            SortLayer::TileBg,
+                            -1,
+                            false};
+    outline.set_active(false);
+    t.outline = &outline;
     Object& preview = child(bg, "preview_text");
     preview.local_position = {0.33f, 0.285f, 0};
     preview.text =

@@ -51,6 +51,11 @@ PlayGamesServices& build_services(Scene& scene, const Services& services);
 // controls. Up when the scene starts, the first panel on the stack.
 void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme);
 
+// The settings panel (with its reset-statistics confirmation) and the
+// statistics panel, both hidden until the menu opens them; the settings'
+// and statistics' components they show.
+void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& services);
+
 // The results panel of a game over, with the fireworks of a new best: over
 // the backdrop, under the small dialogs. Hidden until a game ends.
 void build_results(Scene& scene, GameManager& gm, Grid& grid);

@@ -1,6 +1,7 @@
 // The menu panel: the game's name, the best score, Play and Continue, a
-// row of small controls (theme, rate, exit) and under it help and About. It lies over the board,
-// below the top bar, so the sound switch stays in reach.
+// row for the settings and the statistics, a row of small controls (theme,
+// rate, exit) and under it help and About. It lies over the board, below the
+// top bar, so the sound switch stays in reach.
 #include "board/game_manager.h"
 #include "flow/change_theme.h"
 #include "flow/panel_stack.h"
@@ -36,8 +37,8 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
 
     GameManager* game = &gm;
     kit::button(menu, {"play",
-                       {0, 20},
-                       {600, 180},
+                       {0, 30},
+                       {600, 170},
                        palette::kGo,
                        "",
                        [game] { game->enter_game(); },
@@ -45,8 +46,8 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        N_("PLAY"),
                        76});
     Button& cont = kit::button(menu, {"continue",
-                                      {0, -190},
-                                      {600, 150},
+                                      {0, -180},
+                                      {600, 140},
                                       palette::kButton,
                                       "",
                                       [game] { game->continue_game(); },
@@ -56,9 +57,32 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
 
+    // Settings and statistics, side by side.
+    Object& more = kit::child(menu, "menu_more_row");
+    more.local_position = {0, -318, 0};
+    PanelStack* panels = &stack;
+    kit::button(more, {"settings",
+                       {-150, 0},
+                       {290, 120},
+                       palette::kButton,
+                       "",
+                       [panels] { panels->open(PanelId::Settings, 0.4f); },
+                       0.3f,
+                       N_("SETTINGS"),
+                       32});
+    kit::button(more, {"statistics",
+                       {150, 0},
+                       {290, 120},
+                       palette::kButton,
+                       "",
+                       [panels] { panels->open(PanelId::Statistics, 0.4f); },
+                       0.3f,
+                       N_("STATISTICS"),
+                       32});
+
     // The small row: theme, rate, exit.
     Object& row = kit::child(menu, "menu_row");
-    row.local_position = {0, -440, 0};
+    row.local_position = {0, -460, 0};
     ChangeTheme* themes = &theme;
     kit::button(row, {"theme",
                       {-290, 0},
@@ -92,7 +116,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
 
     // Under it: help and About.
     Object& info = kit::child(menu, "menu_info_row");
-    info.local_position = {0, -605, 0};
+    info.local_position = {0, -615, 0};
     kit::button(info, {"help",
                        {-210, 0},
                        {380, 120},

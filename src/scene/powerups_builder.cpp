@@ -1,6 +1,6 @@
 // The power-up row: in the strip below the board, above the banner, where a
-// thumb reaches it without covering a tile. The hammer on the left; the
-// clear-one-number bar, which is its own button, on the right.
+// thumb reaches it without covering a tile. The hammer and the undo on the
+// left; the clear-one-number bar, which is its own button, on the right.
 #include "board/grid.h"
 #include "powerups/add_fill.h"
 #include "powerups/powerup_gate.h"
@@ -18,8 +18,10 @@ constexpr float kRowHeight = 84;
 // The row spans the board's width, -469 to 469.
 constexpr Vec2 kHammerAt{-384, kRowY};
 constexpr Vec2 kHammerSize{170, kRowHeight};
-constexpr Vec2 kBarAt{92.5f, kRowY};
-constexpr Vec2 kBarSize{753, kRowHeight};
+constexpr Vec2 kUndoAt{-199, kRowY};
+constexpr Vec2 kUndoSize{170, kRowHeight};
+constexpr Vec2 kBarAt{184.5f, kRowY};
+constexpr Vec2 kBarSize{569, kRowHeight};
 constexpr float kBarPad = 8;
 }  // namespace
 
@@ -29,6 +31,9 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
     PowerupGate& gate = row.add<PowerupGate>();
     gate.buttons.push_back(&kit::button(row, {"hammer", kHammerAt, kHammerSize, palette::kButton,
                                               "hammer", [g] { g->hammer_watch_ad(); }}));
+
+    gate.undo = &kit::button(row, {"undo", kUndoAt, kUndoSize, palette::kButton, "",
+                                   [g] { g->undo_watch_ad(); }, 0.3f, N_("UNDO"), 26});
 
     Button& clear = kit::button(row, {"clear-number", kBarAt, kBarSize, palette::kButton, "",
                                       [g] { g->remove_tiles_watch_ad(); }});
@@ -40,10 +45,10 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
                                        {kBarSize.x - 2 * kBarPad, kBarSize.y - 2 * kBarPad},
                                        palette::kTileFallback,
                                        0.25f});
-    kit::label(bar, {"clear_label", {-280, 0}, N_("CLEAR"), palette::kScore, 30, 160});
+    kit::label(bar, {"clear_label", {-185, 0}, N_("CLEAR"), palette::kScore, 30, 170});
     add_fill.filling = &filling;
     add_fill.text = &kit::label(
-        bar, {"clear_number", {70, 0}, "", palette::kScore, 40, 420, TextAlign::Center, false});
+        bar, {"clear_number", {80, 0}, "", palette::kScore, 40, 330, TextAlign::Center, false});
 }
 
 }  // namespace tq::scene

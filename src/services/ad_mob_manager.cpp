@@ -222,6 +222,7 @@ void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& rew
         GameManager::instance->close_winlost_panel();
     if (take_flag(store, "2xScore") && GameManager::instance)
         GameManager::instance->multiply_score();
+    if (take_flag(store, "undo_reward") && Grid::instance) Grid::instance->take_back_move();
     RequestRewardedAds();
     engine().log().line("HandleRewardedAdRewarded event received for " +
                         amount_text(reward.amount) + " " + reward.type);

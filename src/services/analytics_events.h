@@ -26,6 +26,7 @@ inline constexpr std::string_view kRewardedVideo2xScore = "RewardedVideo:2xScore
 inline constexpr std::string_view kRewardedVideoHammer = "RewardedVideo:Hammer";
 inline constexpr std::string_view kRewardedVideoRemoveTiles = "RewardedVideo:RemoveTiles";
 inline constexpr std::string_view kRewardedVideoContinue = "RewardedVideo:Continue";
+inline constexpr std::string_view kRewardedVideoUndo = "RewardedVideo:Undo";
 inline constexpr std::string_view kLeaderboardClicked = "Leaderboard:Clicked";
 inline constexpr std::string_view kLeaderboardShowed = "Leaderboard:Showed";
 inline constexpr std::string_view kLeaderboardCannotShowed = "Leaderboard:CannotShowed";

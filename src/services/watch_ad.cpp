@@ -12,7 +12,7 @@ namespace tq {
 namespace {
 
 constexpr const char* kRewardFlags[] = {"hammer_reward", "remove_tiles_reward", "continue_reward",
-                                        "2xScore"};
+                                        "2xScore", "undo_reward"};
 
 void watch_ad(Grid& grid, std::string_view event, const char* flag) {
     events::send(event);
@@ -38,6 +38,10 @@ void Grid::hammer_watch_ad() {
 
 void Grid::remove_tiles_watch_ad() {
     watch_ad(*this, events::kRewardedVideoRemoveTiles, "remove_tiles_reward");
+}
+
+void Grid::undo_watch_ad() {
+    watch_ad(*this, events::kRewardedVideoUndo, "undo_reward");
 }
 
 void Grid::continue_watch_ad() {

@@ -180,11 +180,22 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
     b.at(2, 4) = 8;
     GameHarness h(9);
     h.set_board(b);
-    const size_t batches_before = h.store().batches().size();
+    // The board's saves; the merge's statistics go in a batch of their own.
+    auto saves = [&h] {
+        std::vector<std::vector<StoreEntry>> out;
+        for (const auto& batch : h.store().batches())
+            for (const StoreEntry& e : batch)
+                if (e.key == "saved_game") {
+                    out.push_back(batch);
+                    break;
+                }
+        return out;
+    };
+    const size_t batches_before = saves().size();
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
 
-    const auto batches = h.store().batches();
+    const auto batches = saves();
     ASSERT_EQ(batches.size(), batches_before + 1);
     // The batch holds the settled board and score, nothing from before the landing.
     std::map<std::string, StoreValue> saved;
@@ -200,7 +211,7 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
 
     // Nothing more is saved while the board stays as it is.
     h.frames(120);
-    EXPECT_EQ(h.store().batches().size(), batches_before + 1);
+    EXPECT_EQ(saves().size(), batches_before + 1);
 }
 
 TEST(ScenarioCollapse, AfterLandingThePreviewAndTheMoveScanSeeTheNewBoard) {

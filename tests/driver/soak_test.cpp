@@ -191,7 +191,7 @@ TEST(Soak, RandomGamesKeepEveryRuleAfterEverySettle) {
 
 struct PressFigures {
     uint64_t games = 0, actions = 0, taps = 0, taps_taken_by_ui = 0, settles = 0, merges = 0,
-             game_overs = 0, new_games = 0, continues = 0, doubles = 0, frames = 0;
+             game_overs = 0, new_games = 0, continues = 0, doubles = 0, undos = 0, frames = 0;
     std::map<std::string, uint64_t> presses, keys, ad_ends;
     std::map<std::string, uint64_t> breaks;  // by kind; every one a failure
 };
@@ -237,12 +237,28 @@ bool press_everything(uint64_t seed, PressFigures& f) {
     static const char* const kKeys[] = {"escape", "tab", "return", "space", "left",
                                         "right",  "up",  "down",   "f1",    "ctrl+n"};
     const GameManager* gm = &h.game();
+    // Every scene start counts a session: a new game's manager may sit at the old one's address.
+    int64_t session = h.store().inner.get_int("Session", 0);
     int64_t expected = 0;  // the sum of the merges' deltas, doubled where a double was paid
     int after_over = -1;   // actions since the first game over
     for (int step = 0; step < 900 && after_over < 25; ++step) {
         const Board before = h.board();
         const bool held_before = h.panels().holds_play();
         const bool double_asked = h.store().get_int("2xScore", 0) == 1;
+        // An undo may take the last move back, to the score noted before it.
+        const bool undo_ready = h.grid().can_take_back();
+        const int64_t undo_score = h.store().inner.get_int("undo_score", -1);
+        const bool undo_asked =
+            h.store().inner.get_int("undo_reward", 0) == 1 || h.grid().undo_granted;
+        const size_t batches_before = h.store().batches().size();
+        // A take-back clears the stored note; a move after it in the same action notes anew.
+        auto took_back = [&] {
+            const auto batches = h.store().batches();
+            for (size_t i = batches_before; i < batches.size(); ++i)
+                for (const StoreEntry& e : batches[i])
+                    if (e.key == "undo_available" && e.value == StoreValue(int64_t(0))) return true;
+            return false;
+        };
         bool quiet = true;  // nothing in this action may change the board under a panel
         int64_t tap_delta = 0;
         bool tap_taken = false;
@@ -275,7 +291,8 @@ bool press_everything(uint64_t seed, PressFigures& f) {
             if (!run("tap " + std::to_string(cell.first) + " " + std::to_string(cell.second)))
                 return false;
             // A merge scores in the frame of its tap.
-            if (tap_taken && !double_asked && &h.game() == gm && gm->score != score_before)
+            if (tap_taken && !double_asked && !undo_asked && &h.game() == gm &&
+                h.store().inner.get_int("Session", 0) == session && gm->score != score_before)
                 return broke("a release the UI took reached the board",
                              std::string("over ") + (over ? over->object().name() : "a card"));
         } else if (kind < 87) {
@@ -310,9 +327,10 @@ bool press_everything(uint64_t seed, PressFigures& f) {
         if (!run("frames " + std::to_string(bot() % 40))) return false;
         if (!run("settle")) return false;
         ++f.settles;
-        if (&h.game() != gm) {
+        if (&h.game() != gm || h.store().inner.get_int("Session", 0) != session) {
             // A new game: a fresh scene at score 0.
             gm = &h.game();
+            session = h.store().inner.get_int("Session", 0);
             ++f.new_games;
             expected = 0;
             after_over = -1;
@@ -352,6 +370,14 @@ bool press_everything(uint64_t seed, PressFigures& f) {
             if (tap_delta > 0 && gm->score == saturating_add(expected, tap_delta)) {
                 expected = gm->score;
                 ++f.merges;
+            } else if (undo_ready && took_back()) {
+                // Back to the score noted before the last move, and perhaps a merge on
+                // the board that came back, in the frame the take-back happened.
+                if (gm->score < undo_score)
+                    return broke("undo below its note",
+                                 std::to_string(gm->score) + " for " + std::to_string(undo_score));
+                expected = gm->score;
+                ++f.undos;
             } else if (keyed_tap && [&] {
                            for (int c = 0; c < kColumns; ++c)
                                for (int r = 0; r < kRows; ++r) {
@@ -405,15 +431,15 @@ TEST(Soak, PressingEverythingAtRandomFramesKeepsEveryRule) {
     for (const auto& [name, n] : f.presses) presses += n;
     std::printf(
         "press soak: %llu games (seeds %llu..%llu), %llu actions, %llu settles, %llu taps (%llu "
-        "taken by the UI), %llu merges, %llu doubles, %llu game overs, %llu new games, %llu "
-        "presses, %llu frames, %.1f s\n",
+        "taken by the UI), %llu merges, %llu doubles, %llu undos, %llu game overs, %llu new "
+        "games, %llu presses, %llu frames, %.1f s\n",
         (unsigned long long)f.games, (unsigned long long)first,
         (unsigned long long)(first + games - 1), (unsigned long long)f.actions,
         (unsigned long long)f.settles, (unsigned long long)f.taps,
         (unsigned long long)f.taps_taken_by_ui, (unsigned long long)f.merges,
-        (unsigned long long)f.doubles, (unsigned long long)f.game_overs,
-        (unsigned long long)f.new_games, (unsigned long long)presses, (unsigned long long)f.frames,
-        seconds);
+        (unsigned long long)f.doubles, (unsigned long long)f.undos,
+        (unsigned long long)f.game_overs, (unsigned long long)f.new_games,
+        (unsigned long long)presses, (unsigned long long)f.frames, seconds);
     std::printf("press soak: presses");
     for (const auto& [name, n] : f.presses)
         std::printf(" %s=%llu", name.c_str(), (unsigned long long)n);

@@ -172,9 +172,14 @@ const std::vector<Where>& places() {
     return kPlaces;
 }
 
-void check(GameHarness& h, const GameManager* gm, const std::vector<PanelId>& open_before,
+// Every scene start counts a session: a new game's manager may sit at the old one's address.
+int64_t session(GameHarness& h) {
+    return h.store().inner.get_int("Session", 0);
+}
+
+void check(GameHarness& h, int64_t session_before, const std::vector<PanelId>& open_before,
            const std::string& board_before, Then then) {
-    const bool reloaded = &h.game() != gm;
+    const bool reloaded = session(h) != session_before;
     EXPECT_EQ(reloaded, then == Then::NewGame) << "the scene was loaded again";
     EXPECT_EQ(h.engine().quit_requested(), then == Then::Quit);
     if (reloaded) {
@@ -235,11 +240,11 @@ TEST(ShortcutKeys, EachKeyActsOnWhatIsOnTop) {
             h.set_board(kAllTwos);
             w.setup(h);
             const bool card = h.services().ads.showing();
-            const GameManager* gm = &h.game();
+            const int64_t started = session(h);
             const std::vector<PanelId> open = h.panels().open_panels();
             h.run(std::string("key ") + k.name + "\nwait 0.6");
-            if (&h.game() == gm) h.settle();
-            check(h, gm, open, board_after, w.*k.then);
+            if (session(h) == started) h.settle();
+            check(h, started, open, board_after, w.*k.then);
             if (card) {
                 EXPECT_TRUE(h.services().ads.showing()) << "the key closed the card";
             }
@@ -256,7 +261,7 @@ TEST(ShortcutKeys, CtrlNInPlayAsksFirstAndEachAnswerKeepsItsWord) {
         h.set_board(kAllTwos);
         h.tap(0, 0);
         h.settle();
-        const GameManager* gm = &h.game();
+        const int64_t started = session(h);
         const std::string board = h.board_text();
         const int64_t score = h.game().score;
         ASSERT_GT(score, 0);
@@ -276,11 +281,11 @@ TEST(ShortcutKeys, CtrlNInPlayAsksFirstAndEachAnswerKeepsItsWord) {
         close_any_card(h);
         h.run("wait 1");
         if (std::string(answer) == "new-game") {
-            EXPECT_NE(&h.game(), gm);
+            EXPECT_NE(session(h), started);
             EXPECT_EQ(h.game().score, 0);
             EXPECT_EQ(h.store().get_int("score", -1), 0);
         } else {
-            EXPECT_EQ(&h.game(), gm);
+            EXPECT_EQ(session(h), started);
             EXPECT_EQ(h.game().state, State::Playing);
             EXPECT_EQ(h.board_text(), board);
             EXPECT_EQ(h.game().score, score);

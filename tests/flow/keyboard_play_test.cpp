@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -205,6 +206,43 @@ TEST(KeyboardPlay, OnAPanelTabAndArrowsReachOnlyItsControls) {
     EXPECT_FALSE(h.engine().quit_requested());
     EXPECT_EQ(focus(h), "") << "the closed panel's control lost the focus";
     EXPECT_FALSE(ring->active_in_hierarchy());
+}
+
+// The settings and statistics panels: Tab goes round their own controls in
+// reading order, Enter presses the one in focus, Escape closes them.
+TEST(KeyboardPlay, TheSettingsAndStatisticsPanelsTakeTheKeys) {
+    GameHarness h;
+    h.start_at_menu();
+    ASSERT_TRUE(tab_to(h, "settings"));
+    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.panels().is_open(PanelId::Settings));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 10; ++i) {
+        h.run("key tab");
+        seen.push_back(focus(h));
+    }
+    const std::vector<std::string> round = {"settings-close", "settings-sound",  "volume-down",
+                                            "volume-up",      "reduced-motion",  "high-contrast",
+                                            "language",       "reset-statistics"};
+    // Ten presses from wherever the first one landed: every control, in order, round again.
+    const auto first = std::find(round.begin(), round.end(), seen.front());
+    ASSERT_NE(first, round.end()) << seen.front();
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], round[(size_t(first - round.begin()) + i) % round.size()]) << i;
+    ASSERT_TRUE(tab_to(h, "high-contrast"));
+    h.run("key return");
+    EXPECT_TRUE(h.store().inner.get_int("high_contrast", 0) == 1) << "Enter pressed it";
+    h.run("key escape\nwait 0.5");
+    EXPECT_FALSE(h.panels().is_open(PanelId::Settings)) << "the back key closes it";
+    EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
+
+    ASSERT_TRUE(tab_to(h, "statistics"));
+    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.panels().is_open(PanelId::Statistics));
+    h.run("key tab");
+    EXPECT_EQ(focus(h), "statistics-close") << "its one control";
+    h.run("key return\nwait 0.5");
+    EXPECT_FALSE(h.panels().is_open(PanelId::Statistics));
 }
 
 TEST(KeyboardPlay, F11FlipsTheFullScreenRequestAndUnknownKeysAreRefused) {

@@ -220,7 +220,8 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
                          "{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
                          "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
                          "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
-                         "{\"name\":\"clear-number\",\"rect\":[256,2215,753,84]}]"),
+                         "{\"name\":\"undo\",\"rect\":[256,2215,170,84]},"
+                         "{\"name\":\"clear-number\",\"rect\":[440,2215,569,84]}]"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
@@ -228,7 +229,8 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
                          "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
                          "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
-                         "{\"name\":\"clear-number\",\"rect\":[256,2215,753,84]}]"),
+                         "{\"name\":\"undo\",\"rect\":[256,2215,170,84]},"
+                         "{\"name\":\"clear-number\",\"rect\":[440,2215,569,84]}]"),
               std::string::npos)
         << third;
     EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;

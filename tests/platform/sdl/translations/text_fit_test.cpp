@@ -120,8 +120,8 @@ std::vector<Seen> texts_on(Screen screen) {
         h.start_at_menu();
         h.run("press continue\nwait 0.6");
         h.set_board(kNoMoves);
-        for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
-        EXPECT_TRUE(shown(h.panel(PanelId::Results)));
+        for (int i = 0; i < 300 && !h.panels().shown(PanelId::Results); ++i) h.frames(1);
+        EXPECT_TRUE(h.panels().shown(PanelId::Results));
         collect("results", h, out);
         if (h.services().ads.showing()) h.run("ad-end close");
         if (LeaderboardScreen::instance) LeaderboardScreen::instance->open({});
