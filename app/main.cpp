@@ -20,6 +20,7 @@
 #include "driver/script_driver.h"
 #include "effects/clips.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/local/local_ads.h"
@@ -35,14 +36,15 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
+#include "services/build_config.h"
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
-#ifndef TQ_APP_ID
-#define TQ_APP_ID ""
-#endif
-
 namespace {
+
+// The log file's size before it is moved aside for a fresh one: the two keep
+// the newest 256 to 512 KiB of lines.
+constexpr uintmax_t kLogLimit = 256 * 1024;
 
 // After the loop of a window that closed, or of a run a signal ended: the
 // move in flight runs to its end and saves. (A script that simply runs out
@@ -89,10 +91,6 @@ int main(int argc, char** argv) {
                                        std::cout, std::cerr);
     }
 
-    // The clips are made on a thread beside the rest of the start-up; the
-    // scene waits only for what is left of them.
-    if (!opt.headless) tq::make_clips_early();
-
     // Taken before the store opens, so a second copy never touches the files;
     // held until the process ends.
     std::optional<tq::DataDirLock> lock;
@@ -104,10 +102,24 @@ int main(int argc, char** argv) {
                     lock->holder() ? " (process " + std::to_string(*lock->holder()) + ")" : "";
                 std::fprintf(stderr, "tumblequin: another copy of the game is using %s%s\n",
                              dir->c_str(), who.c_str());
+                // Started from the desktop, there is no terminal to read that on.
+                if (!opt.headless)
+                    tq::sdl::show_message("Tumblequin",
+                                          "Tumblequin is already running" + who + ".");
                 return 1;
             }
         }
     }
+    // No window without a display: the game ends here rather than play unseen
+    // while it holds the data directory.
+    if (!opt.headless && !tq::sdl::display_named()) {
+        std::fprintf(stderr, "tumblequin: %s\n", tq::sdl::kNoDisplay);
+        return 1;
+    }
+
+    // The clips are made on a thread beside the rest of the start-up; the
+    // scene waits only for what is left of them.
+    if (!opt.headless) tq::make_clips_early();
 
     std::unique_ptr<tq::SettingsStore> store;
     if (opt.memory_store)
@@ -148,6 +160,13 @@ int main(int argc, char** argv) {
         return finish(engine, driver.run(*in), false);
     }
 
+    // Quiet by default: informational lines go to the log file alone.
+    tq::log().set_verbose(opt.verbose);
+    const std::string log_path =
+        tq::log_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (std::string error; !log_path.empty() && !tq::log().open_file(log_path, kLogLimit, error))
+        tq::log().line("log: " + error);
+
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);
@@ -185,7 +204,7 @@ int main(int argc, char** argv) {
     services.analytics = &analytics;
     tq::register_game_scenes(engine, services);
     tq::sdl::WindowOptions window;
-    window.app_id = TQ_APP_ID;
+    window.app_id = tq::build_config::kAppId;
     window.title = "Tumblequin";
     window.icon = tq::look::app_icon();
     // The first frame does not wait for the sound device.

@@ -189,13 +189,19 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     } join_on_exit{join_painting};
 
     Sdl sdl;
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!video) {
+    const bool video = display_named() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) sdl.video = true;
+    // SDL falls back to a driver that shows nothing when the display it was
+    // given cannot be reached; that is no window either, unless asked for.
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool blind =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!video || (blind && !(asked && *asked))) {
         join_painting();
-        tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");
+        tq::log().line(kNoDisplay);
         return 1;
     }
-    sdl.video = true;
 
     // Callbacks handed over from other threads (SDK answers) wake the loop
     // from its wait for input; SDL_PushEvent is safe from any thread.
@@ -318,7 +324,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.mark_changed();
     };
     layout();
-    tq::log().line("window: " + std::string(info.name ? info.name : "?") + " renderer" +
+    tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
                    (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
                    std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
@@ -336,7 +342,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     auto shoot = [&](double clock_now) {
         if (!shot_at || clock_now < *shot_at) return;
         if (write_renderer_png(renderer, map.game.w, map.game.h, shot_path))
-            tq::log().line(std::string("window: screenshot written to ") + shot_path);
+            tq::log().info(std::string("window: screenshot written to ") + shot_path);
         shot_at.reset();
     };
     auto present = [&] {
@@ -486,6 +492,22 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     painter = nullptr;
     ahead.reset();  // before the window whose pixels it draws on
     return 0;
+}
+
+bool display_named(const char* display, const char* wayland_display, const char* video_driver) {
+    auto set = [](const char* v) { return v && *v; };
+    return set(display) || set(wayland_display) || set(video_driver);
+}
+
+bool display_named() {
+    return display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                         std::getenv("SDL_VIDEODRIVER"));
+}
+
+bool show_message(const std::string& title, const std::string& text) {
+    if (!display_named()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                    nullptr) == 0;
 }
 
 }  // namespace tq::sdl
