@@ -1,12 +1,14 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -28,6 +30,21 @@
 namespace tq::sdl {
 
 namespace {
+
+// The Wayland client library SDL loads to look for a compositor prints its
+// own complaints on standard error (with no XDG_RUNTIME_DIR, say) before SDL
+// moves on; the game says what matters itself. Its log handler is set to one
+// that says nothing, in the same library, before SDL opens it.
+void log_nothing(const char*, va_list) {}
+
+void quieten_wayland() {
+    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;  // no Wayland here, nothing to quieten
+    using SetHandler = void (*)(void (*)(const char*, va_list));
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "wl_log_set_handler_client")))
+        set(&log_nothing);
+    // Kept loaded, so the handler stays set for SDL's use of the library.
+}
 
 struct Sdl {
     SDL_Window* window = nullptr;
@@ -189,6 +206,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     } join_on_exit{join_painting};
 
     Sdl sdl;
+    quieten_wayland();
     const bool video = display_named() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (video) sdl.video = true;
     // SDL falls back to a driver that shows nothing when the display it was
