@@ -61,7 +61,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     Options& o = result.options;
     std::string seed, size;
 
-    CLI::App app("Plays Tumblequin in a window (mouse or touch).", "tumblequin");
+    CLI::App app("Plays Tumblequin in a window (mouse, touch or keyboard).", "tumblequin");
     app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(22);
     // As most tools do, a repeated option takes its last value.
@@ -69,13 +69,13 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     app.set_help_flag("-h,--help", "print this and exit");
     app.footer(
         "Keys in the window:\n"
-        "  arrows               show the cursor on the board, then move it a cell;\n"
-        "                       over a panel or the menu, move the focus that way\n"
-        "  Enter, Space         tap the cell under the cursor, or press the control in focus\n"
-        "  Tab                  the focus goes round the top bar's controls (over a panel:\n"
-        "                       the next control)\n"
-        "  Escape               open the exit panel, or close it\n"
-        "  F11                  full screen, or back to the window");
+        "  arrows              show the cursor on the board, then move it a cell;\n"
+        "                      over a panel or the menu, move the focus that way\n"
+        "  Enter, Space        tap the cell under the cursor, or press the control in focus\n"
+        "  Tab                 the focus goes round the top bar's controls (over a panel:\n"
+        "                      the next control)\n"
+        "  Escape              open the exit panel, or close it\n"
+        "  F11                 full screen, or back to the window");
     app.set_version_flag("--version", std::string("tumblequin ") + TQ_VERSION,
                          "print the version and exit");
     auto* headless = app.add_flag("--headless", o.headless,
