@@ -121,7 +121,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
             return v == "free" || v == "serve" || v == "fail" || v == "off";
         }));
     app.add_flag("--verbose", o.verbose,
-                 "also print the informational lines of the log file on standard error");
+                 "also print the informational log lines (advert events, sign-ins, the renderer) "
+                 "on standard error");
     script->needs(headless);
     headless->needs(script);
     memory->excludes(data_dir);

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
+    // Standard error carries warnings and errors; --verbose adds the rest.
+    tq::log().set_verbose(opt.verbose);
     // Before the store opens, so that no signal finds the default action then.
     // A headless run's reads of its script end at a signal rather than restart.
     tq::app::install_quit_signals(!opt.headless);
@@ -161,7 +163,6 @@ int main(int argc, char** argv) {
     }
 
     // Quiet by default: informational lines go to the log file alone.
-    tq::log().set_verbose(opt.verbose);
     const std::string log_path =
         tq::log_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (std::string error; !log_path.empty() && !tq::log().open_file(log_path, kLogLimit, error))
