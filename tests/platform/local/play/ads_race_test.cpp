@@ -129,7 +129,10 @@ TEST(LocalAdsInPlay, FreeAdvertsGrantEachPowerUpAtOnceThroughTheRewardedPath) {
             return done();
         };
         const AdMobManager* m = AdMobManager::instance;
-        ASSERT_TRUE(until([&] { return m->rewardedAd && m->rewardedAd->is_loaded(); }));
+        ASSERT_TRUE(until([&] {
+            return m->rewardedAd && m->rewardedAd->is_loaded() && m->rewardedAd_2 &&
+                   m->rewardedAd_2->is_loaded();
+        }));
         driver.services().analytics.take_events();
         log().clear();
 
@@ -140,12 +143,14 @@ TEST(LocalAdsInPlay, FreeAdvertsGrantEachPowerUpAtOnceThroughTheRewardedPath) {
         ASSERT_TRUE(until([&] { return m->rewardedAd->is_loaded(); }));
         EXPECT_EQ(store.get_int("hammer_reward", -1), 0) << "the pending flag is taken";
         EXPECT_EQ(m->rewarded_try_count, 0);
+        // The shown video's own events, in order (loads of the refilled slots
+        // may come between them).
         std::vector<std::string> order;
         for (const std::string& line : log().lines())
-            if (line.rfind("HandleRewardedAd", 0) == 0) order.push_back(line.substr(16, 6));
-        const std::vector<std::string> expected_start = {"Openin", "Reward", "Closed"};
-        ASSERT_GE(order.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected_start);
+            if (line.rfind("HandleRewardedAd", 0) == 0 &&
+                line.rfind("HandleRewardedAdLoaded", 0) != 0)
+                order.push_back(line.substr(16, 6));
+        EXPECT_EQ(order, (std::vector<std::string>{"Openin", "Reward", "Closed"}));
         const std::vector<std::string> events = driver.services().analytics.take_events();
         EXPECT_NE(std::find_if(events.begin(), events.end(),
                                [](const std::string& e) { return e.rfind("ad:", 0) == 0; }),
