@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/text.h"
+
 #ifndef TQ_VERSION
 #define TQ_VERSION "0.0.0"
 #endif
@@ -138,7 +140,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
         result.exit_code = 0;
         return result;
     } catch (const CLI::ParseError& e) {
-        err << "tumblequin: " << e.what() << " (try --help)\n";
+        // CLI11 quotes the argument it could not take as it was typed.
+        err << "tumblequin: " << tq::escape_controls(e.what()) << " (try --help)\n";
         result.exit_code = 2;
         return result;
     }

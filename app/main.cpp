@@ -74,10 +74,15 @@ int main(int argc, char** argv) {
     const tq::app::Options& opt = command_line.options;
     // Standard error carries warnings and errors; --verbose adds the rest.
     tq::log().set_verbose(opt.verbose);
-    // Before the store opens, so that no signal finds the default action then.
-    // A headless run's reads of its script end at a signal rather than restart.
+    // Before the store opens: until the loop first asks whether to stop, a signal
+    // ends the process at once (a start-up cannot hang on it); from then on it
+    // finishes the move in flight. A headless run's reads of its script end at a
+    // signal rather than restart.
     tq::app::install_quit_signals(!opt.headless);
-    const auto stop = [] { return tq::app::quit_signal() != 0; };
+    const auto stop = [] {
+        tq::app::begin_play();
+        return tq::app::quit_signal() != 0;
+    };
 
     const std::optional<std::filesystem::path> data_dir =
         opt.memory_store
@@ -99,15 +104,26 @@ int main(int argc, char** argv) {
     if (!opt.memory_store) {
         if (const auto& dir = data_dir) {
             lock = tq::DataDirLock::acquire(*dir);
+            const std::string where = tq::escape_controls(dir->string());
             if (lock->status() == tq::DataDirLock::Status::busy) {
                 const std::string who =
                     lock->holder() ? " (process " + std::to_string(*lock->holder()) + ")" : "";
                 std::fprintf(stderr, "tumblequin: another copy of the game is using %s%s\n",
-                             dir->c_str(), who.c_str());
+                             where.c_str(), who.c_str());
                 // Started from the desktop, there is no terminal to read that on.
                 if (!opt.headless)
                     tq::sdl::show_message("Tumblequin",
                                           "Tumblequin is already running" + who + ".");
+                return 1;
+            }
+            // Unlocked, a second copy could play beside this one on the same saved game.
+            if (lock->status() == tq::DataDirLock::Status::unusable) {
+                const std::string file = tq::escape_controls(lock->file().string());
+                std::fprintf(stderr,
+                             "tumblequin: cannot lock %s: %s %s, and the game does not play on a "
+                             "directory it cannot lock (remove %s or use another --data-dir)\n",
+                             where.c_str(), file.c_str(), tq::escape_controls(lock->why()).c_str(),
+                             file.c_str());
                 return 1;
             }
         }
@@ -155,8 +171,8 @@ int main(int argc, char** argv) {
         engine.camera().screen_h = float(opt.height);
         tq::ScriptDriver driver(engine, &audio, std::cout, std::cerr);
         tq::register_game_scenes(engine, driver.services().set());
-        driver.set_screenshot([](tq::Engine& e, const std::string& path) {
-            return tq::sdl::write_screenshot(e, path);
+        driver.set_screenshot([](tq::Engine& e, const std::string& path, std::string& why) {
+            return tq::sdl::write_screenshot(e, path, &why);
         });
         driver.set_stop(stop);
         return finish(engine, driver.run(*in), false);

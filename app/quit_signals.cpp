@@ -13,11 +13,13 @@ namespace tq::app {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_playing = 0;
 // Written by the handler, read by wait_quit_signal(): a byte per signal.
 int g_pipe[2] = {-1, -1};
 
 extern "C" void note_signal(int sig) {
-    // Async-signal-safe: a store and a write, errno kept for the code interrupted.
+    // Async-signal-safe: _exit, or a store and a write, errno kept for the code interrupted.
+    if (!g_playing) _exit(128 + sig);
     g_signal = sig;
     const int saved = errno;
     if (g_pipe[1] >= 0) {
@@ -44,6 +46,10 @@ void install_quit_signals(bool restart) {
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &sa, nullptr);
     }
+}
+
+void begin_play() {
+    g_playing = 1;
 }
 
 int quit_signal() {

@@ -13,6 +13,7 @@
 
 #include "driver/script_driver.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     if (script != "-") {
         file.open(script);
         if (!file) {
-            std::fprintf(stderr, "tumblequin: cannot read script %s\n", script.c_str());
+            std::fprintf(stderr, "tumblequin: cannot read script %s\n",
+                         tq::escape_controls(script).c_str());
             return 2;
         }
     }

@@ -116,7 +116,10 @@ bool ScriptDriver::run_line(const std::string& raw, int64_t n) {
     if (cmd == "screenshot") {
         if (w.size() != 2) return fail(n, "expected: screenshot FILE");
         if (!screenshot_) return fail(n, "screenshots are not available in this build");
-        if (!screenshot_(engine_, w[1])) return fail(n, "could not write " + quoted(w[1]));
+        std::string why;
+        if (!screenshot_(engine_, w[1], why))
+            return fail(n,
+                        "could not write " + quoted(w[1]) + (why.empty() ? "" : " (" + why + ")"));
         return true;
     }
     if (cmd == "tap") {

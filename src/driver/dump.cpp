@@ -139,13 +139,22 @@ std::string ScriptDriver::dump_json() {
     j["add_fill"] = std::move(add_fill);
     j["counters"] = {{"tile", int64_t(g.total_count_tile)},
                      {"fake", int64_t(g.total_count_fake_tile)}};
+    // The store gives each key once, sorted, so each is appended to the object's list
+    // as it comes: keys[k] would first look for k among all before it, and a store of
+    // many keys would dump in time growing with their square.
     JsonDoc keys = JsonDoc::object();
-    for (const StoreEntry& e : engine_.store().entries()) {
-        if (std::holds_alternative<int64_t>(e.value))
-            keys[e.key] = std::get<int64_t>(e.value);
+    const std::vector<StoreEntry> entries = engine_.store().entries();
+    auto& list = static_cast<JsonDoc::object_t::Container&>(keys.get_ref<JsonDoc::object_t&>());
+    list.reserve(entries.size());
+    for (const StoreEntry& e : entries) {
+        JsonDoc value =
+            std::holds_alternative<int64_t>(e.value)
+                ? JsonDoc(std::get<int64_t>(e.value))
+                : json_number(std::get<double>(e.value));  // exactly, as the board prints it
+        if (!list.empty() && list.back().first == e.key)
+            list.back().second = std::move(value);  // a store that broke its rule: the last wins
         else
-            keys[e.key] =
-                json_number(std::get<double>(e.value));  // exactly, as the board prints it
+            list.emplace_back(e.key, std::move(value));
     }
     j["keys"] = std::move(keys);
     JsonDoc sounds = JsonDoc::array();

@@ -18,8 +18,9 @@ class RecordedAudio;
 
 class ScriptDriver {
   public:
-    // Writes a PNG of the current frame; returns false on failure.
-    using Screenshot = std::function<bool(Engine&, const std::string& path)>;
+    // Writes a PNG of the current frame; returns false on failure, with the
+    // reason in `why` (the driver's error line says it).
+    using Screenshot = std::function<bool(Engine&, const std::string& path, std::string& why)>;
 
     ScriptDriver(Engine& engine, RecordedAudio* audio, std::ostream& out, std::ostream& err);
     ~ScriptDriver();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/text.h"
+
 namespace tq {
 
 void Log::line(std::string_view text) {
@@ -14,11 +16,14 @@ void Log::info(std::string_view text) {
     add(text, echo_ && verbose_);
 }
 
-void Log::add(std::string_view text, bool echo) {
+void Log::add(std::string_view raw, bool echo) {
+    // Lines carry outside text (paths, names from files, the environment): escaped
+    // here once more, so no caller can break a line in two or reach the terminal.
+    const std::string text = escape_controls(raw);
     std::lock_guard lock(mutex_);
-    lines_.emplace_back(text);
-    if (echo) std::fprintf(stderr, "tumblequin: %.*s\n", int(text.size()), text.data());
+    if (echo) std::fprintf(stderr, "tumblequin: %s\n", text.c_str());
     if (file_) write_file(text);
+    lines_.push_back(text);
 }
 
 void Log::write_file(std::string_view text) {

@@ -13,7 +13,8 @@ namespace tq {
 class Log {
   public:
     // A warning or an error: echoed to standard error unless echo is off
-    // (tests, scripts).
+    // (tests, scripts). Each line, of either kind, is kept, shown and written
+    // escaped (escape_controls): one line, whatever it carries.
     void line(std::string_view text);
     // An informational line (advert events, sign-ins, the renderer's choice):
     // kept and written to the log file, echoed only when verbose.

@@ -2,7 +2,10 @@
 # One game per data directory: while a game runs on a directory, a second
 # copy started on it says so in one line, exits 1 and leaves the first one's
 # store alone; other directories and the memory store are unaffected; and a
-# game killed outright leaves nothing that blocks the next start.
+# game killed outright leaves nothing that blocks the next start. A `lock` that
+# is there but cannot be held (a directory, a symbolic link, a FIFO, a file this
+# user may not write) is named in one line and no game plays on the directory;
+# a directory that takes no files at all still plays, saving nothing.
 set -u
 bin="$1"
 fail=0
@@ -79,6 +82,59 @@ first_pid=""
     { echo "FAIL: the start after a killed game: exit $?: $(cat "$tmp/next.err")"; fail=1; }
 [ -n "$(board_of "$tmp/next.out" 1)" ] && [ "$(board_of "$tmp/next.out" 1)" = "$(board_of "$tmp/first.out" 1)" ] ||
     { echo "FAIL: the start after a killed game did not restore its board"; fail=1; }
+
+# Locks that cannot be held: every copy says so in one line and exits 1, first or
+# second, before it touches the store.
+odd_lock() {  # odd_lock DESCRIPTION WHAT-IT-IS MAKE...: MAKE runs in the directory
+    local what="$1" is="$2" dir="$tmp/odd/$1"
+    shift 2
+    mkdir -p "$dir"
+    (cd "$dir" && "$@")
+    local copy
+    for copy in first second; do
+        "$bin" --headless --data-dir "$dir" --script "$tmp/dump.txt" >"$tmp/odd.out" 2>"$tmp/odd.err" </dev/null
+        local got=$?
+        [ "$got" = 1 ] || { echo "FAIL: a lock that is $what: the $copy copy exited $got, wanted 1"; cat "$tmp/odd.err"; fail=1; }
+        [ "$(wc -l <"$tmp/odd.err")" = 1 ] && grep -Fxq "tumblequin: cannot lock $dir: $dir/lock $is, and the game does not play on a directory it cannot lock (remove $dir/lock or use another --data-dir)" "$tmp/odd.err" ||
+            { echo "FAIL: a lock that is $what: the $copy copy did not say so in one line:"; cat "$tmp/odd.err"; fail=1; }
+        [ -s "$tmp/odd.out" ] && { echo "FAIL: a lock that is $what: the $copy copy played"; fail=1; }
+    done
+    [ -e "$dir/settings.sqlite3" ] && { echo "FAIL: a lock that is $what: the store was opened"; fail=1; }
+    [ -e "$dir/elsewhere" ] || [ -e "$dir/nowhere" ] && { echo "FAIL: a lock that is $what: a file was made through the link"; fail=1; }
+}
+odd_lock "a directory" "is a directory" mkdir lock
+touch "$tmp/target"
+odd_lock "a link to a file" "is a symbolic link" ln -s "$tmp/target" lock
+odd_lock "a link to /dev/null" "is a symbolic link" ln -s /dev/null lock
+odd_lock "a dangling link" "is a symbolic link" ln -s nowhere lock
+odd_lock "a FIFO" "is a FIFO" mkfifo lock
+[ -s "$tmp/target" ] && { echo "FAIL: a pid was written through a link to a file"; fail=1; }
+
+# Another user's read-only lock file in a directory both may write, and a
+# directory that takes no files. Root may write anything, so as root the game
+# runs as a spare user; as anyone else, a file of one's own without write
+# permission stands for another user's.
+as_player=()
+[ "$(id -u)" = 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chmod 0755 "$tmp"
+mkdir -p "$tmp/shared" "$tmp/shut"
+echo 1 >"$tmp/shared/lock"
+chmod 0444 "$tmp/shared/lock"
+chmod 0777 "$tmp/shared"
+chmod 0555 "$tmp/shut"
+for copy in first second; do
+    "${as_player[@]}" "$bin" --headless --data-dir "$tmp/shared" --script "$tmp/dump.txt" >"$tmp/ro.out" 2>"$tmp/ro.err" </dev/null
+    got=$?
+    [ "$got" = 1 ] || { echo "FAIL: another user's read-only lock: the $copy copy exited $got, wanted 1"; cat "$tmp/ro.err"; fail=1; }
+    [ "$(wc -l <"$tmp/ro.err")" = 1 ] && grep -Fxq "tumblequin: cannot lock $tmp/shared: $tmp/shared/lock cannot be written by this user (Permission denied), and the game does not play on a directory it cannot lock (remove $tmp/shared/lock or use another --data-dir)" "$tmp/ro.err" ||
+        { echo "FAIL: another user's read-only lock: the $copy copy did not say so in one line:"; cat "$tmp/ro.err"; fail=1; }
+done
+[ -e "$tmp/shared/settings.sqlite3" ] && { echo "FAIL: another user's read-only lock: the store was opened"; fail=1; }
+"${as_player[@]}" "$bin" --headless --data-dir "$tmp/shut" --script "$tmp/dump.txt" >"$tmp/shut.out" 2>"$tmp/shut.err" </dev/null ||
+    { echo "FAIL: a directory that takes no files: exit $?"; cat "$tmp/shut.err"; fail=1; }
+grep -q '^{' "$tmp/shut.out" || { echo "FAIL: a directory that takes no files printed no dump"; fail=1; }
+grep -q "^tumblequin: settings: cannot write $tmp/shut/settings.sqlite3 " "$tmp/shut.err" ||
+    { echo "FAIL: a directory that takes no files: the store did not say it cannot write:"; cat "$tmp/shut.err"; fail=1; }
 
 [ "$fail" = 0 ] && echo "data directory lock: all checks passed"
 exit "$fail"

@@ -9,6 +9,7 @@
 
 #include "engine/file_aside.h"
 #include "engine/log.h"
+#include "engine/regular_file.h"
 #include "engine/text.h"
 
 namespace tq::local {
@@ -200,6 +201,8 @@ std::unique_ptr<LocalDb> LocalDb::open(const std::filesystem::path& file, std::s
         if (error)
             return in_memory("cannot create " + file.parent_path().string() + " (" +
                              error.message() + ")");
+        // Before anything opens it: a FIFO there would block the open for good.
+        if (std::string odd = database_file_problem(path); !odd.empty()) return in_memory(odd);
         Attempt first = try_open(path, schema, layout);
         if (first.db) return std::unique_ptr<LocalDb>(new LocalDb(first.db, path, name, false));
         if (!first.damaged) return in_memory("cannot write " + path + " (" + first.error + ")");
@@ -227,6 +230,7 @@ std::unique_ptr<LocalDb> LocalDb::open_read_only(const std::filesystem::path& fi
         why = "nothing recorded yet";
         return nullptr;
     }
+    if (why = database_file_problem(file.string()); !why.empty()) return nullptr;
     sqlite3* db = nullptr;
     int rc = open_db(file.string().c_str(), &db, SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
@@ -177,7 +178,8 @@ int print_report(const std::filesystem::path& dir, ReportKind kind, bool json, s
     std::unique_ptr<LocalDb> db = LocalDb::open_read_only(path, layout, why);
     std::error_code error;
     if (!db && std::filesystem::exists(path, error)) {
-        err << "tumblequin: cannot read " << path.string() << " (" << why << ")\n";
+        err << "tumblequin: cannot read " << escape_controls(path.string()) << " ("
+            << escape_controls(why) << ")\n";
         return 1;
     }
     switch (kind) {

@@ -6,15 +6,23 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace tq::sdl {
 
-bool write_png(const std::string& path, int width, int height, const uint8_t* rgba, size_t stride) {
-    if (width <= 0 || height <= 0 || !rgba || stride < size_t(width) * 4 ||
-        stride > size_t(std::numeric_limits<png_int_32>::max())) {
-        tq::log().line("screenshot: nothing to write to " + path);
+bool write_png(const std::string& path, int width, int height, const uint8_t* rgba, size_t stride,
+               std::string* why) {
+    const auto fail = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            tq::log().line("screenshot: cannot write " + escape_controls(path) + " (" +
+                           escape_controls(reason) + ")");
         return false;
-    }
+    };
+    if (width <= 0 || height <= 0 || !rgba || stride < size_t(width) * 4 ||
+        stride > size_t(std::numeric_limits<png_int_32>::max()))
+        return fail("nothing to write");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
@@ -27,9 +35,9 @@ bool write_png(const std::string& path, int width, int height, const uint8_t* rg
         png_image_write_to_file(&image, path.c_str(), 0, rgba, png_int_32(stride), nullptr);
     if (!ok) {
         // libpng removes a file it could not finish.
-        tq::log().line("screenshot: cannot write " + path + " (" + image.message + ")");
+        const std::string reason = image.message;
         png_image_free(&image);
-        return false;
+        return fail(reason);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace tq::sdl {
 
@@ -66,7 +67,7 @@ std::optional<FontFiles> find_fonts(std::string* error) {
             f.bold = f.regular = env;
             return f;
         }
-        tq::log().line(std::string("text: TUMBLEQUIN_FONT=") + env +
+        tq::log().line("text: TUMBLEQUIN_FONT=" + tq::quoted(env, 4096) +
                        " is not a readable file; looking elsewhere");
     }
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <utility>
+
+#include "engine/regular_file.h"
 
 namespace tq {
 
@@ -30,17 +34,58 @@ std::optional<long> read_holder(int fd) {
 DataDirLock DataDirLock::acquire(const std::filesystem::path& dir) {
     DataDirLock lock;
     lock.file_ = dir / "lock";
+    const auto unusable = [&lock](std::string why) {
+        lock.status_ = Status::unusable;
+        lock.why_ = std::move(why);
+        return std::move(lock);
+    };
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    const int fd = ::open(lock.file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return lock;
+    // Looked at before it is opened: opening a FIFO or a device does things of its own,
+    // and a link would lock whatever it points at (/dev/null, a file anyone may
+    // replace), not this directory.
+    struct stat st {};
+    const bool existed = ::lstat(lock.file_.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) return unusable("is " + kind_of_file(st.st_mode));
+    // O_NOFOLLOW and O_NONBLOCK: whatever took its place since cannot block the open.
+    const int fd = ::open(lock.file_.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        // No directory, or one that takes no new file: nothing can be saved there either.
+        if (error == ENOENT || error == ENOTDIR || error == EROFS) return lock;
+        // Not allowed: where this user may make no file at all, it can save nothing
+        // either (a read-only place); where it may, the lock is a file it cannot
+        // write, someone else's, and playing unlocked beside its holder is what the
+        // lock is there to prevent.
+        if ((error == EACCES || error == EPERM) &&
+            (!existed || ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) != 0))
+            return lock;
+        if (error == ELOOP) return unusable("is a symbolic link");
+        if (error == EISDIR) return unusable("is a directory");
+        if (error == EACCES || error == EPERM)
+            return unusable(std::string("cannot be written by this user (") + std::strerror(error) +
+                            ")");
+        return unusable(std::string("cannot be opened (") + std::strerror(error) + ")");
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unusable(std::string("cannot be opened (") + std::strerror(error) + ")");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unusable("is " + kind_of_file(st.st_mode));
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
             lock.status_ = Status::busy;
             lock.holder_ = read_holder(fd);
         }
         ::close(fd);
-        return lock;
+        if (error == EWOULDBLOCK) return lock;
+        return unusable(std::string("cannot be locked (") + std::strerror(error) + ")");
     }
     lock.fd_ = fd;
     lock.status_ = Status::held;
@@ -56,7 +101,8 @@ DataDirLock::DataDirLock(DataDirLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       status_(std::exchange(other.status_, Status::unavailable)),
       holder_(std::move(other.holder_)),
-      file_(std::move(other.file_)) {}
+      file_(std::move(other.file_)),
+      why_(std::move(other.why_)) {}
 
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
     if (this != &other) {
@@ -65,6 +111,7 @@ DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
         status_ = std::exchange(other.status_, Status::unavailable);
         holder_ = std::move(other.holder_);
         file_ = std::move(other.file_);
+        why_ = std::move(other.why_);
     }
     return *this;
 }

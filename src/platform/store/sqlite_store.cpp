@@ -16,6 +16,7 @@
 
 #include "engine/file_aside.h"
 #include "engine/log.h"
+#include "engine/regular_file.h"
 #include "engine/text.h"
 
 namespace tq {
@@ -244,6 +245,8 @@ bool copy_readable(const std::string& file, MemoryStore& store, std::string& err
 
 SqliteOpen SqliteStore::open(const std::string& file) {
     SqliteOpen result;
+    // Before anything opens it: a FIFO there would block the open for good.
+    if (result.error = database_file_problem(file); !result.error.empty()) return result;
     if (has_foreign_bytes(file)) {
         result.damaged = true;
         result.error = "not an SQLite database";
@@ -486,6 +489,9 @@ std::unique_ptr<SettingsStore> open_settings_store(
         if (error)
             return memory_fallback("cannot create " + dir->string() + " (" + error.message() + ")");
         const std::string file = (*dir / kFileName).string();
+        // Not even read: the read-only fallback below would block on a FIFO too.
+        if (std::string odd = database_file_problem(file); !odd.empty())
+            return memory_fallback(odd);
 
         SqliteOpen first = SqliteStore::open(file);
         if (first.store) return std::move(first.store);

@@ -2,6 +2,8 @@
 // is moved aside with one log line, every record is capped, and the game
 // services answer on the main thread through the hand-over queue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -355,6 +357,50 @@ TEST_F(LocalServices, AnUnwritablePlaceKeepsEverythingInMemoryWithOneLogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("analytics: cannot create ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("kept in memory for this session"), std::string::npos);
+}
+
+// A FIFO would block the open until a writer came; a link to a device or a
+// directory is no database either. None is opened: the service keeps its
+// records in memory, with one line.
+TEST_F(LocalServices, SomethingOtherThanAFileKeepsEverythingInMemoryWithOneLogLine) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* is;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "a FIFO"},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
+        {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "a character device"},
+    };
+    // Were anything to open a FIFO, the test would wait for ever: the alarm ends it.
+    alarm(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path file = dir_ / LocalAnalytics::kFileName;
+        c.make(file);
+        log_start_ = log().lines().size();
+        {
+            LocalAnalytics a(dir_);
+            a.design_event("Start:Play");
+            EXPECT_EQ(a.events().size(), 1u);
+        }
+        const auto lines = new_log();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "analytics: " + file.string() + " is " + c.is +
+                                ", not a file; kept in memory for this session");
+        EXPECT_TRUE(moved_aside(LocalAnalytics::kFileName).empty());
+
+        // A report on it fails with one line, and never waits.
+        std::ostringstream out, err;
+        EXPECT_EQ(print_report(dir_, ReportKind::Events, false, out, err), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "tumblequin: cannot read " + file.string() + " (" + file.string() +
+                                 " is " + c.is + ", not a file)\n");
+    }
+    alarm(0);
 }
 
 // ---- the report ----

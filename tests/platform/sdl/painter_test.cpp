@@ -401,9 +401,23 @@ TEST(Screenshot, WritesTheCameraSizedPngWithoutADisplay) {
     EXPECT_EQ(be32(20), 160u);
     std::remove(path.c_str());
 
-    EXPECT_FALSE(write_screenshot(engine, "/nonexistent-dir/x.png"));
+    // A failure is one line: in the log, or in the caller's own line when it asks for
+    // the reason, and then not in the log as well.
+    tq::log().clear();
+    EXPECT_FALSE(write_screenshot(engine, "/nonexistent-dir/x\x1b.png"));
+    ASSERT_EQ(tq::log().lines().size(), 1u);
+    EXPECT_EQ(tq::log().lines()[0],
+              "screenshot: cannot write /nonexistent-dir/x\\x1b.png (No such file or directory)");
+    tq::log().clear();
+    std::string why;
+    EXPECT_FALSE(write_screenshot(engine, "/nonexistent-dir/x.png", &why));
+    EXPECT_EQ(why, "No such file or directory");
     engine.camera().screen_w = 0;
+    EXPECT_FALSE(write_screenshot(engine, path, &why));
+    EXPECT_EQ(why, "the camera has no usable screen size");
+    EXPECT_TRUE(tq::log().lines().empty()) << tq::log().lines()[0];
     EXPECT_FALSE(write_screenshot(engine, path));
+    EXPECT_EQ(tq::log().lines().size(), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The data directory lock: one holder at a time, released when the holder
-// goes away by any road, and no lock (but no failure) where none can be made.
+// goes away by any road, no lock (but no failure) where nothing can be written,
+// and a lock that is there but cannot be held named as such.
 #include "platform/store/data_dir_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@ namespace {
 
 using Status = DataDirLock::Status;
 using testing::read_bytes;
+using testing::run_in_child;
 using testing::TempDir;
 using testing::write_bytes;
 
@@ -88,13 +91,79 @@ TEST(DataDirLock, AKilledHolderLeavesItFree) {
 TEST(DataDirLock, NoPlaceForALockIsNoFailure) {
     TempDir tmp;
     write_bytes(tmp.path() / "file", "x");
-    // A "directory" that is a file, and a lock path that is a directory.
-    std::filesystem::create_directories(tmp.path() / "odd" / "lock");
-    for (const auto& dir : {tmp.path() / "file" / "data", tmp.path() / "odd"}) {
-        DataDirLock lock = DataDirLock::acquire(dir);
-        EXPECT_EQ(lock.status(), Status::unavailable) << dir;
-        EXPECT_EQ(lock.holder(), std::nullopt) << dir;
+    // A "directory" that is a file, and one below a directory that takes no files:
+    // nothing can be saved there either, so no lock is needed.
+    std::filesystem::create_directories(tmp.path() / "shut");
+    std::filesystem::permissions(tmp.path() / "shut", std::filesystem::perms(0555));
+    for (const auto& dir : {tmp.path() / "file" / "data", tmp.path() / "shut" / "data"}) {
+        const int code = run_in_child(
+            [&] {
+                DataDirLock lock = DataDirLock::acquire(dir);
+                if (lock.status() != Status::unavailable) return 10 + int(lock.status());
+                return lock.holder() ? 20 : 0;
+            },
+            /*as_other_user=*/true);
+        if (code == testing::kCannotDropRoot) GTEST_SKIP() << "cannot switch to uid 65534";
+        EXPECT_EQ(code, 0) << dir << ": 1x: the status, 20: a holder";
     }
+}
+
+// A lock that is there but cannot be held could let a second copy play beside the
+// first, so it is named, never taken for no lock at all.
+TEST(DataDirLock, ALockThatCannotBeHeldIsUnusableAndSaysWhy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& l) { fs::create_directory(l); }, "is a directory"},
+        {"a link to a file",
+         [](const fs::path& l) {
+             write_bytes(l.parent_path() / "elsewhere", "");
+             fs::create_symlink("elsewhere", l);
+         },
+         "is a symbolic link"},
+        {"a link to /dev/null", [](const fs::path& l) { fs::create_symlink("/dev/null", l); },
+         "is a symbolic link"},
+        {"a dangling link", [](const fs::path& l) { fs::create_symlink("nowhere", l); },
+         "is a symbolic link"},
+        {"a FIFO", [](const fs::path& l) { ASSERT_EQ(mkfifo(l.c_str(), 0644), 0); }, "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        c.make(tmp.path() / "lock");
+        DataDirLock lock = DataDirLock::acquire(tmp.path());
+        EXPECT_EQ(lock.status(), Status::unusable);
+        EXPECT_EQ(lock.why(), c.why);
+        EXPECT_EQ(lock.holder(), std::nullopt);
+        // Nothing was made through the link.
+        EXPECT_FALSE(std::filesystem::exists(tmp.path() / "nowhere"));
+        DataDirLock moved = std::move(lock);
+        EXPECT_EQ(moved.why(), c.why);
+    }
+}
+
+// A lock file this user may not write, in a directory it may write (a shared
+// place, another user's file): unusable, where a read-only directory is not.
+TEST(DataDirLock, AnotherUsersReadOnlyLockIsUnusable) {
+    TempDir tmp;
+    std::filesystem::permissions(tmp.path(), std::filesystem::perms(0777));
+    write_bytes(tmp.path() / "lock", "1\n");
+    std::filesystem::permissions(tmp.path() / "lock", std::filesystem::perms(0444));
+    // Root may write any file, so the check runs as another user.
+    const int code = run_in_child(
+        [&] {
+            DataDirLock lock = DataDirLock::acquire(tmp.path());
+            if (lock.status() != Status::unusable) return 10 + int(lock.status());
+            return lock.why() == "cannot be written by this user (Permission denied)" ? 0 : 20;
+        },
+        /*as_other_user=*/true);
+    if (code == testing::kCannotDropRoot) GTEST_SKIP() << "cannot switch to uid 65534";
+    EXPECT_EQ(code, 0) << "1x: the status, 20: the reason";
+    EXPECT_EQ(read_bytes(tmp.path() / "lock"), "1\n");
 }
 
 }  // namespace

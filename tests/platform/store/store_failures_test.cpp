@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -279,6 +280,60 @@ TEST_F(StoreTrouble, UnwritablePlaceGivesAMemoryStoreAndOneLine) {
             EXPECT_TRUE(files_starting(data, "settings.sqlite3.damaged-").empty());
         }
     }
+}
+
+// ---- something other than a file where the file should be ----
+
+// A FIFO would block the open until a writer came, a link to a device would take the
+// saves and keep none, a directory is no database: none of them is opened at all.
+TEST_F(StoreTrouble, SomethingOtherThanAFileGivesAMemoryStoreAndOneLine) {
+    const struct {
+        const char* name;
+        const char* at;  // the path that is not a file, beside the settings file
+        std::function<void(const fs::path&)> make;
+        const char* is;
+    } cases[] = {
+        {"a FIFO", kFile, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "a FIFO"},
+        {"a directory", kFile, [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
+        {"a link to /dev/null", kFile,
+         [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "a character device"},
+        {"a FIFO for the write-ahead log", "settings.sqlite3-wal",
+         [](const fs::path& p) {
+             make_settings_file(p.parent_path());
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+         },
+         "a FIFO"},
+        {"a directory for the journal", "settings.sqlite3-journal",
+         [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
+    };
+    // Were anything to open a FIFO, the test would wait for ever: the alarm ends it.
+    alarm(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        const fs::path odd = root.path() / c.at;
+        c.make(odd);
+        const fs::file_type before = fs::symlink_status(odd).type();
+        log().clear();
+        auto store = open_settings_store(root.str());
+        ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_EQ(log().lines()[0],
+                  "settings: " + odd.string() + " is " + c.is +
+                      ", not a file; settings are kept in memory for this session");
+        store->set_int("score.best", 64);
+        EXPECT_EQ(store->get_int("score.best", 0), 64);
+        EXPECT_EQ(log().lines().size(), 1u);
+        EXPECT_EQ(fs::symlink_status(odd).type(), before) << "left as it was";
+        EXPECT_TRUE(files_starting(root.path(), "settings.sqlite3.damaged-").empty());
+        // The open a caller makes itself says so too, and never blocks.
+        SqliteOpen opened = SqliteStore::open((root.path() / kFile).string());
+        EXPECT_FALSE(opened.store);
+        EXPECT_FALSE(opened.damaged);
+        EXPECT_NE(opened.error.find(std::string(" is ") + c.is), std::string::npos) << opened.error;
+    }
+    alarm(0);
 }
 
 TEST_F(StoreTrouble, FileLockedByAnotherWriterIsShownAndPlayGoesOnInMemory) {
