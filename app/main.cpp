@@ -57,6 +57,27 @@ int finish(tq::Engine& engine, int status, bool window) {
     return sig ? 128 + sig : status;
 }
 
+// The local leaderboards as the game's own screen shows them, as a phone's SDK
+// would show its own.
+std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
+    std::vector<tq::LeaderboardBoard> shown;
+    for (const auto& b : boards) {
+        tq::LeaderboardBoard board{b.board, {}};
+        for (const auto& e : b.entries) {
+            if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
+            board.entries.push_back(
+                {e.player, e.score, tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
+        }
+        shown.push_back(std::move(board));
+    }
+    return shown;
+}
+
+void show_boards(const std::vector<tq::local::BoardScores>& boards) {
+    if (tq::LeaderboardScreen::instance)
+        tq::LeaderboardScreen::instance->open(screen_boards(boards));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,8 +115,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tumblequin: no data directory (HOME is not set)\n");
             return 1;
         }
+        tq::local::ReportStyle style;
+        style.board_order = {tq::build_config::kHighestNumberLeaderboard,
+                             tq::build_config::kHighScoreLeaderboard};
+        style.title = tq::LeaderboardScreen::board_title;
+        style.score = tq::LeaderboardScreen::score_text;
         return tq::local::print_report(*data_dir, *tq::local::report_kind(*opt.report), opt.json,
-                                       std::cout, std::cerr);
+                                       std::cout, std::cerr, style);
     }
 
     // Taken before the store opens, so a second copy never touches the files;
@@ -170,6 +196,20 @@ int main(int argc, char** argv) {
         engine.camera().screen_w = float(opt.width);
         engine.camera().screen_h = float(opt.height);
         tq::ScriptDriver driver(engine, &audio, std::cout, std::cerr);
+        // On a data directory the window's services keep what the game reports, under
+        // the script's sign-in and clock; with --memory-store only the script's do.
+        std::optional<tq::local::LocalGameServices> games;
+        std::optional<tq::local::LocalNotifications> notifications;
+        std::optional<tq::local::LocalAnalytics> analytics;
+        if (data_dir) {
+            tq::ScriptedServices& scripted = driver.services();
+            games.emplace(engine.main_queue(), *data_dir, tq::local::account_name(),
+                          std::chrono::milliseconds(0), &scripted.clock);
+            notifications.emplace(*data_dir, &scripted.clock);
+            analytics.emplace(*data_dir, &scripted.clock);
+            scripted.keep_in(&*games, &*notifications, &*analytics,
+                             [&games] { return screen_boards(games->boards()); });
+        }
         tq::register_game_scenes(engine, driver.services().set());
         driver.set_screenshot([](tq::Engine& e, const std::string& path, std::string& why) {
             return tq::sdl::write_screenshot(e, path, &why);
@@ -194,21 +234,7 @@ int main(int argc, char** argv) {
                                        tq::local::account_name());
     tq::local::LocalNotifications notifications(services_dir);
     tq::local::LocalAnalytics analytics(services_dir);
-    games.on_show = [](const std::vector<tq::local::BoardScores>& boards) {
-        if (!tq::LeaderboardScreen::instance) return;
-        std::vector<tq::LeaderboardBoard> shown;
-        for (const auto& b : boards) {
-            tq::LeaderboardBoard board{b.board, {}};
-            for (const auto& e : b.entries) {
-                if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
-                board.entries.push_back(
-                    {e.player, e.score,
-                     tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
-            }
-            shown.push_back(std::move(board));
-        }
-        tq::LeaderboardScreen::instance->open(shown);
-    };
+    games.on_show = show_boards;
     // The house adverts: drawn by the game's own screen, served from a worker thread.
     tq::HouseAdScreen house_ads(engine);
     tq::local::LocalAdsOptions ads_options;

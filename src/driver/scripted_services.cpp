@@ -21,6 +21,7 @@ void ScriptedGameServices::sign_in(Completion done) {
 void ScriptedGameServices::report_score(int64_t score, const std::string& leaderboard_id,
                                         Completion done) {
     reports_.push_back({leaderboard_id, score});
+    if (kept) kept->report_score(score, leaderboard_id, {});
     auto board = std::find_if(boards_.begin(), boards_.end(),
                               [&](const LeaderboardBoard& b) { return b.id == leaderboard_id; });
     if (board == boards_.end()) board = boards_.insert(boards_.end(), {leaderboard_id, {}});
@@ -56,15 +57,38 @@ std::vector<ScriptedGameServices::Report> ScriptedGameServices::take_reports() {
 
 // ---- notifications ----
 
+void ScriptedNotifications::cancel_all_shown() {
+    ++cancel_shown;
+    if (kept) kept->cancel_all_shown();
+}
+
+void ScriptedNotifications::cancel_all_pending() {
+    ++cancel_pending;
+    scheduled.clear();
+    if (kept) kept->cancel_all_pending();
+}
+
+void ScriptedNotifications::register_channel(const NotificationChannel& c) {
+    channel = c;
+    if (kept) kept->register_channel(c);
+}
+
 int ScriptedNotifications::schedule(const GameNotification& n, const std::string& channel_id) {
     scheduled.push_back({n, channel_id});
+    if (kept) kept->schedule(n, channel_id);
     return next_id_++;
 }
 
 // ---- analytics ----
 
+void ScriptedAnalytics::design_event(const std::string& id) {
+    events.push_back(id);
+    if (kept) kept->design_event(id);
+}
+
 void ScriptedAnalytics::ad_event(AdAction action, AdType type, const std::string& ad_sdk_name,
                                  const std::string& placement) {
+    if (kept) kept->ad_event(action, type, ad_sdk_name, placement);
     events.push_back(std::string("ad:") + ad_action_name(action) + ":" + ad_type_name(type) + ":" +
                      ad_sdk_name + ":" + placement);
 }
@@ -94,7 +118,8 @@ LocalDateTime ScriptedClock::now() const {
 ScriptedServices::ScriptedServices(Engine& engine)
     : clock(engine), games(engine.main_queue(), clock), ads(engine) {
     games.on_show = [this] {
-        if (LeaderboardScreen::instance) LeaderboardScreen::instance->open(games.boards());
+        if (LeaderboardScreen::instance)
+            LeaderboardScreen::instance->open(kept_boards_ ? kept_boards_() : games.boards());
     };
 }
 

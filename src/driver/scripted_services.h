@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class ScriptedGameServices final : public GameServicesSdk {
     int screen_opened = 0;
     // Opens the game's leaderboard screen, when the scene has one; set by the driver.
     std::function<void()> on_show;
+    // Reports also go to it (see ScriptedServices::keep_in).
+    GameServicesSdk* kept = nullptr;
 
   private:
     MainQueue& queue_;
@@ -74,14 +77,12 @@ class ScriptedNotifications final : public NotificationService {
         GameNotification notification;
         std::string channel;
     };
-    void cancel_all_shown() override { ++cancel_shown; }
-    void cancel_all_pending() override {
-        ++cancel_pending;
-        scheduled.clear();
-    }
-    void register_channel(const NotificationChannel& c) override { channel = c; }
+    void cancel_all_shown() override;
+    void cancel_all_pending() override;
+    void register_channel(const NotificationChannel& c) override;
     int schedule(const GameNotification& n, const std::string& channel_id) override;
 
+    NotificationService* kept = nullptr;  // also told everything
     std::optional<NotificationChannel> channel;
     std::vector<Scheduled> scheduled;  // pending, in the order scheduled
     int cancel_shown = 0;
@@ -94,7 +95,7 @@ class ScriptedNotifications final : public NotificationService {
 class ScriptedAnalytics final : public AnalyticsSdk {
   public:
     void initialize() override { ++initialized; }
-    void design_event(const std::string& id) override { events.push_back(id); }
+    void design_event(const std::string& id) override;
     // Recorded as "ad:" and the four fields joined by colons.
     void ad_event(AdAction action, AdType type, const std::string& ad_sdk_name,
                   const std::string& placement) override;
@@ -103,6 +104,7 @@ class ScriptedAnalytics final : public AnalyticsSdk {
 
     int initialized = 0;
     std::vector<std::string> events;
+    AnalyticsSdk* kept = nullptr;  // also told every event
 };
 
 // The system clock, or, once fixed, a clock that starts at the fixed local time and
@@ -129,6 +131,19 @@ struct ScriptedServices {
     // `sign-in ok|fail`, `clock YYYY-MM-DDTHH:MM:SS` and the ads commands. Returns false
     // when the words are no command of these; otherwise error is empty or says what was wrong.
     bool run_command(const std::vector<std::string>& words, bool started, std::string& error);
+    // A run on a data directory: what the game reports, schedules and logs is
+    // also kept by these (the window's own services, on the same files), while
+    // the sign-in, the answers the game sees, the dump and the clock stay the
+    // script's; the leaderboard screen shows what kept_boards reads, in the
+    // frame it is asked for, so a run is the same every time.
+    void keep_in(GameServicesSdk* kept_games, NotificationService* kept_notifications,
+                 AnalyticsSdk* kept_analytics,
+                 std::function<std::vector<LeaderboardBoard>()> kept_boards) {
+        games.kept = kept_games;
+        notifications.kept = kept_notifications;
+        analytics.kept = kept_analytics;
+        kept_boards_ = std::move(kept_boards);
+    }
     // The dump's "events", "leaderboards", "notifications" and "ads" fields.
     void dump(JsonDoc& j);
 
@@ -137,6 +152,9 @@ struct ScriptedServices {
     ScriptedNotifications notifications;
     ScriptedAnalytics analytics;
     ScriptedAds ads;
+
+  private:
+    std::function<std::vector<LeaderboardBoard>()> kept_boards_;
 };
 
 }  // namespace tq

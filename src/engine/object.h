@@ -58,6 +58,7 @@ struct Text {
     bool bold = true;
     SortLayer layer = SortLayer::TileLabel;
     int order = 0;
+    bool ellipsis = false;  // past max_width: cut short with "…" at the same size instead
 };
 
 // A UI image: a rounded panel or an icon, with a horizontal fill amount.

@@ -11,8 +11,20 @@ namespace {
 constexpr Color kBackdrop{0, 0, 0, 0.62f};
 constexpr Color kSheet{0.09f, 0.10f, 0.22f, 1};
 constexpr Color kTitle{1, 0.82f, 0.35f, 1};
-constexpr float kRowText = 36;
-constexpr float kRowStep = 78;
+// One size for every row, whatever its name and score: a name too long for
+// its column is cut short with an ellipsis, and a score takes at most eleven
+// characters (LeaderboardScreen::score_text). The columns, in canvas units
+// from the panel's centre, leave room between them at any window size, as the
+// canvas scales uniformly: rank, then the name with its date beneath it, then
+// the score, right-aligned.
+constexpr float kRowText = 32;
+constexpr float kDateText = 20;
+constexpr float kRowStep = 88;
+constexpr float kRankX = -445;
+constexpr float kNameX = -395;
+constexpr float kScoreRight = 445;
+constexpr float kScoreWidth = 320;  // "987,654,321" and a little more
+constexpr float kNameWidth = kScoreRight - kScoreWidth - 30 - kNameX;
 
 // One board: its title, the "no scores" line and kRows rows below y.
 void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, float y) {
@@ -22,14 +34,30 @@ void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, f
     for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
         const float ry = y - kRowStep * float(i + 1) - 10;
         sec.rank.push_back(&kit::label(
-            panel, {"rank", {-380, ry}, "", palette::kLabel, kRowText, 60, TextAlign::Left}));
-        sec.player.push_back(&kit::label(
-            panel, {"player", {-300, ry}, "", palette::kScore, kRowText, 300, TextAlign::Left}));
-        sec.score.push_back(&kit::label(
-            panel, {"score", {170, ry}, "", palette::kScore, kRowText, 260, TextAlign::Right}));
-        sec.date.push_back(&kit::label(
-            panel,
-            {"date", {410, ry}, "", palette::kLabel, kRowText * 0.8f, 210, TextAlign::Right}));
+            panel, {"rank", {kRankX, ry}, "", palette::kLabel, kRowText, 45, TextAlign::Left}));
+        Object& player = kit::label(panel, {"player",
+                                            {kNameX, ry + 13},
+                                            "",
+                                            palette::kScore,
+                                            kRowText,
+                                            kNameWidth,
+                                            TextAlign::Left});
+        player.text->ellipsis = true;
+        sec.player.push_back(&player);
+        sec.score.push_back(&kit::label(panel, {"score",
+                                                {kScoreRight, ry},
+                                                "",
+                                                palette::kScore,
+                                                kRowText,
+                                                kScoreWidth,
+                                                TextAlign::Right}));
+        sec.date.push_back(&kit::label(panel, {"date",
+                                               {kNameX, ry - 26},
+                                               "",
+                                               palette::kLabel,
+                                               kDateText,
+                                               kNameWidth,
+                                               TextAlign::Left}));
     }
 }
 
@@ -45,17 +73,17 @@ void build_leaderboard_screen(Scene& scene) {
         kit::panel(root, {"leaderboard_backdrop", {0, 0}, {4000, 4000}, kBackdrop, 0});
     backdrop.add<UiTarget>();
 
-    Object& panel = kit::panel(root, {"leaderboard_panel", {0, 0}, {960, 1320}, kSheet, 0.06f});
+    Object& panel = kit::panel(root, {"leaderboard_panel", {0, 0}, {1010, 1320}, kSheet, 0.06f});
     panel.add<UiTarget>();  // a release on the sheet stays on the sheet
     ls.panel = &panel;
     kit::label(panel, {"leaderboard_title", {-40, 560}, "LEADERBOARDS", kTitle, 50, 640});
     LeaderboardScreen* screen = &ls;
     kit::button(panel,
-                {"leaderboard-close", {395, 565}, {100, 100}, palette::kButton, "close", [screen] {
+                {"leaderboard-close", {420, 565}, {100, 100}, palette::kButton, "close", [screen] {
                      screen->close();
                  }});
     section(panel, ls.sections[0], "highest_number_title", 420);
-    section(panel, ls.sections[1], "high_score_title", -50);
+    section(panel, ls.sections[1], "high_score_title", -100);
 }
 
 }  // namespace tq::scene

@@ -30,7 +30,10 @@ std::string LeaderboardScreen::board_title(const std::string& id) {
 
 std::string LeaderboardScreen::score_text(const std::string& id, int64_t score) {
     if (id == build_config::kHighestNumberLeaderboard) return ChangeNumber(double(score));
-    return format_score(score);
+    // Up to nine digits in full; past that in the board's short notation, so a
+    // score never needs more room than its column has.
+    if (score > -1000000000 && score < 1000000000) return format_score(score);
+    return ChangeNumber(double(score));
 }
 
 void LeaderboardScreen::open(const std::vector<LeaderboardBoard>& boards) {

@@ -38,7 +38,8 @@ class LeaderboardScreen : public Singleton<LeaderboardScreen, SecondCopy::Remove
     bool is_open() const { return open_; }
 
     // How a board and its scores are shown: the highest number in the short
-    // number notation, the best score with thousands separators.
+    // number notation, the best score with thousands separators up to nine
+    // digits and in the short notation beyond.
     static std::string board_title(const std::string& id);
     static std::string score_text(const std::string& id, int64_t score);
 

@@ -55,6 +55,8 @@ printf 'dump\n' >"$tmp/dump.txt"
 timeout -k 5 20 "$bin" --headless --data-dir "$dir" --script "$tmp/dump.txt" >"$tmp/store.out" 2>"$tmp/store.err" </dev/null
 [ "$(cat "$tmp/store.err")" = "tumblequin: settings: $tmp/$shown/settings.sqlite3 is a FIFO, not a file; settings are kept in memory for this session" ] ||
     { echo "FAIL: the store's line:"; cat -v "$tmp/store.err"; fail=1; }
+# The headless run above kept its events in the directory; a FIFO takes their place.
+rm -f "$dir"/events.sqlite3*
 mkfifo "$dir/events.sqlite3"
 check "a report" 1 "tumblequin: cannot read $tmp/$shown/events.sqlite3 ($tmp/$shown/events.sqlite3 is a FIFO, not a file)" \
     -- "$bin" --data-dir "$dir" --report events

@@ -28,13 +28,52 @@ for args in "--report" "--report|bogus" "--json" "--report|events|--memory-store
 done
 
 mkdir -p "$tmp/data"
-check 0 "leaderboards of a new player" -- "$bin" --data-dir "$tmp/data" --report leaderboards
-[ "$(cat "$tmp/out")" = "No scores reported yet." ] || { echo "FAIL: empty leaderboards: $(cat "$tmp/out")"; fail=1; }
-check 0 "events as JSON" -- "$bin" --data-dir "$tmp/data" --report events --json
-[ "$(cat "$tmp/out")" = '{"events":[]}' ] || { echo "FAIL: empty events: $(cat "$tmp/out")"; fail=1; }
-check 0 "reminders" -- "$bin" --data-dir "$tmp/data" --report reminders
-grep -q '^Pending$' "$tmp/out" || { echo "FAIL: reminders lack their Pending table"; cat "$tmp/out"; fail=1; }
+# Every empty report says the same one line; as JSON it is the empty structure.
+for kind in leaderboards reminders events; do
+    check 0 "$kind of a new player" -- "$bin" --data-dir "$tmp/data" --report "$kind"
+    [ "$(cat "$tmp/out")" = "Nothing recorded yet." ] || { echo "FAIL: empty $kind: $(cat "$tmp/out")"; fail=1; }
+done
+for pair in 'leaderboards|{"boards":[]}' 'events|{"events":[]}' \
+            'reminders|{"channels":[],"pending":[],"due":[],"shown":[]}'; do
+    check 0 "${pair%%|*} as JSON" -- "$bin" --data-dir "$tmp/data" --report "${pair%%|*}" --json
+    [ "$(cat "$tmp/out")" = "${pair#*|}" ] || { echo "FAIL: empty ${pair%%|*} as JSON: $(cat "$tmp/out")"; fail=1; }
+done
 [ -z "$(ls -A "$tmp/data")" ] || { echo "FAIL: a report wrote into the data directory: $(ls -A "$tmp/data")"; fail=1; }
+
+# A headless run on the directory keeps what the window would: a bot's games
+# show in the reports. Two starts: the second's session follows the first's.
+game='clock 2026-01-02T10:00:00
+store int tutorial 0
+board 2 2 4 8 16 32 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128
+begin
+tap 0 0
+settle
+press leaderboard
+wait 1
+press leaderboard
+wait 1'
+for run in 1 2; do
+    printf '%s\n' "$game" | "$bin" --headless --data-dir "$tmp/full" --seed "$run" --script - >/dev/null 2>"$tmp/err" ||
+        { echo "FAIL: headless run $run on a data directory"; cat "$tmp/err"; fail=1; }
+done
+check 0 "leaderboards after two runs" -- "$bin" --data-dir "$tmp/full" --report leaderboards
+[ "$(head -1 "$tmp/out")" = "HIGHEST NUMBER" ] && grep -q '^BEST SCORE$' "$tmp/out" ||
+    { echo "FAIL: boards not as the screen names them:"; cat "$tmp/out"; fail=1; }
+check 0 "leaderboards as JSON" -- "$bin" --data-dir "$tmp/full" --report leaderboards --json
+grep -q '^{"boards":\[{"board":"leaderboard_highest_number","entries":\[{"player":' "$tmp/out" ||
+    { echo "FAIL: JSON boards:"; cat "$tmp/out"; fail=1; }
+check 0 "events after two runs" -- "$bin" --data-dir "$tmp/full" --report events
+grep -q '^  2026-01-02T10:00:00  2  ' "$tmp/out" ||
+    { echo "FAIL: the second run's events are not session 2:"; cat "$tmp/out"; fail=1; }
+# Reminders scheduled up to two weeks ahead of 2026-01-02 are due by now.
+check 0 "reminders after two runs" -- "$bin" --data-dir "$tmp/full" --report reminders --json
+grep -q '"pending":\[\],"due":\[{"title":"Tumblequin"' "$tmp/out" ||
+    { echo "FAIL: past reminders not listed as due:"; cat "$tmp/out"; fail=1; }
+[ "$(grep -o '"fire"' "$tmp/out" | wc -l)" -eq 6 ] || { echo "FAIL: not six reminders:"; cat "$tmp/out"; fail=1; }
+
+# --memory-store keeps nothing: the directory is not even made.
+printf '%s\n' "$game" | "$bin" --headless --memory-store --data-dir "$tmp/none" --script - >/dev/null 2>&1
+[ ! -e "$tmp/none" ] || { echo "FAIL: --memory-store touched the data directory: $(ls -A "$tmp/none")"; fail=1; }
 
 # A report runs beside a game that holds the data directory.
 printf 'wait 2\n' | "$bin" --headless --data-dir "$tmp/data" --script - >/dev/null 2>&1 &

@@ -256,6 +256,10 @@ std::string text_of(const Object* o) {
     return o && o->text ? o->text->value : "<none>";
 }
 
+float sections_first_size(const std::vector<Object*>& column) {
+    return column.empty() || !column[0]->text ? 0 : column[0]->text->size;
+}
+
 struct LeaderboardScreenShown : ::testing::Test {
     void SetUp() override {
         h.run("clock 2026-12-24T09:30:00");
@@ -327,6 +331,39 @@ TEST_F(LeaderboardScreenShown, EscapeClosesItAndGoesNoFurther) {
     h.frames(1);
     EXPECT_FALSE(screen().is_open());
     EXPECT_TRUE(exit_panel.active_in_hierarchy());
+}
+
+// Every row's texts at one size, whatever they hold: a name is cut short in
+// its column (the window draws the ellipsis), a score never needs more than
+// eleven characters, and the name's column ends before the score's begins.
+TEST_F(LeaderboardScreenShown, EveryRowHasOneSizeAndTheColumnsNeverMeet) {
+    for (const auto& sec : screen().sections)
+        for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
+            SCOPED_TRACE(i);
+            const Text& name = *sec.player[size_t(i)]->text;
+            const Text& score = *sec.score[size_t(i)]->text;
+            const Text& date = *sec.date[size_t(i)]->text;
+            EXPECT_TRUE(name.ellipsis);
+            EXPECT_EQ(name.size, sections_first_size(sec.player));
+            EXPECT_EQ(score.size, name.size);
+            ASSERT_EQ(name.align, TextAlign::Left);
+            ASSERT_EQ(score.align, TextAlign::Right);
+            const float name_right = sec.player[size_t(i)]->local_position.x + name.max_width;
+            const float score_left = sec.score[size_t(i)]->local_position.x - score.max_width;
+            EXPECT_LT(name_right, score_left);
+            EXPECT_LE(sec.date[size_t(i)]->local_position.x + date.max_width, score_left);
+        }
+    const struct {
+        int64_t score;
+        const char* shown;
+    } scores[] = {{987654321, "987,654,321"}, {999999999, "999,999,999"}, {0, "0"}};
+    for (const auto& c : scores) EXPECT_EQ(LeaderboardScreen::score_text(kBest, c.score), c.shown);
+    for (int64_t v : {int64_t(1000000000), int64_t(2147483648), int64_t(987654321012),
+                      std::numeric_limits<int64_t>::max()}) {
+        const std::string shown = LeaderboardScreen::score_text(kBest, v);
+        EXPECT_LE(shown.size(), 11u) << v << " shows as " << shown;
+        EXPECT_EQ(shown.find(','), std::string::npos) << "the short notation, not digits";
+    }
 }
 
 }  // namespace

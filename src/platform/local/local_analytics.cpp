@@ -2,15 +2,14 @@
 
 namespace tq::local {
 
-const char* events_schema() {
-    return "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-           "time TEXT NOT NULL, session INTEGER NOT NULL, kind TEXT NOT NULL, id TEXT NOT NULL);"
-           "CREATE TABLE IF NOT EXISTS sessions(last INTEGER NOT NULL)";
-}
-
-const std::vector<TableLayout>& events_layout() {
-    static const std::vector<TableLayout> layout{{"events", "seq, time, session, kind, id"},
-                                                 {"sessions", "last"}};
+const FileLayout& events_layout() {
+    static const FileLayout layout{
+        1,
+        "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "time TEXT NOT NULL, session INTEGER NOT NULL, kind TEXT NOT NULL, id TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS sessions(last INTEGER NOT NULL)",
+        {{"events", "seq, time, session, kind, id"}, {"sessions", "last"}},
+        {}};
     return layout;
 }
 
@@ -23,23 +22,15 @@ std::vector<LoggedEvent> read_events(LocalDb& db) {
 
 LocalAnalytics::LocalAnalytics(const std::filesystem::path& dir, const WallClock* clock)
     : clock_(clock_or_system(clock)),
-      db_(LocalDb::open(dir.empty() ? dir : dir / kFileName, "analytics", events_schema(),
-                        events_layout())) {
-    if (!db_ || !db_->begin()) return;
-    Statement last(*db_, "SELECT last FROM sessions");
-    if (last.step()) session_ = last.integer(0) + 1;
-    const bool ok =
-        Statement(*db_, "DELETE FROM sessions").run() &&
-        Statement(*db_, "INSERT INTO sessions(last) VALUES(?1)").bind(1, session_).run();
-    if (ok)
-        db_->commit();
-    else
-        db_->rollback();
-}
-
-LocalAnalytics::~LocalAnalytics() {
-    // Whatever is still queued is written before the worker stops.
-    worker_.post([this] { flush(); });
+      file_(dir.empty() ? dir : dir / kFileName, "analytics", events_layout()) {
+    // The first write of the session counts it; the events after it carry its number.
+    file_.write([this](LocalDb& db) {
+        Statement last(db, "SELECT last FROM sessions");
+        const int64_t session = last.step() ? last.integer(0) + 1 : 1;
+        session_ = session;
+        return Statement(db, "DELETE FROM sessions").run() &&
+               Statement(db, "INSERT INTO sessions(last) VALUES(?1)").bind(1, session).run();
+    });
 }
 
 void LocalAnalytics::design_event(const std::string& id) {
@@ -53,52 +44,26 @@ void LocalAnalytics::ad_event(AdAction action, AdType type, const std::string& a
 }
 
 void LocalAnalytics::append(const char* kind, const std::string& id) {
-    LoggedEvent e{0, format_local(clock_.now()), session_, kind, id};
-    std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(e));
-    // One flush task at a time takes everything queued by then: a burst of
-    // events (a board's 48 numbers) is one transaction.
-    if (flush_posted_) return;
-    flush_posted_ = true;
-    worker_.post([this] { flush(); });
-}
-
-void LocalAnalytics::flush() {
-    std::vector<LoggedEvent> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(queued_);
-        flush_posted_ = false;
-    }
-    if (batch.empty() || !db_ || !db_->begin()) return;
-    bool ok = true;
-    for (const LoggedEvent& e : batch) {
-        ok = Statement(*db_, "INSERT INTO events(time, session, kind, id) VALUES(?1, ?2, ?3, ?4)")
-                 .bind(1, e.time)
-                 .bind(2, e.session)
-                 .bind(3, e.kind)
-                 .bind(4, e.id)
-                 .run();
-        if (!ok) break;
-    }
+    // A burst of events (a board's 48 numbers) is one transaction: the writes
+    // queued by the time the service's thread comes to them go together.
     // Oldest first out, so the log never holds more than kMaxEvents.
-    ok = ok && Statement(*db_, "DELETE FROM events WHERE seq <= (SELECT MAX(seq) FROM events) - ?1")
+    file_.write([this, time = format_local(clock_.now()), kind = std::string(kind),
+                 id](LocalDb& db) {
+        return Statement(db, "INSERT INTO events(time, session, kind, id) VALUES(?1, ?2, ?3, ?4)")
+                   .bind(1, time)
+                   .bind(2, int64_t(session_))
+                   .bind(3, kind)
+                   .bind(4, id)
+                   .run() &&
+               Statement(db, "DELETE FROM events WHERE seq <= (SELECT MAX(seq) FROM events) - ?1")
                    .bind(1, kMaxEvents)
                    .run();
-    if (ok)
-        db_->commit();
-    else
-        db_->rollback();
+    });
 }
 
 std::vector<LoggedEvent> LocalAnalytics::events() {
-    std::vector<LoggedEvent> out;
-    worker_.post([this, &out] {
-        flush();
-        if (db_) out = read_events(*db_);
-    });
-    worker_.drain();
-    return out;
+    return file_.read_now(
+        [](LocalDb* db) { return db ? read_events(*db) : std::vector<LoggedEvent>{}; });
 }
 
 }  // namespace tq::local

@@ -4,6 +4,7 @@
 // dropped first. Writes happen on the service's own thread, in batches.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "platform/local/local_db.h"
-#include "platform/local/worker.h"
+#include "platform/local/service_file.h"
 #include "services/analytics_sdk.h"
 #include "services/wall_clock.h"
 
@@ -33,33 +34,30 @@ class LocalAnalytics final : public AnalyticsSdk {
 
     // Each service opened is one session: the previous session's number plus one.
     explicit LocalAnalytics(const std::filesystem::path& dir, const WallClock* clock = nullptr);
-    ~LocalAnalytics() override;
 
     void initialize() override {}
     void design_event(const std::string& id) override;
     void ad_event(AdAction action, AdType type, const std::string& ad_sdk_name,
                   const std::string& placement) override;
 
-    int64_t session() const { return session_; }
+    // This session's number, once the file has told it.
+    int64_t session() {
+        file_.drain();
+        return session_;
+    }
     // Every kept event, oldest first, after writing what is still queued.
     std::vector<LoggedEvent> events();
-    void finish_pending() { worker_.drain(); }
+    void finish_pending() { file_.drain(); }
 
   private:
     void append(const char* kind, const std::string& id);
-    void flush();
 
     const WallClock& clock_;
-    std::mutex mutex_;  // guards queued_ and flush_posted_; the database is the worker's
-    std::vector<LoggedEvent> queued_;
-    bool flush_posted_ = false;
-    std::unique_ptr<LocalDb> db_;
-    int64_t session_ = 1;
-    Worker worker_;  // last: its thread stops before the rest goes
+    std::atomic<int64_t> session_{1};  // set on the service's thread
+    ServiceFile file_;                 // last: its thread stops before the rest goes
 };
 
-const char* events_schema();
-const std::vector<TableLayout>& events_layout();
+const FileLayout& events_layout();
 std::vector<LoggedEvent> read_events(LocalDb& db);
 
 }  // namespace tq::local

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,23 @@ namespace tq::local {
 struct TableLayout {
     const char* name;
     const char* columns;  // "a, b, c": must all be readable
+};
+
+// Brings a file of version `from` to version from + 1.
+struct Migration {
+    int64_t from;
+    const char* sql;
+};
+
+// What a service keeps in its file, as this version of the game lays it out.
+// The version is the file's user_version: a file of an older version is
+// brought up to date at its open, in one transaction; a file of a newer one
+// is read where its tables still hold our columns, and never written.
+struct FileLayout {
+    int64_t version = 1;
+    const char* schema = "";            // every table, with IF NOT EXISTS
+    std::vector<TableLayout> tables;    // what an existing file must hold
+    std::vector<Migration> migrations;  // in order
 };
 
 class LocalDb;
@@ -51,16 +69,14 @@ class Statement {
 
 class LocalDb {
   public:
-    // what names the service in log lines ("leaderboards"); schema creates the
-    // tables with IF NOT EXISTS; layout is what an existing file must hold. An
-    // empty file name keeps everything in memory, quietly.
+    // what names the service in log lines ("leaderboards"). An empty file name
+    // keeps everything in memory, quietly. Opening writes nothing to a file
+    // that is up to date, and keeps a file that takes no writes untouched.
     static std::unique_ptr<LocalDb> open(const std::filesystem::path& file, std::string_view what,
-                                         const char* schema,
-                                         const std::vector<TableLayout>& layout);
+                                         const FileLayout& layout);
     // Read only, for reports: null with why set when the file is missing or unreadable.
     static std::unique_ptr<LocalDb> open_read_only(const std::filesystem::path& file,
-                                                   const std::vector<TableLayout>& layout,
-                                                   std::string& why);
+                                                   const FileLayout& layout, std::string& why);
     ~LocalDb();
     LocalDb(const LocalDb&) = delete;
     LocalDb& operator=(const LocalDb&) = delete;
@@ -71,10 +87,21 @@ class LocalDb {
     bool commit();
     void rollback();
 
+    enum class Outcome { written, busy, failed };
+    // body's writes in one transaction. busy: another program holds the file,
+    // nothing was written and the same may be tried again; failed: logged
+    // (once a session), or the file is a later version's and takes nothing.
+    Outcome transaction(const std::function<bool()>& body);
+
     // Records a failure; the first one of the session gets a log line.
     void failed(std::string_view doing);
     int64_t last_insert_rowid();
     bool in_memory() const { return in_memory_; }
+    // A later version's file, read but never written.
+    bool read_only() const { return read_only_; }
+    // False for a later version's file whose tables this version cannot read.
+    bool readable() const { return readable_; }
+    int64_t version() const { return version_; }  // reports only
     const std::string& path() const { return path_; }
     sqlite3* handle() { return db_; }
 
@@ -85,6 +112,9 @@ class LocalDb {
     std::string path_, what_;
     bool in_memory_;
     bool trouble_logged_ = false;
+    bool read_only_ = false;
+    bool readable_ = true;
+    int64_t version_ = 0;
 };
 
 }  // namespace tq::local

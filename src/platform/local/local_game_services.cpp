@@ -9,13 +9,13 @@
 
 namespace tq::local {
 
-const char* leaderboards_schema() {
-    return "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL, "
-           "score INTEGER NOT NULL, at INTEGER NOT NULL, PRIMARY KEY(board, player, score))";
-}
-
-const std::vector<TableLayout>& leaderboards_layout() {
-    static const std::vector<TableLayout> layout{{"scores", "board, player, score, at"}};
+const FileLayout& leaderboards_layout() {
+    static const FileLayout layout{
+        1,
+        "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL, "
+        "score INTEGER NOT NULL, at INTEGER NOT NULL, PRIMARY KEY(board, player, score))",
+        {{"scores", "board, player, score, at"}},
+        {}};
     return layout;
 }
 
@@ -42,12 +42,13 @@ std::string account_name() {
 }
 
 LocalGameServices::LocalGameServices(MainQueue& main, const std::filesystem::path& dir,
-                                     std::string player, std::chrono::milliseconds latency)
+                                     std::string player, std::chrono::milliseconds latency,
+                                     const WallClock* clock)
     : main_(main),
+      clock_(clock_or_system(clock)),
       player_(std::move(player)),
       latency_(latency),
-      db_(LocalDb::open(dir.empty() ? dir : dir / kFileName, "leaderboards", leaderboards_schema(),
-                        leaderboards_layout())) {}
+      file_(dir.empty() ? dir : dir / kFileName, "leaderboards", leaderboards_layout()) {}
 
 LocalGameServices::~LocalGameServices() = default;
 
@@ -58,9 +59,9 @@ void LocalGameServices::debug(const std::string& line) {
 }
 
 void LocalGameServices::sign_in(Completion done) {
-    worker_.post([this, done = std::move(done)] {
+    file_.worker().post([this, done = std::move(done)] {
         // The local player always gets in; a stop during the wait only cuts it short.
-        worker_.pause(latency_);
+        file_.worker().pause(latency_);
         main_.post([this, done] {
             const bool ok = true;
             signed_in_ = ok;
@@ -72,43 +73,40 @@ void LocalGameServices::sign_in(Completion done) {
 
 void LocalGameServices::report_score(int64_t score, const std::string& leaderboard_id,
                                      Completion done) {
-    const std::time_t now = std::time(nullptr);
-    worker_.post([this, score, leaderboard_id, now, done = std::move(done)] {
-        bool ok = false;
-        {
-            std::lock_guard lock(db_mutex_);
-            if (db_ && db_->begin()) {
-                // A score already on the board keeps the time it was first reached.
-                ok = Statement(*db_,
-                               "INSERT OR IGNORE INTO scores(board, player, score, at) "
-                               "VALUES(?1, ?2, ?3, ?4)")
-                         .bind(1, leaderboard_id)
-                         .bind(2, player_)
-                         .bind(3, score)
-                         .bind(4, int64_t(now))
-                         .run();
-                // The board keeps only its best entries.
-                ok = ok && Statement(*db_,
-                                     "DELETE FROM scores WHERE board = ?1 AND rowid NOT IN "
-                                     "(SELECT rowid FROM scores WHERE board = ?1 "
-                                     "ORDER BY score DESC, at LIMIT ?2)")
-                               .bind(1, leaderboard_id)
-                               .bind(2, int64_t(kEntriesPerBoard))
-                               .run();
-                ok = ok ? db_->commit() : (db_->rollback(), false);
-            }
-        }
-        main_.post([this, score, leaderboard_id, ok, done] {
-            debug("reported " + std::to_string(score) + " to " + leaderboard_id +
-                  (ok ? "" : " (not kept)"));
-            if (done) done(ok);
+    const std::time_t now = to_instant(clock_.now());
+    const std::string player = player_;
+    file_.write(
+        [score, leaderboard_id, now, player](LocalDb& db) {
+            // A score already on the board keeps the time it was first reached.
+            return Statement(db,
+                             "INSERT OR IGNORE INTO scores(board, player, score, at) "
+                             "VALUES(?1, ?2, ?3, ?4)")
+                       .bind(1, leaderboard_id)
+                       .bind(2, player)
+                       .bind(3, score)
+                       .bind(4, int64_t(now))
+                       .run() &&
+                   // The board keeps only its best entries.
+                   Statement(db,
+                             "DELETE FROM scores WHERE board = ?1 AND rowid NOT IN "
+                             "(SELECT rowid FROM scores WHERE board = ?1 "
+                             "ORDER BY score DESC, at LIMIT ?2)")
+                       .bind(1, leaderboard_id)
+                       .bind(2, int64_t(kEntriesPerBoard))
+                       .run();
+        },
+        [this, score, leaderboard_id, done = std::move(done)](bool ok) {
+            main_.post([this, score, leaderboard_id, ok, done] {
+                debug("reported " + std::to_string(score) + " to " + leaderboard_id +
+                      (ok ? "" : " (not kept)"));
+                if (done) done(ok);
+            });
         });
-    });
 }
 
 void LocalGameServices::show_leaderboards() {
-    worker_.post([this] {
-        std::vector<BoardScores> all = boards();
+    file_.read([this](LocalDb* db) {
+        std::vector<BoardScores> all = db ? read_boards(*db) : std::vector<BoardScores>{};
         main_.post([this, all = std::move(all)] {
             debug("showing the leaderboards");
             if (on_show) on_show(all);
@@ -117,8 +115,8 @@ void LocalGameServices::show_leaderboards() {
 }
 
 std::vector<BoardScores> LocalGameServices::boards() {
-    std::lock_guard lock(db_mutex_);
-    return db_ ? read_boards(*db_) : std::vector<BoardScores>{};
+    return file_.read_now(
+        [](LocalDb* db) { return db ? read_boards(*db) : std::vector<BoardScores>{}; });
 }
 
 }  // namespace tq::local

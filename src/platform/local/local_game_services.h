@@ -17,8 +17,9 @@
 
 #include "engine/main_queue.h"
 #include "platform/local/local_db.h"
-#include "platform/local/worker.h"
+#include "platform/local/service_file.h"
 #include "services/game_services_sdk.h"
+#include "services/wall_clock.h"
 
 namespace tq::local {
 
@@ -39,8 +40,10 @@ class LocalGameServices final : public GameServicesSdk {
     static constexpr int kEntriesPerBoard = 100;
     static constexpr const char* kFileName = "leaderboards.sqlite3";
 
+    // A score's time is read from clock (the system's when null) when it is reported.
     LocalGameServices(MainQueue& main, const std::filesystem::path& dir, std::string player,
-                      std::chrono::milliseconds sign_in_latency = std::chrono::milliseconds(350));
+                      std::chrono::milliseconds sign_in_latency = std::chrono::milliseconds(350),
+                      const WallClock* clock = nullptr);
     ~LocalGameServices() override;
 
     void initialize(const GameServicesConfig& config) override;
@@ -56,28 +59,27 @@ class LocalGameServices final : public GameServicesSdk {
     std::function<void(std::vector<BoardScores>)> on_show;
 
     const std::string& player() const { return player_; }
-    // Every board's entries, best first (any thread).
+    // Every board's entries, best first, after every report made so far (not on the
+    // service's own thread).
     std::vector<BoardScores> boards();
     // Waits until everything asked of the service so far is done (tests).
-    void finish_pending() { worker_.drain(); }
+    void finish_pending() { file_.drain(); }
 
   private:
     void debug(const std::string& line);
 
     MainQueue& main_;
+    const WallClock& clock_;
     std::string player_;
     std::chrono::milliseconds latency_;
     bool debug_log_ = false;
     bool active_ = false;
     bool signed_in_ = false;  // main thread only
-    std::mutex db_mutex_;
-    std::unique_ptr<LocalDb> db_;
-    Worker worker_;  // last: its thread stops before the rest goes
+    ServiceFile file_;        // last: its thread stops before the rest goes
 };
 
 // Schema and reading of the leaderboards file, shared with the report.
-const char* leaderboards_schema();
-const std::vector<TableLayout>& leaderboards_layout();
+const FileLayout& leaderboards_layout();
 std::vector<BoardScores> read_boards(LocalDb& db);
 
 // The user's account name, for the local player; "Player" when there is none.

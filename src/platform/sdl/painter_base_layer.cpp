@@ -83,7 +83,7 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
             const Text& t = *o.text;
             sig.bytes(t.value.data(), t.value.size());
             sig.add(t.color), sig.add(t.size), sig.add(t.align), sig.add(t.max_width),
-                sig.add(t.bold);
+                sig.add(t.ellipsis), sig.add(t.bold);
         }
     }
     if ((base_ || !base_px_.empty()) && base_valid_ && base_w_ == w && base_h_ == h &&

@@ -54,7 +54,19 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     auto run = text_->run(t.value, cap, t.bold);
     if (!run) return;
     float width = float(run->w) * run->scale * stretch;
-    if (t.max_width > 0) {
+    std::string cut;  // the text cut short, when it is
+    if (t.max_width > 0 && t.ellipsis) {
+        const float limit = t.max_width * unit * sx;
+        if (width > limit && limit > 0) {
+            cut = cut_to_fit(t.value, limit, [&](const std::string& s) {
+                const auto r = text_->run(s, cap, t.bold);
+                return r ? float(r->w) * r->scale * stretch : 0.0f;
+            });
+            run = text_->run(cut, cap, t.bold);
+            if (!run) return;
+            width = float(run->w) * run->scale * stretch;
+        }
+    } else if (t.max_width > 0) {
         // Shrink to fit, rendering again at the smaller size so it stays crisp.
         const float limit = t.max_width * unit * sx;
         if (width > limit && limit > 0) {
@@ -76,9 +88,10 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         // What decides the run's pixels: its text and size (its texture's
         // name), colour and where it lands.
         ShapeRecord& r = *record_;
-        r.add(7), r.bytes(t.value.data(), t.value.size()), r.add(t.bold), r.add(run->w),
-            r.add(run->h), r.add(run->scale), r.add(col), r.add(left), r.add(top), r.add(width),
-            r.add(height), r.add(rot), r.add(stretch);
+        const std::string& shown = cut.empty() ? t.value : cut;
+        r.add(7), r.bytes(shown.data(), shown.size()), r.add(t.bold), r.add(run->w), r.add(run->h),
+            r.add(run->scale), r.add(col), r.add(left), r.add(top), r.add(width), r.add(height),
+            r.add(rot), r.add(stretch);
         const Placement box{{left + width / 2, top + height / 2}, width / 2, height / 2, 0};
         if (std::fabs(rot) < 0.01f) {
             r.cover(box, 3);

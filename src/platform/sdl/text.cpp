@@ -60,6 +60,30 @@ int em_bucket(float em) {
     return int(std::ceil(kExactEm * std::pow(1.06f, steps)));
 }
 
+// Fonts with the characters the game's font lacks (Chinese, Japanese, Korean
+// names among them), in the order they are tried: TUMBLEQUIN_FALLBACK_FONTS
+// (colon-separated; set and empty for none) when set, else the usual places.
+static std::vector<std::string> fallback_fonts() {
+    std::vector<std::string> out;
+    if (const char* env = std::getenv("TUMBLEQUIN_FALLBACK_FONTS")) {
+        std::string list = env;
+        for (size_t at = 0; at <= list.size();) {
+            const size_t end = std::min(list.find(':', at), list.size());
+            if (end > at) out.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }
+    for (const char* path : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                             "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                             "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                             "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                             "/usr/share/fonts/truetype/arphic/uming.ttc"})
+        if (readable(path)) out.push_back(path);
+    return out;
+}
+
 std::optional<FontFiles> find_fonts(std::string* error) {
     FontFiles f;
     if (const char* env = std::getenv("TUMBLEQUIN_FONT"); env && *env) {
@@ -91,8 +115,33 @@ std::optional<FontFiles> find_fonts(std::string* error) {
     return std::nullopt;
 }
 
+std::string cut_to_fit(const std::string& text, float limit,
+                       const std::function<float(const std::string&)>& width) {
+    static const std::string kEllipsis = "\u2026";
+    // Where each character starts; a cut falls only there.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const auto cut = [&](size_t n) {
+        std::string head = text.substr(0, n < starts.size() ? starts[n] : text.size());
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        return head + kEllipsis;
+    };
+    // The most characters that fit, by halving: a longer start is never narrower.
+    size_t lo = 0, hi = starts.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (width(cut(mid)) <= limit)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return cut(lo);
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* r, FontFiles files) : r_(r) {
     ok_ = raster_.open(files, &error_);
+    raster_.set_fallbacks(fallback_fonts());
 #ifdef __EMSCRIPTEN__
     // The page has always spaced its runs by whole pixels, kerned.
     raster_.set_spacing(TextRaster::Spacing::WholePixels);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ inline constexpr const char* kNoFontMessage =
 // The font to draw with: $TUMBLEQUIN_FONT, then DejaVu Sans, then any bold
 // TrueType font under /usr/share/fonts. Without one, `error` says what to install.
 std::optional<FontFiles> find_fonts(std::string* error);
+
+// The longest start of `text` that, with "…" after it, is at most `limit`
+// wide as `width` measures it; whole characters only, spaces before the
+// ellipsis dropped. Just "…" when nothing more fits.
+std::string cut_to_fit(const std::string& text, float limit,
+                       const std::function<float(const std::string&)>& width);
 
 // The em, in pixels, a run asked for at `em` is rendered at: every whole
 // pixel up to 96, above that steps of 6% (the run is scaled to the size asked

@@ -177,9 +177,12 @@ void TextRaster::close() {
     glyph_bytes_ = 0;
     if (faces_[1].face && !shared_face_) FT_Done_Face(faces_[1].face);
     if (faces_[0].face) FT_Done_Face(faces_[0].face);
+    if (fallback_.face) FT_Done_Face(fallback_.face);
     free_file(faces_[1].file);
     free_file(faces_[0].file);
-    faces_[0] = faces_[1] = Face{};
+    free_file(fallback_.file);
+    faces_[0] = faces_[1] = fallback_ = Face{};
+    fallback_tried_ = false;
     if (library_) FT_Done_FreeType(library_);
     library_ = nullptr;
 }
@@ -224,14 +227,30 @@ bool TextRaster::open(const FontFiles& files, std::string* error) {
     return true;
 }
 
-TextRaster::Size* TextRaster::size(bool bold, int em) {
+TextRaster::Size* TextRaster::fallback_for(unsigned code_point, int em, unsigned& index) {
+    if (!fallback_tried_) {
+        fallback_tried_ = true;
+        for (const std::string& path : fallback_files_) {
+            if (open_face(library_, path, &fallback_.face, &fallback_.file) == 0 &&
+                FT_IS_SCALABLE(fallback_.face))
+                break;
+            if (fallback_.face) FT_Done_Face(fallback_.face);
+            free_file(fallback_.file);
+            fallback_.face = nullptr;
+        }
+    }
+    if (!fallback_.face || !(index = FT_Get_Char_Index(fallback_.face, code_point))) return nullptr;
+    return size(false, em, true);
+}
+
+TextRaster::Size* TextRaster::size(bool bold, int em, bool fallback) {
     for (auto it = sizes_.begin(); it != sizes_.end(); ++it)
-        if (it->bold == bold && it->em == em) {
+        if (it->bold == bold && it->em == em && it->fallback == fallback) {
             sizes_.splice(sizes_.begin(), sizes_, it);
             FT_Activate_Size(it->size);
             return &*it;
         }
-    const Face& f = faces_[bold ? 1 : 0];
+    const Face& f = fallback ? fallback_ : faces_[bold ? 1 : 0];
     FT_Size fs = nullptr;
     if (!f.face || FT_New_Size(f.face, &fs) != 0) return nullptr;
     FT_Activate_Size(fs);
@@ -249,6 +268,7 @@ TextRaster::Size* TextRaster::size(bool bold, int em) {
     s.bold = bold;
     s.em = em;
     s.size = fs;
+    s.fallback = fallback;
     const FT_Fixed y_scale = f.face->size->metrics.y_scale;
     s.ascent = ascent_at(f.face);
     s.height = ceil_px(FT_MulFix(f.face->ascender - f.face->descender, y_scale));
@@ -263,7 +283,7 @@ TextRaster::Size* TextRaster::size(bool bold, int em) {
 
 const TextRaster::Glyph* TextRaster::glyph(Size& s, unsigned index) {
     if (auto it = s.glyphs.find(index); it != s.glyphs.end()) return &it->second;
-    FT_Face face = faces_[s.bold ? 1 : 0].face;
+    FT_Face face = s.fallback ? fallback_.face : faces_[s.bold ? 1 : 0].face;
     Glyph g;
     FT_Fixed advance = 0;
     if (FT_Get_Advance(face, index, kLoadFlags, &advance) != 0) return nullptr;
@@ -339,9 +359,19 @@ std::optional<RasterRun> TextRaster::render(std::string_view text, int em, bool 
     FT_UInt prev = 0;
     const Glyph* last = nullptr;
     for (size_t i = 0; i < text.size();) {
-        const FT_UInt index = FT_Get_Char_Index(f.face, next_code_point(text, i));
-        const Glyph* g = glyph(*s, index);
+        const unsigned cp = next_code_point(text, i);
+        FT_UInt index = FT_Get_Char_Index(f.face, cp);
+        Size* from = s;
+        if (!index && cp >= 0x20) {
+            // A fallback's glyph, or a mark that shows something is missing.
+            if (Size* other = fallback_for(cp, em, index))
+                from = other;
+            else if (!(index = FT_Get_Char_Index(f.face, kReplacement)))
+                index = FT_Get_Char_Index(f.face, '?');
+        }
+        const Glyph* g = glyph(*from, index);
         if (!g) return std::nullopt;
+        if (from != s) index = 0;  // no kerning with another face's glyphs
         if (whole) {
             if (last) pen += last->hinted_advance;
             if (f.kerning && prev && index) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -39,6 +40,9 @@ class TextRaster {
 
     // Opens both files; false with `error` set when one cannot be read as a font.
     bool open(const FontFiles& files, std::string* error);
+    // Tried in order, the first time a run has a character the game's font
+    // lacks: the first that opens draws every such character it has.
+    void set_fallbacks(std::vector<std::string> files) { fallback_files_ = std::move(files); }
 
     // How the glyphs of a run are spaced.
     enum class Spacing {
@@ -57,8 +61,9 @@ class TextRaster {
     float cap_ratio(bool bold) const { return faces_[bold ? 1 : 0].cap_ratio; }
 
     // `text` (UTF-8) at `em` pixels per em, or nothing for a line with no
-    // width. Bytes that are not UTF-8 draw as U+FFFD, characters the font
-    // lacks as its missing-glyph box.
+    // width. Bytes that are not UTF-8 draw as U+FFFD, and so do characters
+    // neither the font nor a fallback has (a question mark where the font has
+    // no U+FFFD either), never as an empty box.
     std::optional<RasterRun> render(std::string_view text, int em, bool bold);
 
     size_t open_sizes() const { return sizes_.size(); }
@@ -88,13 +93,20 @@ class TextRaster {
         float cap = 0;
         std::unordered_map<unsigned, Glyph> glyphs;
         size_t glyph_bytes = 0;
+        bool fallback = false;  // of the fallback face
     };
-    Size* size(bool bold, int em);
+    Size* size(bool bold, int em, bool fallback = false);
+    // The fallback's size for a character the game's font lacks, with its
+    // glyph index; null when no fallback has it.
+    Size* fallback_for(unsigned code_point, int em, unsigned& index);
     const Glyph* glyph(Size& s, unsigned index);
     void close();
 
     FT_Library library_ = nullptr;
     Face faces_[2];  // regular, bold
+    Face fallback_;  // opened the first time it is needed
+    std::vector<std::string> fallback_files_;
+    bool fallback_tried_ = false;
     bool shared_face_ = false;
     Spacing spacing_ = Spacing::Designed;
     std::list<Size> sizes_;  // most recently used first

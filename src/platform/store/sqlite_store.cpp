@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kFileName = "settings.sqlite3";
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
+// The layout this version writes, kept as the file's user_version.
+constexpr int64_t kVersion = 1;
 // Long enough to ride out a second copy of the game finishing a write.
 constexpr int kBusyTimeoutMs = 2000;
 
@@ -263,30 +265,50 @@ SqliteOpen SqliteStore::open(const std::string& file) {
     if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // SQLite opens a file it may not write read-only rather than failing.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     std::string problem;
     if ((rc = quick_check(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     if (!problem.empty()) return fail(SQLITE_CORRUPT, problem);
+    int64_t version = 0;
+    if ((rc = pragma_int(db, "PRAGMA user_version", version)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+    if (version > kVersion) {
+        // A later version's file: read, never written; the caller copies what it can.
+        result.newer = version;
+        return fail(SQLITE_OK, "of version " + std::to_string(version));
+    }
     // Checked before anything is written, so a file we will move aside stays as it was.
     if ((rc = check_layout(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     if (!problem.empty()) return fail(SQLITE_CORRUPT, "unrecognised layout: " + problem);
 
     // A file system without shared memory stays in its old journal mode; commits are
-    // still written before they return, only slower.
-    if ((rc = exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+    // still written before they return, only slower. The mode is kept in the file, so
+    // it is set only when it is not yet.
+    sqlite3_stmt* mode = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+        wal = text && std::strcmp(text, "wal") == 0;
+    }
+    sqlite3_finalize(mode);
+    if ((!wal && (rc = exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) ||
         (rc = exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return fail(rc, sqlite3_errmsg(db));
 
-    // The schema version write doubles as the proof that this file takes writes.
-    int64_t version = 0;
-    if ((rc = exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK ||
-        (rc = exec(db,
-                   "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, "
-                   "kind INTEGER NOT NULL, ival INTEGER, fval REAL) WITHOUT ROWID")) != SQLITE_OK ||
-        (rc = pragma_int(db, "PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = exec(db, ("PRAGMA user_version=" + std::to_string(version ? version : 1)).c_str())) !=
-            SQLITE_OK ||
-        (rc = exec(db, "COMMIT")) != SQLITE_OK) {
+    // A new file, or one from before versions were kept, gets its table and its
+    // version; an up-to-date one is proved writable by a write that is rolled
+    // back, which leaves the file as it was and waits for no disk.
+    const std::string txn =
+        version < kVersion
+            ? "BEGIN IMMEDIATE;CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT "
+              "NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL) WITHOUT ROWID;"
+              "PRAGMA user_version=" +
+                  std::to_string(kVersion) + ";COMMIT;"
+            : "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;";
+    if ((rc = exec(db, txn.c_str())) != SQLITE_OK) {
         std::string why = sqlite3_errmsg(db);
         if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
         return fail(rc, why);
@@ -495,6 +517,17 @@ std::unique_ptr<SettingsStore> open_settings_store(
 
         SqliteOpen first = SqliteStore::open(file);
         if (first.store) return std::move(first.store);
+        if (first.newer) {
+            auto store = std::make_unique<MemoryStore>();
+            std::string why;
+            copy_readable(file, *store, why);
+            log().line("settings: " + escape_controls(file) + " is of version " +
+                       std::to_string(first.newer) +
+                       ", from a later version of the game (this one knows up to " +
+                       std::to_string(kVersion) +
+                       "); playing on with what it holds, but nothing will be kept this session");
+            return store;
+        }
         if (!first.damaged) {
             // Read-only, locked, or no room: play on with what the file holds.
             auto store = std::make_unique<MemoryStore>();

@@ -1,6 +1,7 @@
 // The settings store on disk: one SQLite file in the player's data directory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,7 +23,8 @@ class SqliteStore;
 struct SqliteOpen {
     std::unique_ptr<SqliteStore> store;  // null when the file could not be used
     bool damaged = false;                // the file is not a settings database we can read
-    std::string error;                   // why, for the log line
+    int64_t newer = 0;  // the file's version, when a later version of the game wrote it
+    std::string error;  // why, for the log line
 };
 
 // Single writes commit on their own, batches in one transaction. The database runs in
@@ -30,7 +32,8 @@ struct SqliteOpen {
 // survives the game being killed (not a power cut, which settings can afford).
 class SqliteStore final : public SettingsStore {
   public:
-    // Opens or creates the file and proves it writable with one small write.
+    // Opens or creates the file and proves it writable; writes nothing to a file
+    // that is up to date, and refuses a later version's file untouched.
     static SqliteOpen open(const std::string& file);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;

@@ -335,7 +335,7 @@ TEST_F(LocalServices, ADamagedFileInADirectoryWithControlBytesInItsNameLogsOneLi
 TEST_F(LocalServices, AFileOfAnotherLayoutIsMovedAsideToo) {
     // A sound database whose events table is not ours.
     LocalDb::open(dir_ / LocalAnalytics::kFileName, "someone else",
-                  "CREATE TABLE IF NOT EXISTS events(name TEXT)", {});
+                  {1, "CREATE TABLE IF NOT EXISTS events(name TEXT)", {}, {}});
     log_start_ = log().lines().size();
     LocalAnalytics a(dir_);
     a.design_event("Start:Play");
@@ -405,9 +405,10 @@ TEST_F(LocalServices, SomethingOtherThanAFileKeepsEverythingInMemoryWithOneLogLi
 
 // ---- the report ----
 
-std::string report(const fs::path& dir, ReportKind kind, bool json, int* status = nullptr) {
+std::string report(const fs::path& dir, ReportKind kind, bool json, int* status = nullptr,
+                   const ReportStyle& style = {}) {
     std::ostringstream out, err;
-    const int s = print_report(dir, kind, json, out, err);
+    const int s = print_report(dir, kind, json, out, err, style);
     if (status) *status = s;
     return out.str() + err.str();
 }
@@ -434,7 +435,7 @@ TEST_F(LocalServices, ReportsShowWhatEachServiceKeeps) {
               R"({"channels":[{"id":"reminder.channel","name":"Reminder","description":"Reminder",)"
               R"("importance":3}],"pending":[{"title":"Tumblequin",)"
               R"("text":"BORED? Let's play one round!","fire":"2027-05-11T10:00:00",)"
-              R"("channel":"reminder.channel"}],"shown":[]})"
+              R"("channel":"reminder.channel"}],"due":[],"shown":[]})"
               "\n");
 
     const std::string events = report(dir_, ReportKind::Events, false);
@@ -449,8 +450,25 @@ TEST_F(LocalServices, ReportsShowWhatEachServiceKeeps) {
 
 TEST_F(LocalServices, AReportOnNothingRecordedIsEmptyAndOnADamagedFileFails) {
     int status = -1;
-    EXPECT_EQ(report(dir_, ReportKind::Leaderboards, false, &status), "No scores reported yet.\n");
-    EXPECT_EQ(status, 0);
+    // Every kind says the same one line, whether its file is missing or empty.
+    for (const bool made : {false, true}) {
+        if (made) {
+            LocalGameServices g(queue_, dir_, "ada", 0ms);
+            LocalNotifications n(dir_);
+            LocalAnalytics a(dir_);
+            g.finish_pending();
+            n.finish_pending();
+            a.finish_pending();
+        }
+        for (const ReportKind kind :
+             {ReportKind::Leaderboards, ReportKind::Reminders, ReportKind::Events}) {
+            EXPECT_EQ(report(dir_, kind, false, &status), "Nothing recorded yet.\n")
+                << "kind " << int(kind) << (made ? ", files made" : "");
+            EXPECT_EQ(status, 0);
+        }
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
     EXPECT_EQ(report(dir_, ReportKind::Events, true, &status), "{\"events\":[]}\n");
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(dir_ / LocalAnalytics::kFileName)) << "a report writes nothing";
@@ -462,6 +480,95 @@ TEST_F(LocalServices, AReportOnNothingRecordedIsEmptyAndOnADamagedFileFails) {
         out.rfind("tumblequin: cannot read " + (dir_ / LocalAnalytics::kFileName).string(), 0), 0u)
         << out;
     EXPECT_TRUE(moved_aside(LocalAnalytics::kFileName).empty()) << "a report moves nothing";
+}
+
+TEST_F(LocalServices, ReportTablesLineUpByDisplayWidthAndFollowTheScreen) {
+    {
+        LocalGameServices g(queue_, dir_, "ada", 0ms);
+        g.report_score(2147483648, "leaderboard_highest_number", {});
+        g.finish_pending();
+    }
+    {
+        // Other players' names, as a shared data directory would hold them.
+        LocalGameServices g(queue_, dir_, "Zo\xc3\xab", 0ms);
+        g.report_score(987654321, "leaderboard_high_score", {});
+        g.finish_pending();
+        LocalGameServices h(queue_, dir_, "\xe6\x9d\x8e\xe5\xb0\x8f\xe9\xbe\x8d", 0ms);
+        h.report_score(1000, "leaderboard_high_score", {});
+        h.finish_pending();
+    }
+    ReportStyle style;
+    style.board_order = {"leaderboard_highest_number", "leaderboard_high_score"};
+    style.title = [](const std::string& id) {
+        return id == "leaderboard_high_score" ? std::string("BEST SCORE") : "HIGHEST NUMBER";
+    };
+    style.score = [](const std::string& id, int64_t v) {
+        return id == "leaderboard_highest_number" ? std::string("2B") : std::to_string(v) + "!";
+    };
+    const std::string text = report(dir_, ReportKind::Leaderboards, false, nullptr, style);
+    // The screen's order and titles, whatever order the file keeps; the
+    // columns start at the same terminal column for every name.
+    EXPECT_EQ(text.substr(0, text.find('\n')), "HIGHEST NUMBER") << text;
+    EXPECT_NE(text.find("  1  ada     2B     "), std::string::npos) << text;
+    EXPECT_NE(text.find("BEST SCORE\n"
+                        "  #  player  score       first reported\n"
+                        "  1  Zo\xc3\xab     987654321!  "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  2  \xe6\x9d\x8e\xe5\xb0\x8f\xe9\xbe\x8d  1000!       "),
+              std::string::npos)
+        << text;
+    // JSON keeps the ids and the stored numbers.
+    const std::string json = report(dir_, ReportKind::Leaderboards, true, nullptr, style);
+    EXPECT_EQ(json.rfind(R"({"boards":[{"board":"leaderboard_highest_number","entries":[)"
+                         R"({"player":"ada","score":2147483648,)",
+                         0),
+              0u)
+        << json;
+
+    const struct {
+        const char* text;
+        size_t width;
+    } widths[] = {{"", 0},
+                  {"ada", 3},
+                  {"Zo\xc3\xab", 3},
+                  {"Zoe\xcc\x88", 3},  // e and a combining diaeresis
+                  {"\xe6\x9d\x8e\xe5\xb0\x8f", 4},
+                  {"\xea\xb9\x80", 2},  // a Korean syllable
+                  {"\xff", 1}};
+    for (const auto& w : widths) EXPECT_EQ(display_width(w.text), w.width) << w.text;
+}
+
+TEST_F(LocalServices, RemindersPastTheirTimeAreListedAsDue) {
+    FixedClock clock("2027-05-10T10:00:00");
+    {
+        LocalNotifications n(dir_, &clock);
+        n.register_channel(reminder_channel());
+        for (int day : {1, 3, 7})
+            n.schedule(
+                {"Tumblequin", "day " + std::to_string(day), "", "", add_days(clock.now(), day)},
+                "reminder.channel");
+    }
+    // Four days on, and no start since: two have come, one is ahead.
+    FixedClock later("2027-05-14T10:00:00");
+    ReportStyle style;
+    style.clock = &later;
+    const std::string json = report(dir_, ReportKind::Reminders, true, nullptr, style);
+    EXPECT_NE(json.find(R"("pending":[{"title":"Tumblequin","text":"day 7")"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("due":[{"title":"Tumblequin","text":"day 1",)"), std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find(
+            R"("text":"day 3","fire":"2027-05-13T10:00:00","channel":"reminder.channel"}],"shown":[])"),
+        std::string::npos)
+        << json;
+    const std::string text = report(dir_, ReportKind::Reminders, false, nullptr, style);
+    const size_t due = text.find("Due\n");
+    ASSERT_NE(due, std::string::npos) << text;
+    EXPECT_LT(text.find("day 7"), due) << text;
+    EXPECT_GT(text.find("day 1"), due) << text;
+    EXPECT_GT(text.find("day 3"), due) << text;
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The regular H smeared em/10 = 5 pixels to the right.
         MetricsCase{"SyntheticBoldH", "H", 50, true, true, 38, 59, 47, 36},
         MetricsCase{"SpaceHasItsAdvance", " ", 40, false, false, 12, 47, 38, 30},
-        // Not in DejaVu Sans: its missing-glyph box, with that glyph's advance.
-        MetricsCase{"MissingGlyph", "\xe4\xb8\xad", 40, false, false, 24, 47, 38, 30},
+        // Not in DejaVu Sans, and no fallback: its U+FFFD, never an empty box.
+        MetricsCase{"MissingGlyph", "\xe4\xb8\xad", 40, false, false, 41, 47, 38, 30},
         MetricsCase{"PairWithoutKerning", "AV", 100, false, false, 136, 117, 93, 73}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -425,5 +425,103 @@ TEST_F(StoreTrouble, WritesThatFailLaterAreKeptForTheSessionAndSavedWhenTheyCan)
     EXPECT_EQ(store.get_int("after", 0), 5);
 }
 
+// ---- what an open writes ----
+
+// Runs sql on the file through a connection of its own.
+void run_sql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+int64_t file_version(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int64_t v = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return v;
+}
+
+TEST_F(StoreTrouble, OpeningAnUpToDateFileWritesNothing) {
+    make_settings_file(dir.path());
+    const fs::path file = dir.path() / kFile;
+    // A first store keeps the log open, so anything a second open commits would land in it.
+    SqliteOpen first = SqliteStore::open(file.string());
+    ASSERT_TRUE(first.store) << first.error;
+    ASSERT_EQ(first.store->get_int("score.best", 0), 2048);
+    const std::string main_before = read_bytes(file);
+    const auto wal_before = fs::file_size(dir.path() / "settings.sqlite3-wal");
+    for (int i = 0; i < 3; ++i) {
+        SqliteOpen again = SqliteStore::open(file.string());
+        ASSERT_TRUE(again.store) << again.error;
+        EXPECT_EQ(again.store->get_int("score.best", 0), 2048);
+    }
+    EXPECT_EQ(fs::file_size(dir.path() / "settings.sqlite3-wal"), wal_before)
+        << "an open committed something";
+    EXPECT_TRUE(read_bytes(file) == main_before);
+    EXPECT_TRUE(log().lines().empty());
+}
+
+TEST_F(StoreTrouble, AnOlderFileIsBroughtUpToDateAndANewerOneIsReadButNeverWritten) {
+    const fs::path file = dir.path() / kFile;
+    // A file from before versions were kept: the table, no version.
+    run_sql(file,
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            "ival INTEGER, fval REAL) WITHOUT ROWID;"
+            "INSERT INTO settings VALUES('score.best', 0, 700, NULL)");
+    ASSERT_EQ(file_version(file), 0);
+    {
+        auto store = open_settings_store(dir.str());
+        ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->get_int("score.best", 0), 700);
+        store->set_int("score.best", 800);
+    }
+    EXPECT_EQ(file_version(file), 1);
+    EXPECT_TRUE(log().lines().empty());
+
+    // A later version's file: one more column that must be filled, a renamed one.
+    const struct {
+        const char* name;
+        const char* sql;
+        int64_t readable;  // what score.best reads as
+    } newer[] = {
+        {"one more NOT NULL column",
+         "ALTER TABLE settings ADD COLUMN origin TEXT NOT NULL DEFAULT 'x';"
+         "PRAGMA user_version=2",
+         800},
+        {"a renamed column",
+         "ALTER TABLE settings RENAME COLUMN ival TO int_value; PRAGMA user_version=9", 0},
+    };
+    for (const auto& c : newer) {
+        SCOPED_TRACE(c.name);
+        run_sql(file, c.sql);
+        const std::string before = read_bytes(file);
+        const int64_t version = file_version(file);
+        log().clear();
+        {
+            auto store = open_settings_store(dir.str());
+            ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+            EXPECT_EQ(store->get_int("score.best", 0), c.readable);
+            store->set_int("score.best", 5);
+            EXPECT_EQ(store->get_int("score.best", 0), 5) << "the session plays on";
+        }
+        ASSERT_EQ(log().lines().size(), 1u);
+        const std::string line = log().lines()[0];
+        EXPECT_NE(line.find("is of version " + std::to_string(version)), std::string::npos) << line;
+        EXPECT_NE(line.find("nothing will be kept"), std::string::npos) << line;
+        EXPECT_TRUE(read_bytes(file) == before) << "a later version's file is left as it was";
+        // A reader of a file in WAL mode may leave an empty log beside it, no more.
+        const fs::path wal = dir.path() / "settings.sqlite3-wal";
+        EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
+        EXPECT_TRUE(files_starting(dir.path(), "settings.sqlite3.damaged-").empty());
+    }
+}
+
 }  // namespace
 }  // namespace tq
