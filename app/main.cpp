@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -16,12 +17,14 @@
 
 #include "app/command_line.h"
 #include "app/finish_move.h"
+#include "app/local_leaderboard.h"
 #include "app/quit_signals.h"
 #include "driver/script_driver.h"
 #include "effects/clips.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "engine/translations.h"
 #include "platform/headless/recorded_audio.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
@@ -40,6 +43,10 @@
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
+#ifndef TQ_LOCALE_DIR
+#define TQ_LOCALE_DIR ""
+#endif
+
 namespace {
 
 // The log file's size before it is moved aside for a fresh one: the two keep
@@ -57,25 +64,19 @@ int finish(tq::Engine& engine, int status, bool window) {
     return sig ? 128 + sig : status;
 }
 
-// The local leaderboards as the game's own screen shows them, as a phone's SDK
-// would show its own.
-std::vector<tq::LeaderboardBoard> screen_boards(const std::vector<tq::local::BoardScores>& boards) {
-    std::vector<tq::LeaderboardBoard> shown;
-    for (const auto& b : boards) {
-        tq::LeaderboardBoard board{b.board, {}};
-        for (const auto& e : b.entries) {
-            if (int(board.entries.size()) == tq::LeaderboardScreen::kRows) break;
-            board.entries.push_back(
-                {e.player, e.score, tq::format_local(tq::local_from_instant(e.at)).substr(0, 10)});
-        }
-        shown.push_back(std::move(board));
+// Where the catalogues are: beside a game run from its build tree, then
+// share/locale next to the installed game's folder (so a moved prefix still
+// finds them), then the place the build installs them to.
+std::vector<std::string> locale_dirs() {
+    std::vector<std::string> dirs;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        dirs.push_back((exe.parent_path() / "locale").string());
+        dirs.push_back((exe.parent_path().parent_path() / "share" / "locale").string());
     }
-    return shown;
-}
-
-void show_boards(const std::vector<tq::local::BoardScores>& boards) {
-    if (tq::LeaderboardScreen::instance)
-        tq::LeaderboardScreen::instance->open(screen_boards(boards));
+    dirs.push_back(TQ_LOCALE_DIR);
+    return dirs;
 }
 
 }  // namespace
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
     const tq::app::Options& opt = command_line.options;
     // Standard error carries warnings and errors; --verbose adds the rest.
     tq::log().set_verbose(opt.verbose);
+    // The player's language, from the usual locale variables; the game's own
+    // English when none of them names a language it has.
+    tq::i18n::use_environment_language(tq::i18n::files_in(locale_dirs()),
+                                       [](const char* name) { return std::getenv(name); });
     // Before the store opens: until the loop first asks whether to stop, a signal
     // ends the process at once (a start-up cannot hang on it); from then on it
     // finishes the move in flight. A headless run's reads of its script end at a
@@ -208,7 +213,7 @@ int main(int argc, char** argv) {
             notifications.emplace(*data_dir, &scripted.clock);
             analytics.emplace(*data_dir, &scripted.clock);
             scripted.keep_in(&*games, &*notifications, &*analytics,
-                             [&games] { return screen_boards(games->boards()); });
+                             [&games] { return tq::app::screen_boards(games->boards()); });
         }
         tq::register_game_scenes(engine, driver.services().set());
         driver.set_screenshot([](tq::Engine& e, const std::string& path, std::string& why) {
@@ -234,7 +239,7 @@ int main(int argc, char** argv) {
                                        tq::local::account_name());
     tq::local::LocalNotifications notifications(services_dir);
     tq::local::LocalAnalytics analytics(services_dir);
-    games.on_show = show_boards;
+    games.on_show = tq::app::show_local_boards;
     // The house adverts: drawn by the game's own screen, served from a worker thread.
     tq::HouseAdScreen house_ads(engine);
     tq::local::LocalAdsOptions ads_options;

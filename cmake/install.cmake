@@ -32,7 +32,8 @@ add_custom_target(icons ALL DEPENDS ${TQ_ICON_FILES})
 # ---- desktop entry, metainfo, man page ----
 set(TQ_DESKTOP_FILE ${CMAKE_BINARY_DIR}/data/${TQ_APP_ID}.desktop)
 set(TQ_METAINFO_FILE ${CMAKE_BINARY_DIR}/data/${TQ_APP_ID}.metainfo.xml)
-configure_file(${CMAKE_SOURCE_DIR}/data/tumblequin.desktop.in ${TQ_DESKTOP_FILE} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/tumblequin.desktop.in ${TQ_DESKTOP_FILE}.en @ONLY)
+tq_translate_desktop_entry(${TQ_DESKTOP_FILE}.en ${TQ_DESKTOP_FILE})
 configure_file(${CMAKE_SOURCE_DIR}/data/tumblequin.metainfo.xml.in ${TQ_METAINFO_FILE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/tumblequin.6.in ${CMAKE_BINARY_DIR}/data/tumblequin.6 @ONLY)
 # Man pages go in compressed, as Debian's policy asks; -n keeps the file

@@ -36,18 +36,65 @@ if(TQ_WEB_DEPS)
   tq_library(tq_sdl platform/sdl)
   target_link_libraries(tq_sdl PUBLIC tq_engine tq_web_sdl_libs)
 
-  add_executable(tumblequin_page app/web_page_main.cpp)
-  target_link_libraries(tumblequin_page PRIVATE tq_driver tq_sdl tq_store)
+  tq_include_root(tq_service_interfaces src/services)
+  add_library(tq_service_interfaces INTERFACE)
+  target_include_directories(tq_service_interfaces INTERFACE
+                             ${TQ_LAYERS_DIR}/tq_service_interfaces/src)
+  tq_library(tq_local platform/local)
+  target_link_libraries(tq_local PUBLIC tq_engine tq_service_interfaces PRIVATE tq_web_sqlite)
+
+  add_executable(tumblequin_page app/web_page_main.cpp app/local_leaderboard.cpp)
+  target_link_libraries(tumblequin_page PRIVATE tq_scene tq_local tq_sdl tq_store)
   target_include_directories(tumblequin_page PRIVATE ${TQ_LAYERS_DIR}/tq_web_app)
-  # The page is ours (cmake/web_page.html, as tumblequin.html beside the program).
-  configure_file(${CMAKE_SOURCE_DIR}/cmake/web_page.html ${CMAKE_BINARY_DIR}/tumblequin.html COPYONLY)
-  # ASYNCIFY lets the window's loop wait in SDL as on the desktop while the
-  # browser goes on; the font is packed at the path the game looks in.
+
+  # The font, cut to what the game and its translations draw: Latin-1, Latin
+  # Extended-A, punctuation and every character in the sources and po files.
   set(TQ_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-  target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1
+  set(TQ_WEB_FONT_CUT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+  file(GLOB_RECURSE TQ_WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/po/*.po)
+  find_program(TQ_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  add_custom_command(OUTPUT ${TQ_WEB_FONT_CUT}
+    COMMAND ${TQ_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web_font_cut.py ${TQ_WEB_FONT}
+            ${TQ_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_font_cut.py ${TQ_WEB_TEXT_SOURCES}
+    COMMENT "Cutting the page's font"
+    VERBATIM)
+  add_custom_target(web_font DEPENDS ${TQ_WEB_FONT_CUT})
+  add_dependencies(tumblequin_page web_font)
+
+  # ASYNCIFY lets the window's loop wait as on the desktop while the browser
+  # goes on. It waits in one place only, reached by direct calls (SDL is told
+  # not to wait, SQLite does not sync), so calls by pointer are left as they
+  # are: half the program's size. The font is packed at the path the game looks in.
+  # The calls on the way to that wait are plain calls: the two files they
+  # are in are built without exceptions, whose calls go through JavaScript.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/window.cpp
+                              ${CMAKE_SOURCE_DIR}/app/web_page_main.cpp
+                              PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+  target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
+                      -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
                       -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
-                      --preload-file ${TQ_WEB_FONT}@${TQ_WEB_FONT}
+                      -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
+                      # what SDL's Web Audio device calls in the page's JavaScript
+                      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_page_js_funcs.json
+                      --preload-file ${TQ_WEB_FONT_CUT}@${TQ_WEB_FONT}
+                      --preload-file ${TQ_LOCALE_BUILD_DIR}@/usr/share/locale
                       --pre-js ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
   set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
+               ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js ${TQ_WEB_FONT_CUT})
+  add_dependencies(tumblequin_page translations)  # the catalogues it packs
+
+  # The page's own files beside the program: the page, its manifest, the
+  # service worker with the list of every file to keep (and their sizes, for
+  # the loading bar), the icons (drawn by the native build: TQ_WEB_ICONS).
+  set(TQ_WEB_ICONS "" CACHE PATH "Folder of the page's icons (tumblequin-page-icons of a native build)")
+  add_custom_command(TARGET tumblequin_page POST_BUILD
+    COMMAND ${TQ_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web_page_files.py
+            ${CMAKE_SOURCE_DIR}/cmake ${CMAKE_BINARY_DIR} "${TQ_WEB_ICONS}"
+    COMMENT "Writing the page's files"
+    VERBATIM)
+  set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/cmake/web_page.html ${CMAKE_SOURCE_DIR}/cmake/web_sw.js
+               ${CMAKE_SOURCE_DIR}/cmake/web_page_files.py)
 endif()

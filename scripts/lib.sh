@@ -4,7 +4,8 @@ set -euo pipefail
 TQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
-                libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+                libsqlite3-dev libpng-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
+                gettext)
 # What scripts/test needs on top: a display for the window tests, the formatter,
 # the desktop-file and package tools the install test uses, and the sqlite3 tool that
 # writes junk into a settings file; Emscripten and Node for the web build's replay test;
@@ -15,6 +16,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3
                emscripten nodejs libsdl2-ttf-dev xdotool fonts-wqy-microhei x11-utils xfonts-base
                debhelper lintian)
+
+# What the page for phones' browsers needs to build (scripts/web-page, its
+# test in scripts/test): Emscripten and Node, tclsh for SQLite's one-file
+# source, dpkg-dev to fetch Debian's sources, fontTools to cut the font.
+WEB_PACKAGES=(emscripten nodejs tcl dpkg-dev python3-fonttools)
+# ... and to drive it: Debian's Chromium (puppeteer-core and Lighthouse come from npm).
+WEB_TEST_PACKAGES=(chromium)
 
 # What scripts/fuzz needs: AFL++ and the clang it instruments with.
 FUZZ_PACKAGES=(afl++ clang)

@@ -192,7 +192,8 @@ std::string ScriptDriver::dump_json() {
     panels["celebration"] = up(gm.new_highest_score_panel);
     panels["tutorial"] = up(g.tutorial_go);
     j["panels"] = std::move(panels);
-    // A UI text as the player sees it; null while it is not on screen.
+    // A UI text as the game wrote it, in its own English whatever the player's
+    // language, so scripts read the same dump everywhere; null while it is not on screen.
     auto text = [&](const Object* o) {
         return up(o) && o->text ? JsonDoc(o->text->value) : JsonDoc(nullptr);
     };

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/translations.h"
 
 namespace tq {
 
@@ -17,6 +18,12 @@ Vec3 rotate_z(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
+
+std::string Text::shown() const {
+    if (!translate) return args ? i18n::format(value, *args) : value;
+    const std::string_view text = i18n::tr(value);
+    return args ? i18n::format(text, *args) : std::string(text);
+}
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 

@@ -47,59 +47,6 @@ struct Sprite {
     float base_shade = 0.72f;
 };
 
-enum class TextAlign { Center, Left, Right };
-
-struct Text {
-    std::string value;
-    Color color;
-    float size = 0.4f;  // cap height: world units, or canvas units on UI objects
-    TextAlign align = TextAlign::Center;
-    float max_width = 0;  // shrink to fit this width (same units as size); 0: no limit
-    bool bold = true;
-    SortLayer layer = SortLayer::TileLabel;
-    int order = 0;
-    bool ellipsis = false;  // past max_width: cut short with "…" at the same size instead
-};
-
-// A UI image: a rounded panel or an icon, with a horizontal fill amount.
-struct Image {
-    Color color;
-    Vec2 size{100, 100};  // canvas units
-    float corner = 0.2f;
-    float fill_amount = 1;
-    std::string icon;  // empty: a plain rounded panel; otherwise one of the scene's icons
-    Color icon_color{1, 1, 1, 1};
-    float icon_size = 0.56f;  // the icon's side, as a share of the panel's shorter side
-};
-
-// A burst of sparks flying out from the object's position, shrinking and
-// fading over their life. Restarted whenever its object becomes active again.
-// Distances are world units, or canvas units on UI objects.
-struct ParticleBurst {
-    Color start_color;
-    int count = 14;
-    float lifetime = 0.55f;  // seconds
-    float speed = 2.6f;      // world units per second at the start
-    float size = 0.16f;      // world units at the start
-    float time = 0;          // seconds since the burst started
-    bool playing = false;
-    unsigned seed = 1;
-    // How the sparks move: drag 1 slows them to a stop at the end of their
-    // life, 0 keeps their speed; fall pulls them down, in start speeds per second.
-    float drag = 0;
-    float fall = 0;
-    // How much sparks differ: speeds and sizes down to (1 - spread) of the
-    // burst's, angles off their even spacing by up to half this share of it.
-    float speed_spread = 0;
-    float size_spread = 0;
-    float angle_jitter = 0;
-    // A spark is a core this much lighter than its colour, over a soft halo
-    // of its colour at this share of its alpha (0: no halo).
-    float core_light = 0;
-    float halo_alpha = 0;
-    bool alive() const { return playing && time < lifetime; }
-};
-
 // An optional part most objects lack, kept beside the object rather than
 // in it, so that the many objects without one stay small. Used as a
 // std::optional is.
@@ -141,6 +88,68 @@ class Boxed {
 
   private:
     std::unique_ptr<T> p_;
+};
+
+enum class TextAlign { Center, Left, Right };
+
+struct Text {
+    std::string value;
+    Color color;
+    float size = 0.4f;  // cap height: world units, or canvas units on UI objects
+    TextAlign align = TextAlign::Center;
+    float max_width = 0;  // shrink to fit this width (same units as size); 0: no limit
+    bool bold = true;
+    SortLayer layer = SortLayer::TileLabel;
+    int order = 0;
+    bool ellipsis = false;  // past max_width: cut short with "…" at the same size instead
+    // The value is one of the game's own texts (its English is the message id):
+    // it is shown in the player's language. Numbers, names and other data are not.
+    bool translate = false;
+    // A value composed at run time is a format string ("%s", "%1$s") and these
+    // are what goes in it, put in after the format string is translated.
+    Boxed<std::vector<std::string>> args = {};
+
+    // The text as the player reads it.
+    std::string shown() const;
+};
+
+// A UI image: a rounded panel or an icon, with a horizontal fill amount.
+struct Image {
+    Color color;
+    Vec2 size{100, 100};  // canvas units
+    float corner = 0.2f;
+    float fill_amount = 1;
+    std::string icon;  // empty: a plain rounded panel; otherwise one of the scene's icons
+    Color icon_color{1, 1, 1, 1};
+    float icon_size = 0.56f;  // the icon's side, as a share of the panel's shorter side
+};
+
+// A burst of sparks flying out from the object's position, shrinking and
+// fading over their life. Restarted whenever its object becomes active again.
+// Distances are world units, or canvas units on UI objects.
+struct ParticleBurst {
+    Color start_color;
+    int count = 14;
+    float lifetime = 0.55f;  // seconds
+    float speed = 2.6f;      // world units per second at the start
+    float size = 0.16f;      // world units at the start
+    float time = 0;          // seconds since the burst started
+    bool playing = false;
+    unsigned seed = 1;
+    // How the sparks move: drag 1 slows them to a stop at the end of their
+    // life, 0 keeps their speed; fall pulls them down, in start speeds per second.
+    float drag = 0;
+    float fall = 0;
+    // How much sparks differ: speeds and sizes down to (1 - spread) of the
+    // burst's, angles off their even spacing by up to half this share of it.
+    float speed_spread = 0;
+    float size_spread = 0;
+    float angle_jitter = 0;
+    // A spark is a core this much lighter than its colour, over a soft halo
+    // of its colour at this share of its alpha (0: no halo).
+    float core_light = 0;
+    float halo_alpha = 0;
+    bool alive() const { return playing && time < lifetime; }
 };
 
 class Object {

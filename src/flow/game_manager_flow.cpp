@@ -6,6 +6,7 @@
 #include "board/move_scan.h"
 #include "board/notation.h"
 #include "effects/sounds.h"
+#include "engine/translations.h"
 #include "flow/panel_motion.h"
 #include "flow/rate.h"
 #include "services/analytics_events.h"
@@ -52,7 +53,7 @@ void GameManager::set_final_scores() {
     if (best < double(score)) {
         store.set_float("high_score", float(score));
         best = double(score);
-        set_text(new_high_score_text, "NEW HIGH SCORE");
+        set_text(new_high_score_text, N_("NEW HIGH SCORE"));
         for (Object* line : {bg_line_0, bg_line_1})
             if (line && line->image) line->image->color = kNewBestLine;
         start_routine(fire_works());

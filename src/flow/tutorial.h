@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/singleton.h"
+#include "engine/translations.h"
 
 namespace tq {
 
@@ -47,8 +48,8 @@ class Tutorial : public Singleton<Tutorial, SecondCopy::KeepFirst> {
     Object* text_parent = nullptr;
     Object* bg = nullptr;
     Object* tut_text = nullptr;
-    std::string tut_0 = "Tap 2 or more same number tiles to merge them!";
-    std::string tut_1 = "Merge result is shown on upper right corner!";
+    std::string tut_0 = N_("Tap 2 or more same number tiles to merge them!");
+    std::string tut_1 = N_("Merge result is shown on upper right corner!");
 
     // How the hand and the arrow sway so the eye finds them: each pointer's
     // first child moves this far from its rest and back, once per period.

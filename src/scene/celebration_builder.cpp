@@ -15,7 +15,7 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
                    {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f});
     panel.local_scale = {0, 0, 1};
     kit::label(panel,
-               {"celebration_title", {0, 310}, "NEW HIGHEST NUMBER", palette::kTitle, 50, 720});
+               {"celebration_title", {0, 310}, N_("NEW HIGHEST NUMBER"), palette::kTitle, 50, 720});
 
     // The copy of the tile: a UI image in the tile's colour with its number.
     Object& copy = kit::child(panel, "highest_new_tile");
@@ -23,7 +23,8 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     FakeTile& tile = copy.add<FakeTile>();
     Object& face = kit::child(copy, "image");
     face.image = Image{palette::kTileFallback, {420, 420}, 0.2f, 1, ""};
-    Object& number = kit::label(face, {"text_ui", {0, 0}, "", palette::kTileText, 150, 360});
+    Object& number = kit::label(
+        face, {"text_ui", {0, 0}, "", palette::kTileText, 150, 360, TextAlign::Center, false});
     tile.tile_bg = &face;
     tile.image = &face;
     tile.text_ui = &number;
@@ -36,12 +37,12 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
                      board->multiply_score_watch_ad();
                  }});
     kit::label(*panel.find_child("celebration-double_button"),
-               {"celebration_double_label", {0, 0}, "2X SCORE", palette::kScore, 40});
+               {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40, 300});
     kit::button(panel, {"celebration-close", {190, -330}, {340, 110}, palette::kGo, "", [game] {
                             game->close_high_number_panel();
                         }});
     kit::label(*panel.find_child("celebration-close_button"),
-               {"celebration_close_label", {0, 0}, "CONTINUE", palette::kScore, 40});
+               {"celebration_close_label", {0, 0}, N_("CONTINUE"), palette::kScore, 40, 300});
 
     panel.set_active(false);
     gm.new_highest_score_panel = &panel;

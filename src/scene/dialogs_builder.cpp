@@ -79,20 +79,21 @@ void build_dialogs(Scene& scene, GameManager& gm) {
     GameManager* game = &gm;
 
     gm.newgame_panel = &dialog(
-        canvas, {"are_you_sure_panel",
-                 kit::Opens::ByScale,
-                 "SAVED GAME",
-                 {"Pick up where you left off,", "or start a new board?"},
-                 {{"continue-game", "CONTINUE", palette::kGo, [game] { game->continue_game(); }},
-                  {"new-game", "NEW GAME", palette::kButton, [game] { game->new_game(); }}}});
+        canvas,
+        {"are_you_sure_panel",
+         kit::Opens::ByScale,
+         N_("SAVED GAME"),
+         {N_("Pick up where you left off,"), N_("or start a new board?")},
+         {{"continue-game", N_("CONTINUE"), palette::kGo, [game] { game->continue_game(); }},
+          {"new-game", N_("NEW GAME"), palette::kButton, [game] { game->new_game(); }}}});
 
     gm.exit_panel =
         &dialog(canvas, {"exit_panel",
                          kit::Opens::ByScale,
-                         "QUIT?",
-                         {"Your board is saved."},
-                         {{"quit", "QUIT", palette::kStop, [game] { game->exit(); }},
-                          {"stay", "STAY", palette::kGo, [game] { game->close_exit(); }}}});
+                         N_("QUIT?"),
+                         {N_("Your board is saved.")},
+                         {{"quit", N_("QUIT"), palette::kStop, [game] { game->exit(); }},
+                          {"stay", N_("STAY"), palette::kGo, [game] { game->close_exit(); }}}});
 
     auto rate = kit::make_object("rate");
     Rate& r = rate->add<Rate>();
@@ -102,11 +103,11 @@ void build_dialogs(Scene& scene, GameManager& gm) {
         canvas,
         {"rating_panel",
          kit::Opens::Shown,
-         "ENJOYING IT?",
-         {"A rating in the store helps", "the game find new players."},
-         {{"rate-yes", "RATE NOW", palette::kGo, [prompt] { prompt->rate_yes(); }},
-          {"rate-later", "LATER", palette::kButton, [prompt] { prompt->rate_later(); }},
-          {"rate-never", "NO, THANKS", palette::kButton, [prompt] { prompt->rate_never(); }}},
+         N_("ENJOYING IT?"),
+         {N_("A rating in the store helps"), N_("the game find new players.")},
+         {{"rate-yes", N_("RATE NOW"), palette::kGo, [prompt] { prompt->rate_yes(); }},
+          {"rate-later", N_("LATER"), palette::kButton, [prompt] { prompt->rate_later(); }},
+          {"rate-never", N_("NO, THANKS"), palette::kButton, [prompt] { prompt->rate_never(); }}},
          true});
 }
 

@@ -80,6 +80,7 @@ Object& label(Object& parent, const LabelSpec& spec) {
     o.local_position = {spec.position.x, spec.position.y, 0};
     o.text = Text{spec.text,      spec.color, spec.size,          spec.align,
                   spec.max_width, true,       SortLayer::Default, 0};
+    o.text->translate = spec.translate;
     return o;
 }
 

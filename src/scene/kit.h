@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/translations.h"
 #include "engine/ui_canvas.h"
 
 namespace tq::kit {
@@ -72,6 +73,9 @@ struct LabelSpec {
     float size;           // cap height, canvas units
     float max_width = 0;  // shrink to fit; 0: no limit
     TextAlign align = TextAlign::Center;
+    // The label shows the game's own texts, in the player's language; false
+    // for one that shows what a player or a service wrote (a name).
+    bool translate = true;
 };
 Object& label(Object& parent, const LabelSpec& spec);
 

@@ -30,18 +30,20 @@ constexpr float kNameWidth = kScoreRight - kScoreWidth - 30 - kNameX;
 void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, float y) {
     sec.title = &kit::label(panel, {name, {0, y}, "", palette::kLabel, 38});
     sec.empty = &kit::label(
-        panel, {"empty", {0, y - kRowStep - 10}, "No scores yet", palette::kLabel, kRowText});
+        panel, {"empty", {0, y - kRowStep - 10}, N_("No scores yet"), palette::kLabel, kRowText});
     for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
         const float ry = y - kRowStep * float(i + 1) - 10;
         sec.rank.push_back(&kit::label(
-            panel, {"rank", {kRankX, ry}, "", palette::kLabel, kRowText, 45, TextAlign::Left}));
+            panel,
+            {"rank", {kRankX, ry}, "", palette::kLabel, kRowText, 45, TextAlign::Left, false}));
         Object& player = kit::label(panel, {"player",
                                             {kNameX, ry + 13},
                                             "",
                                             palette::kScore,
                                             kRowText,
                                             kNameWidth,
-                                            TextAlign::Left});
+                                            TextAlign::Left,
+                                            false});
         player.text->ellipsis = true;
         sec.player.push_back(&player);
         sec.score.push_back(&kit::label(panel, {"score",
@@ -50,14 +52,16 @@ void section(Object& panel, LeaderboardScreen::Section& sec, const char* name, f
                                                 palette::kScore,
                                                 kRowText,
                                                 kScoreWidth,
-                                                TextAlign::Right}));
+                                                TextAlign::Right,
+                                                false}));
         sec.date.push_back(&kit::label(panel, {"date",
                                                {kNameX, ry - 26},
                                                "",
                                                palette::kLabel,
                                                kDateText,
                                                kNameWidth,
-                                               TextAlign::Left}));
+                                               TextAlign::Left,
+                                               false}));
     }
 }
 
@@ -76,7 +80,7 @@ void build_leaderboard_screen(Scene& scene) {
     Object& panel = kit::panel(root, {"leaderboard_panel", {0, 0}, {1010, 1320}, kSheet, 0.06f});
     panel.add<UiTarget>();  // a release on the sheet stays on the sheet
     ls.panel = &panel;
-    kit::label(panel, {"leaderboard_title", {-40, 560}, "LEADERBOARDS", kTitle, 50, 640});
+    kit::label(panel, {"leaderboard_title", {-40, 560}, N_("LEADERBOARDS"), kTitle, 50, 640});
     LeaderboardScreen* screen = &ls;
     kit::button(panel,
                 {"leaderboard-close", {420, 565}, {100, 100}, palette::kButton, "close", [screen] {

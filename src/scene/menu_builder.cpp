@@ -16,14 +16,16 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     menu.add<UiTarget>();  // a release on the sheet stays on the sheet
     gm.menu_panel = &menu;
 
-    kit::label(menu, {"menu_title", {0, 470}, "TUMBLEQUIN", palette::kTitle, 96, 820});
-    kit::label(menu, {"menu_tagline", {0, 370}, "TAP, MERGE, DOUBLE", palette::kLabel, 34, 820});
+    kit::label(menu, {"menu_title", {0, 470}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
+    kit::label(menu,
+               {"menu_tagline", {0, 370}, N_("TAP, MERGE, DOUBLE"), palette::kLabel, 34, 820});
 
     Object& best = kit::child(menu, "menu_highscore");
     best.local_position = {0, 230, 0};
-    kit::label(best, {"menu_highscore_label", {0, 40}, "BEST", palette::kLabel, 30});
-    gm.menu_highscore_text =
-        &kit::label(best, {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760});
+    kit::label(best, {"menu_highscore_label", {0, 40}, N_("BEST"), palette::kLabel, 30});
+    gm.menu_highscore_text = &kit::label(
+        best,
+        {"menu_highscore_text", {0, -24}, "0", palette::kScore, 60, 760, TextAlign::Center, false});
     best.set_active(false);
     gm.menu_highscore_go = &best;
 
@@ -35,7 +37,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        "",
                        [game] { game->enter_game(); },
                        0.3f,
-                       "PLAY",
+                       N_("PLAY"),
                        76});
     Button& cont = kit::button(menu, {"continue",
                                       {0, -190},
@@ -44,7 +46,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                                       "",
                                       [game] { game->continue_game(); },
                                       0.3f,
-                                      "CONTINUE",
+                                      N_("CONTINUE"),
                                       56});
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
@@ -60,7 +62,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [themes] { themes->set_next_bg(); },
                       0.3f,
-                      "THEME",
+                      N_("THEME"),
                       40});
     kit::button(row, {"rate",
                       {0, 0},
@@ -71,7 +73,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                           if (Rate::instance) Rate::instance->rate();
                       },
                       0.3f,
-                      "RATE",
+                      N_("RATE"),
                       40});
     kit::button(row, {"open-exit",
                       {290, 0},
@@ -80,7 +82,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       "",
                       [game] { game->open_exit(); },
                       0.3f,
-                      "EXIT",
+                      N_("EXIT"),
                       40});
 }
 

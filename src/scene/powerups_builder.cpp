@@ -37,9 +37,10 @@ void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
                                        {kBarSize.x - 2 * kBarPad, kBarSize.y - 2 * kBarPad},
                                        palette::kTileFallback,
                                        0.25f});
-    kit::label(bar, {"clear_label", {-280, 0}, "CLEAR", palette::kScore, 30, 160});
+    kit::label(bar, {"clear_label", {-280, 0}, N_("CLEAR"), palette::kScore, 30, 160});
     add_fill.filling = &filling;
-    add_fill.text = &kit::label(bar, {"clear_number", {70, 0}, "", palette::kScore, 40, 420});
+    add_fill.text = &kit::label(
+        bar, {"clear_number", {70, 0}, "", palette::kScore, 40, 420, TextAlign::Center, false});
 }
 
 }  // namespace tq::scene

@@ -50,18 +50,20 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid) {
     gm.bg_line_0 = &line(results, "results_line_0", 420);
     gm.new_high_score_text = &kit::label(
         results,
-        {"new_high_score_text", {0, 345}, "GAME OVER", palette::kTitle, 74, kSize.x - 120});
+        {"new_high_score_text", {0, 345}, N_("GAME OVER"), palette::kTitle, 74, kSize.x - 120});
     gm.bg_line_1 = &line(results, "results_line_1", 270);
 
     const kit::LabelSpec texts[] = {
-        {"score_final_label", {0, 170}, "SCORE", palette::kLabel, 34},
-        {"highscore_label", {0, -70}, "BEST", palette::kLabel, 34},
+        {"score_final_label", {0, 170}, N_("SCORE"), palette::kLabel, 34},
+        {"highscore_label", {0, -70}, N_("BEST"), palette::kLabel, 34},
     };
     for (const kit::LabelSpec& t : texts) kit::label(results, t);
-    gm.score_final_text =
-        &kit::label(results, {"score_final_text", {0, 70}, "0", palette::kScore, 104, 800});
-    gm.highscore_text =
-        &kit::label(results, {"highscore_text", {0, -150}, "0", palette::kScore, 68, 800});
+    gm.score_final_text = &kit::label(
+        results,
+        {"score_final_text", {0, 70}, "0", palette::kScore, 104, 800, TextAlign::Center, false});
+    gm.highscore_text = &kit::label(
+        results,
+        {"highscore_text", {0, -150}, "0", palette::kScore, 68, 800, TextAlign::Center, false});
 
     GameManager* game = &gm;
     Grid* board = &grid;
@@ -73,7 +75,7 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid) {
                           "",
                           [board] { board->continue_watch_ad(); },
                           0.3f,
-                          "CONTINUE",
+                          N_("CONTINUE"),
                           50});
     kit::button(results, {"results-new-game",
                           {205, -380},
@@ -82,7 +84,7 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid) {
                           "",
                           [game] { game->new_game(); },
                           0.3f,
-                          "NEW GAME",
+                          N_("NEW GAME"),
                           50});
 }
 

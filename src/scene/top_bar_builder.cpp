@@ -11,8 +11,9 @@ void build_top_bar(Scene& scene, GameManager& gm, PlayGamesServices& leaderboard
     Object& bar = kit::anchored_group(kit::canvas(scene), "top_bar", Anchor::Top);
 
     Object& panel = kit::panel(bar, {"score_panel", {0, 740}, {400, 180}, palette::kPanel, 0.25f});
-    kit::label(panel, {"score_label", {0, 48}, "SCORE", palette::kLabel, 26});
-    gm.score_text = &kit::label(panel, {"score_text", {0, -22}, "0", palette::kScore, 62, 370});
+    kit::label(panel, {"score_label", {0, 48}, N_("SCORE"), palette::kLabel, 26});
+    gm.score_text = &kit::label(
+        panel, {"score_text", {0, -22}, "0", palette::kScore, 62, 370, TextAlign::Center, false});
 
     GameManager* game = &gm;
     PlayGamesServices* boards = &leaderboards;

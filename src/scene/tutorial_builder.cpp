@@ -109,7 +109,8 @@ std::unique_ptr<Object> tutorial_template() {
         strip, {"tutorial-done", {0, -862}, {340, 104}, palette::kTutorialButton, "", [tutorial] {
                     tutorial->finish_tutorial();
                 }});
-    kit::label(done.object(), {"tutorial_done_label", {0, 0}, "GOT IT", palette::kScore, 38});
+    kit::label(done.object(),
+               {"tutorial_done_label", {0, 0}, N_("GOT IT"), palette::kScore, 38, 300});
     done.object().set_active(false);
 
     t.hand = &hand;

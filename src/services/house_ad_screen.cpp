@@ -6,6 +6,7 @@
 #include "board/notation.h"
 #include "board/tile_colour.h"
 #include "engine/button.h"
+#include "engine/translations.h"
 #include "engine/ui_router.h"
 
 namespace tq {
@@ -33,6 +34,7 @@ Object& text(Object& parent, const char* name, Vec2 at, float size, Color color,
     Object& o = add(parent, name);
     o.local_position = {at.x, at.y, 0};
     o.text = Text{"", color, size, TextAlign::Center, max_width, true, SortLayer::Default, 0};
+    o.text->translate = true;  // the adverts' texts are the game's
     return o;
 }
 
@@ -62,10 +64,10 @@ HouseAdScreen::~HouseAdScreen() {
 
 std::string HouseAdScreen::banner_text(int serial) {
     static const char* const lines[] = {
-        "TUMBLEQUIN  -  tap, merge, repeat",
-        "Stuck? The hammer smashes any tile",
-        "Clear the smallest number in one go",
-        "Out of moves? Watch and keep playing",
+        N_("TUMBLEQUIN  -  tap, merge, repeat"),
+        N_("Stuck? The hammer smashes any tile"),
+        N_("Clear the smallest number in one go"),
+        N_("Out of moves? Watch and keep playing"),
     };
     const int n = int(sizeof lines / sizeof lines[0]);
     return lines[((serial - 1) % n + n) % n];
@@ -86,9 +88,9 @@ bool HouseAdScreen::ensure_built() {
     Object& banner = add(bottom, "house_banner");
     banner.local_position = {0, -UiCanvas::kHeight * 0.5f + kBannerHeight * 0.5f, 0};
     banner.image = Image{kStrip, {UiCanvas::kWidth, kBannerHeight}, 0, 1, ""};
-    Object& tag = text(banner, "house_banner_tag", {-490, 18}, 18, kTag, 60);
-    tag.text->value = "AD";
-    banner_text_ = &text(banner, "house_banner_text", {20, 0}, 34, kStripText, 900);
+    Object& tag = text(banner, "house_banner_tag", {-478, 18}, 18, kTag, 116);
+    tag.text->value = N_("AD");
+    banner_text_ = &text(banner, "house_banner_text", {30, 0}, 34, kStripText, 880);
     banner.set_active(false);
     banner_ = &banner;
 
@@ -97,8 +99,8 @@ bool HouseAdScreen::ensure_built() {
     dim.image = Image{kDim, {4000, 4000}, 0, 1, ""};
     Object& sheet = add(card, "house_card_sheet");
     sheet.image = Image{kCard, {860, 1100}, 0.06f, 1, ""};
-    Object& sheet_tag = text(sheet, "house_card_tag", {-370, 500}, 24, kTag, 80);
-    sheet_tag.text->value = "AD";
+    Object& sheet_tag = text(sheet, "house_card_tag", {-335, 500}, 24, kTag, 176);
+    sheet_tag.text->value = N_("AD");
     card_title_ = &text(sheet, "house_card_title", {0, 330}, 72, kCardTitle, 760);
     card_body_ = &text(sheet, "house_card_body", {0, 190}, 38, kCardText, 760);
     // The art: two equal tiles and what they merge into, in the game's colours.
@@ -141,11 +143,11 @@ void HouseAdScreen::open_card(Card card, int serial, std::function<void()> on_cl
     if (!ensure_built()) return;
     on_close_ = std::move(on_close);
     if (card == Card::Interstitial) {
-        card_title_->text->value = "TUMBLEQUIN";
+        card_title_->text->value = N_("TUMBLEQUIN");
         card_body_->text->value = banner_text(serial);
     } else {
-        card_title_->text->value = "POWER-UP";
-        card_body_->text->value = "Watch to the end to earn it";
+        card_title_->text->value = N_("POWER-UP");
+        card_body_->text->value = N_("Watch to the end to earn it");
     }
     // A different pair on every card: 2s, 4s, ... up to 64s.
     const double pair = std::ldexp(1.0, 1 + ((serial - 1) % 6 + 6) % 6);

@@ -3,6 +3,7 @@
 #include "board/game_manager.h"
 #include "board/notation.h"
 #include "engine/engine.h"
+#include "engine/translations.h"
 #include "services/build_config.h"
 
 namespace tq {
@@ -23,8 +24,8 @@ void LeaderboardScreen::awake() {
 }
 
 std::string LeaderboardScreen::board_title(const std::string& id) {
-    if (id == build_config::kHighestNumberLeaderboard) return "HIGHEST NUMBER";
-    if (id == build_config::kHighScoreLeaderboard) return "BEST SCORE";
+    if (id == build_config::kHighestNumberLeaderboard) return N_("HIGHEST NUMBER");
+    if (id == build_config::kHighScoreLeaderboard) return N_("BEST SCORE");
     return id;
 }
 

@@ -1,6 +1,7 @@
 #include "services/notifications.h"
 
 #include "engine/engine.h"
+#include "engine/translations.h"
 #include "services/notification_service.h"
 #include "services/wall_clock.h"
 
@@ -8,9 +9,9 @@ namespace tq {
 
 namespace {
 constexpr const char* kChannelId = "reminder.channel";
-constexpr const char* kChannelName = "Reminder";
+constexpr const char* kChannelName = N_("Reminder");
 constexpr const char* kTitle = "Tumblequin";
-constexpr const char* kText = "BORED? Let's play one round!";
+constexpr const char* kText = N_("BORED? Let's play one round!");
 constexpr int kDays[] = {1, 2, 3, 5, 7, 14};
 }  // namespace
 
@@ -20,13 +21,15 @@ void Notifications::awake() {
         service->cancel_all_shown();
         service->cancel_all_pending();
     }
-    CreateNotificationChannel(kChannelId, kChannelName);
+    // The phone shows these to the player, so they go in the player's language.
+    CreateNotificationChannel(kChannelId, std::string(i18n::tr(kChannelName)));
     longtime_notif();
 }
 
 void Notifications::longtime_notif() {
     engine().store().set_int("longtime_notif", 0);
-    for (int day : kDays) ScheduleWithChannel(kTitle, kText, day, kChannelId);
+    for (int day : kDays)
+        ScheduleWithChannel(kTitle, std::string(i18n::tr(kText)), day, kChannelId);
 }
 
 void Notifications::CreateNotificationChannel(const std::string& channel_id,

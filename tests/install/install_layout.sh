@@ -29,12 +29,20 @@ usr="$stage/usr"
     echo "share/icons/hicolor/scalable/apps/$id.svg"
     echo "share/man/man6/tumblequin.6.gz"
     echo "share/doc/tumblequin/README.md"
+    for l in de es fr; do echo "share/locale/$l/LC_MESSAGES/tumblequin.mo"; done
 } | sort >"$tmp/want"
 (cd "$usr" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/got"
 [ "$(find "$stage" -mindepth 1 -maxdepth 1)" = "$usr" ] || bad "files outside /usr: $(ls "$stage")"
 diff -u "$tmp/want" "$tmp/got" >"$tmp/diff" || { bad "installed files differ from the layout:"; cat "$tmp/diff"; }
 
 [ -x "$usr/bin/tumblequin" ] || bad "bin/tumblequin is not executable"
+# The installed game finds its catalogues: the reminders it hands the
+# notification service are in the player's language.
+for want in "de_DE.UTF-8 LANGWEILIG?" "fr_FR.UTF-8 ENVIE DE JOUER" "es_ES.UTF-8 ABURRIDO?"; do
+    echo dump | env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="${want%% *}" \
+        "$usr/bin/tumblequin" --headless --memory-store --seed 1 --script - >"$tmp/dump" 2>&1
+    grep -q "${want#* }" "$tmp/dump" || bad "the installed game under LANG=${want%% *} shows no ${want#* }"
+done
 [ "$("$usr/bin/tumblequin" --version 2>&1)" = "tumblequin $version" ] ||
     bad "the installed game's --version says '$("$usr/bin/tumblequin" --version 2>&1)'"
 
@@ -42,6 +50,9 @@ diff -u "$tmp/want" "$tmp/got" >"$tmp/diff" || { bad "installed files differ fro
 desktop="$usr/share/applications/$id.desktop"
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
 desktop-file-validate "$desktop" >"$tmp/dfv" 2>&1 || { bad "desktop-file-validate:"; cat "$tmp/dfv"; }
+for l in de es fr; do
+    grep -q "^Comment\[$l\]=." "$desktop" || bad "the desktop entry has no Comment[$l]"
+done
 # Strict: warnings fail too. The tree check also finds the desktop entry the metainfo names.
 appstreamcli validate --no-net --strict "$metainfo" >"$tmp/asv" 2>&1 || { bad "appstreamcli validate:"; cat "$tmp/asv"; }
 appstreamcli validate-tree --no-net --strict "$usr" >"$tmp/ast" 2>&1 || { bad "appstreamcli validate-tree:"; cat "$tmp/ast"; }

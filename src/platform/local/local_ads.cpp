@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/translations.h"
+
 namespace tq::local {
 
 namespace {
@@ -138,7 +140,7 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
         if (state_ != AdState::Showing) return;
         if (left_ <= 0) {
             earned_ = true;
-            ads_.screen().set_countdown("Reward earned!");
+            ads_.screen().set_countdown(N_("Reward earned!"));
             ads_.on_worker(0, [e = events_] {
                 if (e.earned_reward) e.earned_reward(AdReward{"power-up", 1});
             });

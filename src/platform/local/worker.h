@@ -12,6 +12,37 @@
 
 namespace tq::local {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// Where no thread can start (the page in a browser), the tasks run on the
+// caller's thread as they are posted, in order: one posted by a task runs
+// after it, not inside it. What they hand the game still goes through the
+// main queue, so the game sees them a frame later as it would.
+class Worker {
+  public:
+    Worker() = default;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void post(std::function<void()> task) {
+        tasks_.push_back(std::move(task));
+        if (running_) return;
+        running_ = true;
+        while (!tasks_.empty()) {
+            std::function<void()> next = std::move(tasks_.front());
+            tasks_.pop_front();
+            next();
+        }
+        running_ = false;
+    }
+    // Nothing to wait for: a pretended latency is skipped.
+    bool pause(std::chrono::milliseconds) { return true; }
+    void drain() {}
+
+  private:
+    std::deque<std::function<void()>> tasks_;
+    bool running_ = false;
+};
+#else
 class Worker {
   public:
     Worker() : thread_([this] { loop(); }) {}
@@ -71,5 +102,6 @@ class Worker {
     bool busy_ = false;
     std::thread thread_;  // last: starts once everything above exists
 };
+#endif
 
 }  // namespace tq::local

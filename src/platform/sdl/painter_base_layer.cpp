@@ -81,7 +81,8 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
                 sig.add(s.shadow), sig.add(s.shadow_color), sig.add(s.base_shade);
         } else if (items[i].kind == Item::TextItem) {
             const Text& t = *o.text;
-            sig.bytes(t.value.data(), t.value.size());
+            const std::string shown = t.shown();  // a new language paints anew
+            sig.bytes(shown.data(), shown.size());
             sig.add(t.color), sig.add(t.size), sig.add(t.align), sig.add(t.max_width),
                 sig.add(t.ellipsis), sig.add(t.bold);
         }

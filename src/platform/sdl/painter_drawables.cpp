@@ -44,6 +44,8 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
 
 void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camera& cam, bool ui) {
     if (!text_ || t.value.empty()) return;
+    // In the player's language, with its numbers put in.
+    const std::string value = t.shown();
     const Vec3 wp = o.world_position(), ws = o.world_scale();
     const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
     const Vec2 pivot = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
@@ -51,14 +53,14 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     if (sy < 1e-4f || sx < 1e-4f) return;
     float cap = t.size * unit * sy;
     const float stretch = sx / sy;
-    auto run = text_->run(t.value, cap, t.bold);
+    auto run = text_->run(value, cap, t.bold);
     if (!run) return;
     float width = float(run->w) * run->scale * stretch;
     std::string cut;  // the text cut short, when it is
     if (t.max_width > 0 && t.ellipsis) {
         const float limit = t.max_width * unit * sx;
         if (width > limit && limit > 0) {
-            cut = cut_to_fit(t.value, limit, [&](const std::string& s) {
+            cut = cut_to_fit(value, limit, [&](const std::string& s) {
                 const auto r = text_->run(s, cap, t.bold);
                 return r ? float(r->w) * r->scale * stretch : 0.0f;
             });
@@ -71,7 +73,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         const float limit = t.max_width * unit * sx;
         if (width > limit && limit > 0) {
             cap *= limit / width;
-            run = text_->run(t.value, cap, t.bold);
+            run = text_->run(value, cap, t.bold);
             if (!run) return;
             width = float(run->w) * run->scale * stretch;
         }
@@ -88,7 +90,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
         // What decides the run's pixels: its text and size (its texture's
         // name), colour and where it lands.
         ShapeRecord& r = *record_;
-        const std::string& shown = cut.empty() ? t.value : cut;
+        const std::string& shown = cut.empty() ? value : cut;
         r.add(7), r.bytes(shown.data(), shown.size()), r.add(t.bold), r.add(run->w), r.add(run->h),
             r.add(run->scale), r.add(col), r.add(left), r.add(top), r.add(width), r.add(height),
             r.add(rot), r.add(stretch);

@@ -2,7 +2,9 @@
 // SDL converts to whatever the hardware wants, so our clips are mixed as they are.
 #include "platform/sdl/sdl_audio.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -23,12 +25,14 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
 void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
 
 void quieten_alsa() {
+#ifndef __EMSCRIPTEN__
     void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;  // no ALSA here, nothing to quieten
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
         set(&alsa_says_nothing);
-    // Kept loaded, so the handler stays set for SDL's use of the library.
+        // Kept loaded, so the handler stays set for SDL's use of the library.
+#endif
 }
 
 double steady_seconds() {
@@ -55,6 +59,14 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::open_device_async() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No thread to open it on; a browser's device opens at once anyway.
+    if (!opened_here_) {
+        opened_here_ = true;
+        open_device();
+    }
+    return;
+#endif
     if (opener_.joinable()) return;
     opener_ = std::thread([this] {
         open_device();

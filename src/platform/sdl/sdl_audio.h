@@ -60,6 +60,7 @@ class SdlAudio final : public AudioDevice {
     double last_ = 0;
     SDL_AudioDeviceID device_ = 0;
     bool driver_started_ = false;
+    bool opened_here_ = false;  // where no thread opens it (the page in a browser)
     std::thread opener_;
 };
 

@@ -1,7 +1,11 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -38,12 +42,14 @@ namespace {
 void log_nothing(const char*, va_list) {}
 
 void quieten_wayland() {
+#ifndef __EMSCRIPTEN__
     void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;  // no Wayland here, nothing to quieten
     using SetHandler = void (*)(void (*)(const char*, va_list));
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "wl_log_set_handler_client")))
         set(&log_nothing);
-    // Kept loaded, so the handler stays set for SDL's use of the library.
+        // Kept loaded, so the handler stays set for SDL's use of the library.
+#endif
 }
 
 struct Sdl {
@@ -86,6 +92,30 @@ constexpr bool kPaintAhead = false;
 #else
 constexpr bool kPaintAhead = true;
 #endif
+
+// Waits up to ms milliseconds (-1: until one comes) for an event. In a
+// browser page the wait gives the browser its turn in short sleeps, checking
+// for events between them; SDL itself is told never to sleep there, so the
+// program waits in this one place only, which keeps it small (see
+// cmake/web.cmake).
+bool wait_event(SDL_Event& ev, int ms) {
+#ifdef __EMSCRIPTEN__
+    constexpr int kStepMs = 8;
+    // Even a frame due at once lets the browser show the last one first.
+    if (ms == 0) emscripten_sleep(0);
+    for (;;) {
+        if (SDL_PollEvent(&ev) == 1) return true;
+        if (ms == 0) return false;
+        const int step = ms < 0 ? kStepMs : std::min(ms, kStepMs);
+        emscripten_sleep(unsigned(step));
+        if (ms > 0) ms -= step;
+    }
+#else
+    if (ms < 0) return SDL_WaitEvent(&ev) == 1;
+    if (ms > 0) return SDL_WaitEventTimeout(&ev, ms) == 1;
+    return SDL_PollEvent(&ev) == 1;
+#endif
+}
 
 std::optional<double> screenshot_time() {
     const char* path = std::getenv("TUMBLEQUIN_SCREENSHOT");
@@ -130,6 +160,9 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The app notes SIGINT and SIGTERM itself and ends the loop between frames.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");  // wait_event waits instead
+#endif
 
     const RendererKind kind = pick_renderer(options.renderer, std::getenv("TUMBLEQUIN_RENDERER"));
     // Without this the software renderer presents through a hidden GL
@@ -337,6 +370,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             oh = wh;
         }
         map = ScreenMap::make(ww, wh, ow, oh);
+        if (options.fill) map.game = {0, 0, map.output_w, map.output_h};
         engine.camera().screen_w = float(map.game.w);
         engine.camera().screen_h = float(map.game.h);
         engine.mark_changed();
@@ -347,7 +381,16 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
                    std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
 
+#ifdef __EMSCRIPTEN__
+    // The browser gets its turns between opening the window, loading the
+    // scene and the first frame: shorter tasks on the page's one thread
+    // instead of one long one.
+    emscripten_sleep(0);
+#endif
     if (on_ready) on_ready();
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(0);
+#endif
 
     const char* shot_path = std::getenv("TUMBLEQUIN_SCREENSHOT");
     std::optional<double> shot_at = screenshot_time();
@@ -437,12 +480,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             give_back_free_memory();
         }
         // A stop request comes with wake_window(), so the wait needs no timer.
-        if (wait.kind == Wait::Input)
-            got = SDL_WaitEvent(&ev) == 1;
-        else if (wait.ms > 0)
-            got = SDL_WaitEventTimeout(&ev, wait.ms) == 1;
-        else
-            got = SDL_PollEvent(&ev) == 1;
+        got = wait_event(ev, wait.kind == Wait::Input ? -1 : std::max(0, wait.ms));
 
         LoopRequests req;
         input.begin_frame(engine.input(), map);
@@ -518,8 +556,12 @@ bool display_named(const char* display, const char* wayland_display, const char*
 }
 
 bool display_named() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     return display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                          std::getenv("SDL_VIDEODRIVER"));
+#endif
 }
 
 bool show_message(const std::string& title, const std::string& text) {

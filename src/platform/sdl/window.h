@@ -23,6 +23,9 @@ struct WindowOptions {
     // The window's class on X11 and app id on Wayland, by which a desktop
     // matches it to the installed desktop entry; empty leaves SDL's default.
     std::string app_id;
+    // The game takes the whole window rather than the largest 9:16 box in it:
+    // a phone's screen, on which the scene keeps its edges anchored.
+    bool fill = false;
     // Runs once the first frame is on screen: the place for start-up work
     // the player need not wait for (opening the sound device).
     std::function<void()> after_first_frame;

@@ -33,6 +33,8 @@ class Holder {
   public:
     explicit Holder(const fs::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        // The services' workers may still be checking the file they just opened.
+        sqlite3_busy_timeout(db_, 10000);
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~Holder() {

@@ -1,0 +1,260 @@
+// The page on a phone, in Debian's headless Chromium through puppeteer-core:
+// 390x844 CSS pixels at 3x with touch. It checks that the page installs (no
+// installability error, a service worker in control, the canvas at the
+// device's pixels), plays a game with touch taps and holds the board against
+// the native build's dump for the same seed and taps, turns the sound off,
+// takes the back key as the game's, then stops the server and reloads: the
+// service worker serves the page and the game and its settings are back.
+// usage: node page_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN
+const { execFileSync, spawn } = require("child_process");
+const fs = require("fs");
+const net = require("net");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [pageDir, webServe, native] = process.argv.slice(2);
+const SEED = 5;
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function freePort() {
+  return new Promise((done) => {
+    const s = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = s.address();
+      s.close(() => done(port));
+    });
+  });
+}
+
+async function startServer(port) {
+  const server = spawn(webServe, [pageDir, String(port)], { stdio: "inherit" });
+  for (let i = 0; i < 100; ++i) {
+    const up = await new Promise((done) => {
+      const c = net.connect(port, "127.0.0.1", () => { c.end(); done(true); });
+      c.on("error", () => done(false));
+    });
+    if (up) return server;
+    await sleep(100);
+  }
+  throw new Error("the page's server did not start");
+}
+
+async function until(what, fn, ms = 60000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error("gave up waiting for " + what);
+    await sleep(100);
+  }
+}
+
+// The game's state as the page reports it.
+const state = (page) =>
+  page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._tq_page_state())));
+
+// Canvas pixels to the page's CSS pixels, where a finger lands: a cell's
+// centre ([column, row]) or a shown control's (its name); null when not shown.
+async function toPage(page, what) {
+  return page.evaluate((what) => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    let at;
+    if (typeof what === "string") {
+      Module.stringToUTF8(what, Module._tq_page_name_buffer(), 64);
+      at = [Module._tq_page_control(0), Module._tq_page_control(1)];
+    } else {
+      at = [Module._tq_page_cell(what[0], what[1], 0), Module._tq_page_cell(what[0], what[1], 1)];
+    }
+    if (at[0] < 0) return null;
+    return { x: r.left + (at[0] * r.width) / c.width, y: r.top + (at[1] * r.height) / c.height };
+  }, what);
+}
+
+async function tapControl(page, name) {
+  const at = await toPage(page, name);
+  if (!at) throw new Error("control " + name + " is not shown");
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function settled(page) {
+  await sleep(250);
+  return until("the board to settle", async () => {
+    const s = await state(page);
+    return s.settled && s;
+  });
+}
+
+// The cells with a neighbour of the same number, the smallest numbers and the
+// lowest rows first: a tap there merges (in the tutorial only at its hand).
+function mergeable(board) {
+  const found = [];
+  for (let r = 0; r < board.length; ++r)
+    for (let c = 0; c < board[r].length; ++c)
+      if ([[1, 0], [-1, 0], [0, 1], [0, -1]].some(([dc, dr]) =>
+        board[r + dr] && board[r + dr][c + dc] === board[r][c]))
+        found.push({ v: board[r][c], cell: [c, r] });
+  found.sort((a, b) => a.v - b.v || b.cell[1] - a.cell[1] || a.cell[0] - b.cell[0]);
+  return found.map((f) => f.cell);
+}
+
+// The same game in the native build: its script lines, then its dump.
+function nativeDump(lines) {
+  const script = ["begin", ...lines, "dump"];
+  const out = execFileSync(native, ["--headless", "--memory-store", "--seed", String(SEED),
+    "--size", "1170x2532", "--script", "-"], { input: script.join("\n") + "\n" });
+  const all = out.toString().trim().split("\n");
+  return JSON.parse(all[all.length - 1]);
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+      "Chrome/156.0.0.0 Mobile Safari/537.36",
+  });
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  const fromWorker = [];
+  page.on("response", (r) => { if (r.fromServiceWorker()) fromWorker.push(r.url()); });
+  await page.goto(url);
+  await until("the first frame", () =>
+    page.evaluate(() => document.getElementById("loading").classList.contains("gone")));
+  return { page, fromWorker };
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tq-page-"));
+  const port = await freePort();
+  let server = await startServer(port);
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: "new",
+    userDataDir: profile,
+    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--autoplay-policy=user-gesture-required",
+      ...(process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  try {
+    const url = `http://127.0.0.1:${port}/?seed=${SEED}`;
+    let { page } = await open(browser, url);
+
+    // Installable: a worker in control, no installability error, the icons and manifest.
+    await until("the service worker", () =>
+      page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
+    const cdp = await page.target().createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0,
+      "no installability errors " + JSON.stringify(installabilityErrors));
+    const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
+    check(manifest.display === "standalone" && manifest.orientation === "portrait" &&
+      ["192x192", "512x512"].every((s) => manifest.icons.some((i) => i.sizes === s)) &&
+      manifest.icons.some((i) => i.purpose === "maskable"), "the manifest's display and icons");
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight,
+        touch: getComputedStyle(c).touchAction, select: getComputedStyle(document.body).userSelect };
+    });
+    check(canvas.w === 1170 && canvas.h === 2532 && canvas.cw === 390 && canvas.ch === 844,
+      "the canvas fills the screen at the device's pixels " + JSON.stringify(canvas));
+    check(canvas.touch === "none" && canvas.select === "none", "no browser gestures or selection");
+
+    // A game, by touch: play, then merges wherever the board offers one.
+    await tapControl(page, "play");
+    await until("play", async () => (await state(page)).state === "Playing");
+    const sound = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    check(sound, "the first touch opened the sound device");
+    // Taps on cells that can merge until three merges have scored; a tap
+    // that does nothing (the tutorial's first step wants its own cell) is
+    // kept in the script too. The tutorial's second step is closed by touch.
+    const lines = [];
+    let merges = 0;
+    for (let tries = 0; tries < 30 && merges < 3; ++tries) {
+      const now = await settled(page);
+      if (await toPage(page, "tutorial-done")) {
+        await tapControl(page, "tutorial-done");
+        lines.push("press tutorial-done", "settle");
+        continue;
+      }
+      const cells = mergeable(now.board);
+      if (!cells.length) break;
+      const cell = cells[tries % cells.length];
+      const at = await toPage(page, cell);
+      await page.touchscreen.tap(at.x, at.y);
+      lines.push(`tap ${cell[0]} ${cell[1]}`, "settle");
+      if ((await settled(page)).score > now.score) ++merges;
+    }
+    const played = await settled(page);
+    const dump = nativeDump(lines);
+    check(merges === 3, `three merges by touch (${lines.filter((l) => l !== "settle").join(", ")})`);
+    check(JSON.stringify(played.board) === JSON.stringify(dump.board) &&
+      played.score === dump.score,
+      `the board and score (${played.score}) match the native build's (${dump.score})`);
+    // A double tap does not zoom the page.
+    await page.touchscreen.tap(195, 40);
+    await page.touchscreen.tap(195, 40);
+    check(await page.evaluate(() => visualViewport.scale === 1 && scrollY === 0),
+      "no zoom or scrolling after a double tap");
+
+    // The trophy opens the game's leaderboard screen on the local boards (the
+    // first press signs in, as on the desktop; the next one shows them).
+    await tapControl(page, "leaderboard");
+    await sleep(1000);
+    if (!(await toPage(page, "leaderboard-close"))) await tapControl(page, "leaderboard");
+    await until("the leaderboard screen", () => toPage(page, "leaderboard-close"), 5000);
+    check(true, "the trophy opened the leaderboard screen");
+    await sleep(1000);  // it grows open first
+    await tapControl(page, "leaderboard-close");
+    await until("the leaderboard screen closed", async () =>
+      !(await toPage(page, "leaderboard-close")), 5000);
+    await sleep(500);
+
+    // The sound switch; the back key opens the game's exit panel.
+    await tapControl(page, "sound");
+    await until("the sound off", async () => (await state(page)).sound === 0, 5000);
+    await page.goBack();
+    await until("the exit panel", () => toPage(page, "stay"), 5000);
+    check(true, "the back key opened the exit panel");
+    await tapControl(page, "stay");
+    await sleep(1000);
+    await until("play again", async () => (await state(page)).state === "Playing", 5000);
+    const before = await settled(page);
+    await sleep(2500);  // the page writes its storage back every second
+
+    // Offline: no server at all, a new visit.
+    server.kill();
+    server = null;
+    await page.close();
+    const again = await open(browser, url);
+    page = again.page;
+    const back = await state(page);
+    check(again.fromWorker.some((u) => u.endsWith(".wasm")) &&
+      again.fromWorker.some((u) => u.endsWith(".data")), "the service worker served the page");
+    check(JSON.stringify(back.board) === JSON.stringify(before.board) &&
+      back.score === before.score, "the game is kept across the offline visit");
+    check(back.sound === 0, "the sound setting is kept");
+    // The services' files beside the settings, back from the browser's storage.
+    const kept = await page.evaluate(() => FS.readdir("/data").filter((n) =>
+      FS.isFile(FS.stat("/data/" + n).mode) && FS.stat("/data/" + n).size > 0));
+    check(["leaderboards.sqlite3", "reminders.sqlite3", "events.sqlite3"].every((n) =>
+      kept.includes(n)), "the services' files are kept beside the settings " + JSON.stringify(kept));
+    check(!!(await toPage(page, "continue")), "the menu offers to continue");
+  } finally {
+    await browser.close();
+    if (server) server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    console.log(`page_test: ${failures.length} failed`);
+    process.exit(1);
+  }
+  console.log("page_test: passed");
+})().catch((e) => {
+  console.error("page_test: " + e.stack);
+  process.exit(1);
+});
