@@ -78,8 +78,9 @@ if(TQ_WEB_DEPS)
                       -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
                       # what SDL's Web Audio device calls in the page's JavaScript
                       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_page_js_funcs.json
-                      --preload-file ${TQ_WEB_FONT_CUT}@${TQ_WEB_FONT}
-                      --preload-file ${TQ_LOCALE_BUILD_DIR}@/usr/share/locale
+                      # SHELL: keeps the two --preload-file pairs whole (CMake folds repeated options)
+                      "SHELL:--preload-file ${TQ_WEB_FONT_CUT}@${TQ_WEB_FONT}"
+                      "SHELL:--preload-file ${TQ_LOCALE_BUILD_DIR}@/usr/share/locale"
                       --pre-js ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
   set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
                ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js ${TQ_WEB_FONT_CUT})

@@ -15,6 +15,7 @@ namespace tq {
 class Grid;
 class Tile;
 class FakeTile;
+class PanelStack;
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
@@ -28,7 +29,9 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void set_sizes();
 
     // Taps.
-    void HandleTouchUp(Vec2 touch);
+    // Every release plays the tap sound; only one the UI left to the board
+    // (to_board) may change it.
+    void HandleTouchUp(Vec2 touch, bool to_board = true);
     Tile* TileCloseToPoint(Vec2 point);
     void recursive_search(Tile* tile, double number_value);
     void add_score(int64_t value);
@@ -44,12 +47,20 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void close_are_you_sure(float time);
     void open_exit();
     void close_exit();
+    // The back key: the exit panel over whatever is up, or closed when it is on top.
+    void back_key();
     void Sound_onoff();
-    // The backdrop behind every open panel.
-    void panel_on();
-    void panel_off();
     // Asks the ads side for an interstitial; empty until adverts arrive.
     void show_interstitial();
+    // Play goes on where a pause ends: `Playing` again unless the game is over
+    // or an open panel still holds it.
+    void resume_play();
+    // The hammer and the clear may act: playing, nothing over the board, and
+    // not the tutorial's first step.
+    bool board_takes_powerups() const;
+    // A new game has been asked for: the scene is on its way out and nothing
+    // of this board is saved any more.
+    bool leaving() const { return leaving_; }
 
     // Results side: the panel at a game over, the new best and its
     // fireworks, and the way back into the same board.
@@ -61,6 +72,9 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void open_high_number_panel(double c);
     void close_high_number_panel();
     void multiply_score();
+    // The paid double: the score doubles and is stored at once; the results,
+    // when they are up, show it and the best it makes.
+    void double_score();
 
     Tile* selectedTile = nullptr;
     std::vector<Tile*> selectedTiles;
@@ -73,18 +87,13 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     Object* new_high_score_text = nullptr;
     Object* menu_highscore_go = nullptr;
     Object* menu_highscore_text = nullptr;
-    Object* panel = nullptr;
-    Object* winlost_panel = nullptr;  // fades by its canvas group's alpha
-    Object* bg_line_0 = nullptr;      // the results panel's two lines, green at a new best
+    PanelStack* panels = nullptr;  // every panel opens and closes through it
+    Object* bg_line_0 = nullptr;   // the results panel's two lines, green at a new best
     Object* bg_line_1 = nullptr;
     std::vector<Object*> fireworks;  // started one by one at a new best
-    Object* menu_panel = nullptr;
-    Object* newgame_panel = nullptr;
-    Object* exit_panel = nullptr;
     Object* cont_go = nullptr;
     State state = State::Pause;  // the scene starts behind the menu
     double max_value = 0;
-    Object* new_highest_score_panel = nullptr;
     FakeTile* highest_new_tile = nullptr;  // the tile shown on the celebration panel
     Object* first_item_pos = nullptr;
     Object* sound_icon = nullptr;
@@ -95,11 +104,18 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void wrong_tap_shake(Tile* tile);
     void merge(int n);
     Routine fire_works();
+    // Into play half a second after leaving the menu, unless the menu came back.
+    void start_play_after_menu();
+    // The final and best scores as the results show them; a new best is stored.
+    void show_final_scores(bool first);
     // The board's numbers laid out again in ascending order as play resumes;
     // empty until the power-ups bring the sort-shuffle.
     void sort_shuffle();
 
     Grid* grid = nullptr;
+    int play_serial_ = 0;  // bumped by the menu: a Play timer from before it does nothing
+    bool leaving_ = false;
+    bool new_best_shown_ = false;
 };
 
 }  // namespace tq

@@ -14,10 +14,11 @@
 
 namespace tq {
 
-void GameManager::HandleTouchUp(Vec2 touch) {
+void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
     // Nothing inside a tap may take the game down; a failure ends the tap.
     try {
         if (Sounds::instance) Sounds::instance->play_tap_sound();
+        if (!to_board || leaving_) return;
         Grid* g = Grid::instance;
         if (state != State::Playing || g->total_count_tile >= 1 || g->total_count_fake_tile >= 1)
             return;
@@ -26,7 +27,7 @@ void GameManager::HandleTouchUp(Vec2 touch) {
         selectedTile = TileCloseToPoint(touch);
         if (!selectedTile) return;
         if (mallet_active) {
-            g->remove_tile(selectedTile);
+            if (board_takes_powerups()) g->remove_tile(selectedTile);
             return;
         }
         grid->ResetGrid();

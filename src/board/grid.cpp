@@ -59,7 +59,12 @@ void Grid::run_after_landing_actions() {
 
 bool Grid::settled() const {
     const bool scanning = HintManager::instance && HintManager::instance->scanning;
-    return total_count_tile == 0 && total_count_fake_tile == 0 && !collapse_pending() && !scanning;
+    // Continue's sort-shuffle, running or about to start now that play is on.
+    const GameManager* gm = GameManager::instance;
+    const bool shuffling = engine().routines().running(shuffle_routine) ||
+                           (shuffle_granted && gm && gm->board_takes_powerups());
+    return total_count_tile == 0 && total_count_fake_tile == 0 && !collapse_pending() &&
+           !scanning && !shuffling;
 }
 
 double Grid::get_color(int x, int y) {

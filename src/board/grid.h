@@ -47,8 +47,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // (the last landing of a collapse, a fresh or loaded board): save it,
     // start the move scan, refresh the preview. Once, in that order.
     void run_after_landing_actions();
-    // The board is at rest: no animation counted, no collapse pending and no
-    // move scan running.
+    // The board is at rest: no animation counted, no collapse or sort-shuffle
+    // pending and no move scan running.
     bool settled() const;
 
     // Saved game.
@@ -66,6 +66,16 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void open_close_icon_tiles();
     // Hammer mode hands its tap here.
     void remove_tile(Tile* tile);
+    // The tiles stop wobbling and lose their close icons; the hammer is unarmed.
+    void disarm_hammer();
+    // Power-ups earned while the board could not take them (the game ended,
+    // a panel came up): kept until play resumes, gone with a new game.
+    bool hammer_granted = false;
+    bool clear_granted = false;
+    bool shuffle_granted = false;  // Continue's sort-shuffle, waiting for play
+    double clear_granted_number = 0;
+    // Applies what is kept, once the board takes power-ups again.
+    void apply_granted_powerups();
 
     // The watch-ad buttons (src/services/): each asks for a rewarded video whose
     // reward grants its power-up.
@@ -105,6 +115,7 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     std::vector<Cell> gridIndexes;
     float scale = 2;
     RoutineHandle collapse_routine;
+    RoutineHandle shuffle_routine;
 };
 
 }  // namespace tq

@@ -1,4 +1,6 @@
-// Turns the release of a touch or of the mouse button into a tap.
+// Turns the release of a touch or of the mouse button into a tap. A release
+// the UI took (a shown control or a panel's sheet under it) reaches the board
+// only as the tap's sound.
 #pragma once
 
 #include "engine/engine.h"

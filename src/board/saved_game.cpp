@@ -13,6 +13,11 @@ std::string Grid::cell_key(int column, int row) {
 }
 
 void Grid::Save() {
+    // A finished game stays unsaved until Continue, and a board on its way out
+    // for a new game is never saved.
+    if (const GameManager* gm = GameManager::instance;
+        gm && (gm->leaving() || gm->state == GameManager::State::GameOver))
+        return;
     // One batch: a crash never leaves a board that mixes two moves.
     StoreBatch batch;
     batch.set_int("score", GameManager::instance ? GameManager::instance->score : 0);

@@ -7,6 +7,7 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile_colour.h"
+#include "flow/panel_stack.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
 #include "services/play_games_services.h"
@@ -54,7 +55,7 @@ void Tile::SetTileData(double c) {
     if (gm && gm->max_value < c) {
         store.set_float("max_value", c);
         gm->max_value = c;
-        const bool menu_up = gm->menu_panel && gm->menu_panel->active_in_hierarchy();
+        const bool menu_up = gm->panels && gm->panels->is_open(PanelId::Menu);
         if (c > 1000 && !menu_up) gm->open_high_number_panel(c);
     }
     // Unnarrowed: a number above 2^127 keeps its value across a relaunch.

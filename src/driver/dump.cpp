@@ -14,6 +14,7 @@
 #include "engine/number_text.h"
 #include "engine/ui_router.h"
 #include "flow/change_theme.h"
+#include "flow/panel_stack.h"
 #include "flow/rate.h"
 #include "flow/tutorial.h"
 #include "platform/headless/recorded_audio.h"
@@ -166,7 +167,8 @@ std::string ScriptDriver::dump_json() {
     j["pools"] = {{"fake", int64_t(FakeTile::created_since_load)},
                   {"explosion", int64_t(Explosion::created_since_load)}};
     // The number the celebration panel's copy shows, while the panel is up.
-    j["celebration"] = shown(gm.new_highest_score_panel) && gm.highest_new_tile
+    const PanelStack* stack = gm.panels;
+    j["celebration"] = stack && stack->shown(PanelId::Celebration) && gm.highest_new_tile
                            ? json_number(gm.highest_new_tile->number_value)
                            : JsonDoc(nullptr);
     j["tutorial"] = dump_tutorial(g);
@@ -184,13 +186,7 @@ std::string ScriptDriver::dump_json() {
     j["controls"] = std::move(controls);
     auto up = [](const Object* o) { return o && o->active_in_hierarchy() && !o->destroyed(); };
     JsonDoc panels = JsonDoc::object();
-    panels["menu"] = up(gm.menu_panel);
-    panels["are_you_sure"] = up(gm.newgame_panel);
-    panels["exit"] = up(gm.exit_panel);
-    panels["results"] = up(gm.winlost_panel);
-    panels["rating"] = up(Rate::instance ? Rate::instance->rate_panel : nullptr);
-    panels["celebration"] = up(gm.new_highest_score_panel);
-    panels["tutorial"] = up(g.tutorial_go);
+    for (const PanelName& p : kPanelNames) panels[p.name] = stack && stack->shown(p.id);
     j["panels"] = std::move(panels);
     // A UI text as the game wrote it, in its own English whatever the player's
     // language, so scripts read the same dump everywhere; null while it is not on screen.

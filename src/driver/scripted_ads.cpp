@@ -136,6 +136,10 @@ void ScriptedAds::load(const std::shared_ptr<Ad>& ad) {
     }
 }
 
+bool ScriptedAds::showing_rewarded() const {
+    return shown_ && shown_->kind == Kind::Rewarded;
+}
+
 void ScriptedAds::show(const std::shared_ptr<Ad>& ad) {
     if (ad->kind == Kind::Banner) return;
     if (!ad->loaded || ad->showing || shown_) {

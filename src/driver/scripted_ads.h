@@ -55,6 +55,8 @@ class ScriptedAds final : public AdsSdk {
     HouseAdScreen& screen() { return screen_; }
     // An advert is on screen.
     bool showing() const { return shown_ != nullptr; }
+    // A rewarded video is on screen.
+    bool showing_rewarded() const;
 
   private:
     enum class End { Reward, Close, Fail };

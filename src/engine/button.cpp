@@ -31,6 +31,14 @@ void Button::set_pressed(bool pressed) {
     }
 }
 
+void Button::set_enabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    if (!on) set_pressed(false);
+    object().group_alpha = on ? 1.0f : kDisabledAlpha;
+    if (object().scene() && object().scene()->engine()) object().scene()->engine()->mark_changed();
+}
+
 void Button::on_down() {
     if (enabled) set_pressed(true);
 }

@@ -21,6 +21,9 @@ class UiTarget : public Component {
     Vec2 size{0, 0};
     // Off: releases pass through as if the target were not there.
     bool raycast_target = true;
+    // On: it keeps the release from the controls beneath, but the board still
+    // takes it as a tap (the shade around the exit panel).
+    bool passes_to_board = false;
 
     bool shown() const { return object().active_in_hierarchy(); }
     Vec2 hit_size() const;
@@ -43,6 +46,8 @@ class Button : public UiTarget {
     float pressed_tint = 0.72f;
 
     bool pressed() const { return pressed_; }
+    // A disabled control stays shown and keeps its releases, faded, doing nothing.
+    void set_enabled(bool on);
     void on_down() override;
     void on_release() override;
     void on_cancel() override;
@@ -53,5 +58,8 @@ class Button : public UiTarget {
     bool pressed_ = false;
     Color rest_color_;
 };
+
+// How faded a disabled control is drawn.
+inline constexpr float kDisabledAlpha = 0.4f;
 
 }  // namespace tq

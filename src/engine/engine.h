@@ -93,6 +93,8 @@ class Engine {
 
     double time() const { return time_; }
     uint64_t frame_count() const { return frame_; }
+    // A frame is running (input taken, components updating).
+    bool in_frame() const { return in_frame_; }
 
     // --- requests from the game to the platform
     void set_target_frame_rate(int fps) { target_fps_ = fps; }

@@ -27,6 +27,9 @@ struct InputSnapshot {
     bool mouse_moved = false;     // the pointer moved this frame
     bool back_pressed = false;    // the back key (Escape on the desktop)
     std::vector<Key> keys;        // went down this frame (or repeated), in order
+    // The UI took this frame's release (a control or a panel's sheet was under
+    // it): the board does not see it as a tap.
+    bool release_taken = false;
 
     bool key(Key k) const { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
     // The player used a finger or the mouse this frame.

@@ -1,5 +1,6 @@
 #include "engine/object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -71,6 +72,15 @@ Object& Object::add_child(std::unique_ptr<Object> child) {
     if (scene_) scene_->adopt(ref);
     children_.push_back(std::move(child));
     return ref;
+}
+
+void Object::bring_to_front() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const std::unique_ptr<Object>& c) { return c.get() == this; });
+    if (it == siblings.end() || it + 1 == siblings.end()) return;
+    std::rotate(it, it + 1, siblings.end());
 }
 
 void Object::set_parent_keep_world(Object* new_parent) {

@@ -168,6 +168,8 @@ class Object {
     // Moves this object under new_parent, keeping its world position.
     void set_parent_keep_world(Object* new_parent);
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    // Moves this object behind its siblings, so it draws over them and is hit first.
+    void bring_to_front();
     Object* find_child(std::string_view name) const;  // direct or deeper, first match
 
     // --- activity

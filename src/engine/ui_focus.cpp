@@ -43,6 +43,23 @@ std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam) {
         if (ui_target_at(scene, cam, centre_of(r)) != b) continue;
         out.push_back(b);
     }
+    // Reading order: rows from the top, each from the left. A control whose
+    // centre lies within half the row's first height of that row's top
+    // centre shares its row.
+    std::stable_sort(out.begin(), out.end(), [&cam](Button* a, Button* b) {
+        return centre_of(a->screen_rect(cam)).y < centre_of(b->screen_rect(cam)).y;
+    });
+    for (size_t first = 0; first < out.size();) {
+        const PixelRect top = out[first]->screen_rect(cam);
+        const float limit = centre_of(top).y + top.h * 0.5f;
+        size_t end = first + 1;
+        while (end < out.size() && centre_of(out[end]->screen_rect(cam)).y <= limit) ++end;
+        std::stable_sort(
+            out.begin() + long(first), out.begin() + long(end), [&cam](Button* a, Button* b) {
+                return centre_of(a->screen_rect(cam)).x < centre_of(b->screen_rect(cam)).x;
+            });
+        first = end;
+    }
     return out;
 }
 

@@ -15,12 +15,13 @@ class Scene;
 struct Camera;
 
 // Shown, enabled controls with some size whose centre a release would
-// reach (nothing on top of them, no open backdrop over them), in drawing order.
+// reach (nothing on top of them, no open backdrop over them), in reading
+// order: rows from the top of the window, each row from the left.
 std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam);
 
 // The control focus moves to from `current` for a key. With no control in
 // focus yet, Tab or an arrow picks the one nearest the window's middle.
-// Then Tab takes the next in drawing order, round to the first; an arrow the
+// Then Tab takes the next in reading order, round to the first; an arrow the
 // nearest one that way, favouring those in line; with none that way, it
 // stays. Null for other keys or no controls.
 Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key key,

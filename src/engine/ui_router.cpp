@@ -25,11 +25,11 @@ void walk_shown(const Scene& scene, F&& f) {
     for (const auto& r : scene.roots()) walk_shown(*r, f);
 }
 
-void release_at(const Scene& scene, const Camera& cam, Vec2 point) {
+UiTarget* release_at(const Scene& scene, const Camera& cam, Vec2 point) {
     UiTarget* hit = ui_target_at(scene, cam, point);
     for (Button* b : shown_buttons(scene))
         if (b != hit && b->pressed()) b->on_cancel();
-    if (!hit) return;
+    if (!hit) return nullptr;
     try {
         hit->on_release();
     } catch (const std::exception& e) {
@@ -37,6 +37,7 @@ void release_at(const Scene& scene, const Camera& cam, Vec2 point) {
     } catch (...) {
         log().line("a control's operation failed");
     }
+    return hit;
 }
 
 void cancel_all(const Scene& scene) {
@@ -76,7 +77,7 @@ Button* shown_button(const Scene& scene, std::string_view name) {
     return nullptr;
 }
 
-void route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& in) {
+UiTarget* route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& in) {
     if (!in.touches.empty()) {
         const Touch& first = in.touches.front();
         switch (first.phase) {
@@ -84,8 +85,7 @@ void route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& 
                 down_at(scene, cam, first.position);
                 break;
             case TouchPhase::Ended:
-                release_at(scene, cam, first.position);
-                break;
+                return release_at(scene, cam, first.position);
             case TouchPhase::Canceled:
                 cancel_all(scene);
                 break;
@@ -93,17 +93,22 @@ void route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& 
             case TouchPhase::Stationary:
                 break;
         }
-        return;
+        return nullptr;
     }
     if (in.mouse_pressed) {
         if (!in.mouse_released) down_at(scene, cam, in.mouse_position);
-        return;
+        return nullptr;
     }
-    if (in.mouse_released) release_at(scene, cam, in.mouse_position);
+    if (in.mouse_released) return release_at(scene, cam, in.mouse_position);
+    return nullptr;
 }
 
 void UiRouter::update() {
-    if (Scene* s = object().scene()) route_ui_input(*s, engine().camera(), engine().input());
+    Scene* s = object().scene();
+    if (!s) return;
+    InputSnapshot& in = engine().input();
+    const UiTarget* hit = route_ui_input(*s, engine().camera(), in);
+    if (hit && !hit->passes_to_board) in.release_taken = true;
 }
 
 }  // namespace tq

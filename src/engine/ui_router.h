@@ -25,10 +25,13 @@ Button* shown_button(const Scene& scene, std::string_view name);
 
 // Offers one frame's input to the UI. Touches follow the first touch only, and
 // a mouse press and release in the same frame make no release, as for the board.
-void route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& in);
+// Returns the target that took a release this frame, or null.
+UiTarget* route_ui_input(const Scene& scene, const Camera& cam, const InputSnapshot& in);
 
 // The scene's router: runs the routing every frame. Add it before the
-// components that read the board's taps so the UI is offered a release first.
+// components that read the board's taps so the UI is offered a release first;
+// a release a control or a sheet took is marked in the snapshot
+// (`release_taken`), so the board leaves it alone.
 class UiRouter : public Component {
   public:
     UiRouter() { wants_update = true; }

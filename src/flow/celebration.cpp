@@ -5,6 +5,7 @@
 #include "board/grid.h"
 #include "effects/fake_tile.h"
 #include "effects/sounds.h"
+#include "flow/panel_stack.h"
 
 namespace tq {
 
@@ -22,14 +23,11 @@ void GameManager::open_high_number_panel(double c) {
 Routine GameManager::celebration(double c) {
     while (Grid::instance && Grid::instance->total_count_tile != 0) co_await next_frame();
     co_await wait_seconds(kCelebrationDelay);
+    if (leaving_) co_return;
     show_interstitial();
-    state = State::Pause;
-    panel_on();
-    if (Object* p = new_highest_score_panel) {
-        p->set_active(true);
-        engine().tweens().kill(p);
-        engine().tweens().scale(*p, 1.0f, kPanelSeconds).set_ease(Ease::OutBack);
-    }
+    // A game that ended meanwhile stays over: the celebration closes into its results.
+    if (state != State::GameOver) state = State::Pause;
+    if (panels) panels->open(PanelId::Celebration, kPanelSeconds);
     // Routines resuming in one frame each write their own number; the last one shows.
     if (highest_new_tile) highest_new_tile->SetTileData_UI(c);
     if (Sounds::instance) Sounds::instance->play_new_high_score();
@@ -37,23 +35,21 @@ Routine GameManager::celebration(double c) {
 }
 
 void GameManager::close_high_number_panel() {
-    panel_off();
-    Object* p = new_highest_score_panel;
-    if (!p) {
-        state = State::Playing;
-        return;
-    }
-    engine().tweens().kill(p);
-    engine().tweens().scale(*p, 0.0f, kPanelSeconds).set_ease(Ease::InBack).on_complete([this, p] {
-        p->set_active(false);
-        state = State::Playing;
-    });
-    engine().mark_changed();
+    if (!panels || !panels->is_open(PanelId::Celebration)) return;
+    // Under the menu or the results the game stays paused or over.
+    panels->close(PanelId::Celebration, kPanelSeconds, [this] { resume_play(); });
 }
 
 void GameManager::multiply_score() {
-    add_score(score);
+    double_score();
     close_high_number_panel();
+}
+
+void GameManager::double_score() {
+    add_score(score);
+    if (leaving_) return;
+    engine().store().set_int("score", score);
+    if (state == State::GameOver) show_final_scores(false);
 }
 
 }  // namespace tq

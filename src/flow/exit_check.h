@@ -1,5 +1,5 @@
-// The back key (Escape on the desktop) opens the exit panel, or closes it
-// when it is already up.
+// The back key (Escape on the desktop) acts on the top of the panel stack:
+// it opens the exit panel over whatever is up, or closes it when it is on top.
 #pragma once
 
 #include "engine/object.h"

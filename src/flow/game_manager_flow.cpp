@@ -7,7 +7,7 @@
 #include "board/notation.h"
 #include "effects/sounds.h"
 #include "engine/translations.h"
-#include "flow/panel_motion.h"
+#include "flow/panel_stack.h"
 #include "flow/rate.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
@@ -29,6 +29,8 @@ void set_text(Object* o, const std::string& value) {
 
 void GameManager::open_winlost() {
     SettingsStore& store = engine().store();
+    // The results first, so the rating prompt comes up over them.
+    if (panels) panels->open(PanelId::Results, kResultsFade);
     // The second start of the scene asks for a rating until it is answered for good.
     if (store.get_int("Session", 0) == 2 && store.get_int("rate", 0) == 0) {
         if (Rate::instance) Rate::instance->open_rate();
@@ -40,31 +42,39 @@ void GameManager::open_winlost() {
     store.set_int("saved_game", 0);
     if (HintManager::instance) HintManager::instance->cancel_hint();
     if (grid) grid->cancel_collapse();
-    panel_on();
     set_final_scores();
-    if (winlost_panel) panels::fade_open(engine(), *winlost_panel, kResultsFade);
+    // A celebration still up stays on top: it closes into the results.
+    if (panels) panels->raise(PanelId::Celebration);
 }
 
 void GameManager::set_final_scores() {
+    show_final_scores(true);
+    // At every game over, after the rating choice: a second ask when that
+    // choice was an interstitial already.
+    show_interstitial();
+}
+
+void GameManager::show_final_scores(bool first) {
     SettingsStore& store = engine().store();
+    if (first) new_best_shown_ = false;
     set_text(score_final_text, format_score(score));
     double best = double(store.get_float("high_score", 0));
     // An equal score is no new best.
     if (best < double(score)) {
         store.set_float("high_score", float(score));
         best = double(score);
-        set_text(new_high_score_text, N_("NEW HIGH SCORE"));
-        for (Object* line : {bg_line_0, bg_line_1})
-            if (line && line->image) line->image->color = kNewBestLine;
-        start_routine(fire_works());
-        if (Sounds::instance) Sounds::instance->start_firecracker();
+        if (!new_best_shown_) {
+            new_best_shown_ = true;
+            set_text(new_high_score_text, N_("NEW HIGH SCORE"));
+            for (Object* line : {bg_line_0, bg_line_1})
+                if (line && line->image) line->image->color = kNewBestLine;
+            start_routine(fire_works());
+            if (Sounds::instance) Sounds::instance->start_firecracker();
+        }
         PlayGamesServices::AddScoreToLeaderboard(
             build_config::kHighScoreLeaderboard,
             leaderboard_value(store.get_float("high_score", 0)));
     }
-    // At every game over, after the rating choice: a second ask when that
-    // choice was an interstitial already.
-    show_interstitial();
     // Not beaten, the stored float shows as it is kept, with a float's precision.
     set_text(highscore_text, format_whole(best));
     engine().mark_changed();
@@ -92,18 +102,20 @@ void GameManager::disable_fires() {
 // Play resumes on the finished board (the rating answer yes, the continue
 // reward), its numbers laid out again in order once the panel has gone.
 void GameManager::close_winlost_panel() {
-    panel_off();
+    if (leaving_ || !panels || !panels->is_open(PanelId::Results)) return;
     disable_fires();
     engine().store().set_int("saved_game", 1);
-    auto resume = [this] {
-        state = State::Playing;
-        sort_shuffle();
-    };
-    if (!winlost_panel) {
-        resume();
-        return;
-    }
-    panels::fade_closed(engine(), *winlost_panel, kResultsFade, resume);
+    panels->close(PanelId::Results, kResultsFade, [this] {
+        if (leaving_) return;
+        state = State::Pause;  // the game is on again, unless a panel still holds it
+        resume_play();
+        // Under a panel opened meanwhile (the leaderboard screen) the board
+        // is laid out again only once play resumes.
+        if (state == State::Playing)
+            sort_shuffle();
+        else if (grid)
+            grid->shuffle_granted = true;
+    });
 }
 
 void GameManager::sort_shuffle() {

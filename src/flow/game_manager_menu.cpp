@@ -1,12 +1,14 @@
 // The controller's menu side: from the menu into play and back, the
-// are-you-sure and exit dialogs, the backdrop behind every panel, a new game
-// and the sound switch.
+// are-you-sure and exit dialogs, the back key, a new game and the sound
+// switch. Every panel opens and closes through the panel stack.
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/move_scan.h"
 #include "effects/sounds.h"
 #include "engine/button.h"
-#include "flow/panel_motion.h"
+#include "flow/panel_stack.h"
 #include "flow/scene_name.h"
+#include "flow/tutorial.h"
 #include "services/ad_mob_manager.h"
 #include "services/analytics_events.h"
 
@@ -14,36 +16,35 @@ namespace tq {
 
 namespace {
 
-constexpr float kBackdropAlpha = 0.7f;
-constexpr float kBackdropFade = 0.5f;
 constexpr float kDialogSeconds = 0.4f;
 constexpr float kIntoPlaySeconds = 0.5f;
 
 }  // namespace
 
-void GameManager::panel_on() {
-    if (!panel) return;
-    engine().tweens().kill(panel);
-    panel->set_active(true);
-    engine().tweens().alpha(*panel, kBackdropAlpha, kBackdropFade);
-    if (UiTarget* t = panel->get<UiTarget>()) t->raycast_target = true;
-    engine().mark_changed();
-}
-
-void GameManager::panel_off() {
-    if (!panel) return;
-    if (UiTarget* t = panel->get<UiTarget>()) t->raycast_target = false;
-    engine().tweens().kill(panel);
-    Object* backdrop = panel;
-    engine().tweens().alpha(*panel, 0.0f, kBackdropFade).on_complete([backdrop] {
-        backdrop->set_active(false);
-    });
-    engine().mark_changed();
-}
-
 // An interstitial if one is loaded; otherwise the next one is asked for.
 void GameManager::show_interstitial() {
     if (AdMobManager::instance) AdMobManager::instance->ShowInterstitial();
+}
+
+void GameManager::resume_play() {
+    if (state == State::GameOver || leaving_) return;
+    if (panels && panels->holds_play()) return;
+    state = State::Playing;
+}
+
+bool GameManager::board_takes_powerups() const {
+    if (state != State::Playing || leaving_) return false;
+    if (panels && panels->over_board()) return false;
+    const Tutorial* t = Tutorial::instance;
+    return !(grid && grid->isTutorial && grid->tutorial_go && t && t->step() == 1);
+}
+
+void GameManager::start_play_after_menu() {
+    const int serial = play_serial_;
+    // A timer on our own object: a move by nothing, then play.
+    engine().tweens().move_by(object(), {0, 0, 0}, kIntoPlaySeconds).on_complete([this, serial] {
+        if (serial == play_serial_) resume_play();
+    });
 }
 
 // Play. With a saved game on offer (the continue button is up) it asks first.
@@ -54,27 +55,29 @@ void GameManager::enter_game() {
     }
     if (grid) grid->start_tutorial_check();
     events::send(events::kStartPlay);
-    if (menu_panel) menu_panel->set_active(false);
+    if (panels) panels->close(PanelId::Menu, 0);
     engine().mark_changed();
-    // A timer on our own object: a move by nothing, then play.
-    engine().tweens().move_by(object(), {0, 0, 0}, kIntoPlaySeconds).on_complete([this] {
-        state = State::Playing;
-    });
+    start_play_after_menu();
 }
 
 void GameManager::continue_game() {
     show_interstitial();
     events::send(events::kStartContinue);
     close_are_you_sure(0.1f);
-    if (menu_panel) menu_panel->set_active(false);
+    if (panels) panels->close(PanelId::Menu, 0);
     engine().mark_changed();
-    engine().tweens().move_by(object(), {0, 0, 0}, kIntoPlaySeconds).on_complete([this] {
-        state = State::Playing;
-    });
+    start_play_after_menu();
 }
 
 void GameManager::new_game() {
+    if (leaving_) return;
     events::send(events::kStartNewGame);
+    // Whatever this board still has in flight (a landing, a collapse, a
+    // shuffle, a power-up) stops here and saves nothing: the next scene
+    // starts from a fresh board.
+    leaving_ = true;
+    if (grid) grid->cancel_collapse();
+    if (HintManager::instance) HintManager::instance->cancel_hint();
     SettingsStore& store = engine().store();
     store.set_int("saved_game", 0);
     store.set_int("new_game", 1);
@@ -84,7 +87,8 @@ void GameManager::new_game() {
 void GameManager::menu() {
     show_interstitial();
     events::send(events::kClickedMenu);
-    if (menu_panel) menu_panel->set_active(true);
+    ++play_serial_;  // a Play still in its half second stays off
+    if (panels) panels->open(PanelId::Menu, 0);
     state = State::Pause;
     // Shown here when a game may be resumed, never hidden here.
     if (engine().store().get_int("saved_game", 0) == 1 && cont_go) cont_go->set_active(true);
@@ -97,23 +101,30 @@ void GameManager::exit() {
 
 void GameManager::open_are_you_sure() {
     engine().store().set_int("saved_game", 1);
-    panel_on();
-    if (newgame_panel) panels::grow_open(engine(), *newgame_panel, kDialogSeconds);
+    if (panels) panels->open(PanelId::AreYouSure, kDialogSeconds);
 }
 
 void GameManager::close_are_you_sure(float time) {
-    panel_off();
-    if (newgame_panel) panels::shrink_closed(engine(), *newgame_panel, time);
+    if (panels) panels->close(PanelId::AreYouSure, time);
 }
 
 void GameManager::open_exit() {
-    panel_on();
-    if (exit_panel) panels::grow_open(engine(), *exit_panel, kDialogSeconds);
+    if (panels) panels->open(PanelId::Exit, kDialogSeconds);
 }
 
 void GameManager::close_exit() {
-    panel_off();
-    if (exit_panel) panels::shrink_closed(engine(), *exit_panel, kDialogSeconds);
+    if (panels) panels->close(PanelId::Exit, kDialogSeconds);
+}
+
+void GameManager::back_key() {
+    if (!panels) return;
+    const std::optional<PanelId> top = panels->top();
+    if (top && panel_name(*top).back == Back::Closes) {
+        if (*top == PanelId::Exit) close_exit();
+        // The leaderboard screen takes its own back key.
+        return;
+    }
+    open_exit();
 }
 
 void GameManager::Sound_onoff() {

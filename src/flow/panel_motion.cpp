@@ -9,12 +9,16 @@ void grow_open(Engine& engine, Object& panel, float seconds) {
     engine.mark_changed();
 }
 
-void shrink_closed(Engine& engine, Object& panel, float seconds) {
+void shrink_closed(Engine& engine, Object& panel, float seconds, std::function<void()> then) {
     engine.tweens().kill(&panel);
     Object* p = &panel;
-    engine.tweens().scale(panel, 0.0f, seconds).set_ease(Ease::InBack).on_complete([p] {
-        p->set_active(false);
-    });
+    engine.tweens()
+        .scale(panel, 0.0f, seconds)
+        .set_ease(Ease::InBack)
+        .on_complete([p, then = std::move(then)] {
+            p->set_active(false);
+            if (then) then();
+        });
     engine.mark_changed();
 }
 

@@ -13,7 +13,8 @@
 namespace tq::panels {
 
 void grow_open(Engine& engine, Object& panel, float seconds);
-void shrink_closed(Engine& engine, Object& panel, float seconds);
+// `then` runs after the panel has been hidden.
+void shrink_closed(Engine& engine, Object& panel, float seconds, std::function<void()> then = {});
 void fade_open(Engine& engine, Object& panel, float seconds);
 // `then` runs after the panel has been hidden.
 void fade_closed(Engine& engine, Object& panel, float seconds, std::function<void()> then = {});

@@ -4,6 +4,7 @@
 
 #include "board/game_manager.h"
 #include "engine/engine.h"
+#include "flow/panel_stack.h"
 #include "services/build_config.h"
 
 namespace tq {
@@ -13,13 +14,11 @@ void Rate::awake() {
 }
 
 void Rate::open_rate() {
-    if (rate_panel) rate_panel->set_active(true);
-    engine().mark_changed();
+    if (PanelStack::instance) PanelStack::instance->open(PanelId::Rating, 0);
 }
 
 void Rate::close_rate() {
-    if (rate_panel) rate_panel->set_active(false);
-    engine().mark_changed();
+    if (PanelStack::instance) PanelStack::instance->close(PanelId::Rating, 0);
 }
 
 void Rate::open_store_page() {

@@ -20,8 +20,6 @@ class Rate : public Singleton<Rate, SecondCopy::RemoveComponent> {
     // The menu's rate control: the store page and nothing else.
     void rate();
 
-    Object* rate_panel = nullptr;
-
   private:
     void open_store_page();
 };

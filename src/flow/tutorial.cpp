@@ -5,6 +5,7 @@
 
 #include "board/grid.h"
 #include "board/tile.h"
+#include "flow/panel_stack.h"
 
 namespace tq {
 
@@ -49,8 +50,20 @@ void Grid::start_tutorial_check() {
     Object& overlay = object().scene()->instantiate(tutorial_template, nullptr);
     tutorial_go = &overlay;
     overlay.set_active(true);
-    // One camera draws the world and every canvas, the overlay's included.
+    // The overlay's boxes join the panel stack, so a panel opened later (the
+    // menu, the exit panel) draws over them.
+    Object* boxes = overlay.find_child("tutorial_canvas");
+    if (PanelStack* stack = PanelStack::instance; stack && boxes) {
+        boxes->set_parent_keep_world(&stack->object());
+        boxes->canvas_root = false;
+        boxes->local_position = {0, 0, 0};
+        boxes->local_scale = {1, 1, 1};
+        stack->add(PanelId::Tutorial, {boxes, boxes, nullptr, PanelStack::Motion::Show});
+        stack->open(PanelId::Tutorial, 0);
+    }
     if (Tutorial::instance) Tutorial::instance->tutorial_starter();
+    // The prepared tiles are new numbers: the preview and the clear bar follow them.
+    run_after_landing_actions();
 }
 
 // --- the overlay
@@ -70,7 +83,17 @@ void Tutorial::tutorial_starter() {
     set_tiles();
 }
 
+void Tutorial::lay_out_box(int step) {
+    const size_t i = step == 2 ? 1 : 0;
+    if (text_parent) {
+        text_parent->local_position.y = box_y[i];
+        if (text_parent->image) text_parent->image->size.y = box_height[i];
+    }
+    if (tut_text) tut_text->local_position.y = text_y[i];
+}
+
 void Tutorial::set_tiles() {
+    lay_out_box(1);
     if (tut_text && tut_text->text) tut_text->text->value = tut_0;
     for (const Prepared& p : kPrepared)
         if (Tile* t = tile(p.column, p.row)) t->SetTileData(p.number);
@@ -81,6 +104,7 @@ void Tutorial::set_tiles() {
 }
 
 void Tutorial::set_back_tiles() {
+    lay_out_box(2);
     show(button, true);
     if (tut_text && tut_text->text) tut_text->text->value = tut_1;
     for (const Prepared& p : kGroup) make_default(tile(p.column, p.row));
@@ -102,6 +126,7 @@ void Tutorial::finish_tutorial() {
     if (Grid::instance) Grid::instance->isTutorial = false;
     // The overlay stays in the scene, inactive.
     object().set_active(false);
+    if (PanelStack::instance) PanelStack::instance->close(PanelId::Tutorial, 0);
     engine().mark_changed();
 }
 

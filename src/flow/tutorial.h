@@ -50,6 +50,12 @@ class Tutorial : public Singleton<Tutorial, SecondCopy::KeepFirst> {
     Object* tut_text = nullptr;
     std::string tut_0 = N_("Tap 2 or more same number tiles to merge them!");
     std::string tut_1 = N_("Merge result is shown on upper right corner!");
+    // The explanation box in each step (canvas units): its centre, its
+    // height and its text's place in it. The second step's box is taller,
+    // upwards, to hold the control under the text.
+    float box_y[2] = {405, 455};
+    float box_height[2] = {200, 300};
+    float text_y[2] = {0, 70};
 
     // How the hand and the arrow sway so the eye finds them: each pointer's
     // first child moves this far from its rest and back, once per period.
@@ -66,6 +72,7 @@ class Tutorial : public Singleton<Tutorial, SecondCopy::KeepFirst> {
     };
 
     Tile* tile(int column, int row) const;
+    void lay_out_box(int step);
     void point_at(Object* pointer, Vec3 world, Vec3 sway, Motion& motion);
     Routine sway(Object* art, Vec3 rest, Vec3 offset);
 

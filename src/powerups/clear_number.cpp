@@ -1,4 +1,5 @@
 // Clearing one number: every tile holding it bursts and the board refills.
+#include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
 #include "effects/explosion.h"
@@ -13,6 +14,15 @@ Routine Grid::remove_tiles_routine(double number_value) {
     // The number is fixed now; the board is read after the wait, so a merge in
     // between changes which tiles still hold it.
     co_await wait_seconds(1.0);
+    // A board that cannot take it now (the game ended, a panel came up, a new
+    // game is on its way) keeps it for when play resumes.
+    if (GameManager* gm = GameManager::instance; gm && !gm->board_takes_powerups()) {
+        if (!gm->leaving()) {
+            clear_granted = true;
+            clear_granted_number = number_value;
+        }
+        co_return;
+    }
     for (int i = 0; i < ROWS; ++i)
         for (int j = 0; j < COLUMNS; ++j) {
             Tile* t = gridTiles[size_t(j)][size_t(i)];

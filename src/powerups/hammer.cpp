@@ -12,6 +12,11 @@ constexpr float kWobbleSeconds = 0.4f;
 }  // namespace
 
 void Grid::open_close_icon_tiles() {
+    GameManager* gm = GameManager::instance;
+    if (gm && !gm->board_takes_powerups()) {
+        hammer_granted = true;
+        return;
+    }
     TweenEngine& tw = engine().tweens();
     Random& rng = engine().random();
     for (int i = 0; i < ROWS; ++i)
@@ -36,7 +41,7 @@ void Grid::open_close_icon_tiles() {
     engine().mark_changed();
 }
 
-void Grid::remove_tile(Tile* tile) {
+void Grid::disarm_hammer() {
     TweenEngine& tw = engine().tweens();
     for (int i = 0; i < ROWS; ++i)
         for (int j = 0; j < COLUMNS; ++j) {
@@ -47,6 +52,27 @@ void Grid::remove_tile(Tile* tile) {
             tw.rotate(o, 0.0f, 0.1f);
             tw.scale(o, 1.0f, kWobbleSeconds);
         }
+    if (GameManager::instance) GameManager::instance->mallet_active = false;
+    engine().mark_changed();
+}
+
+void Grid::apply_granted_powerups() {
+    if (shuffle_granted) {
+        shuffle_granted = false;
+        ShuffleGrid();
+    }
+    if (hammer_granted) {
+        hammer_granted = false;
+        open_close_icon_tiles();
+    }
+    if (clear_granted) {
+        clear_granted = false;
+        start_routine(remove_tiles_routine(clear_granted_number));
+    }
+}
+
+void Grid::remove_tile(Tile* tile) {
+    disarm_hammer();
     const Color c = tile->spriteRenderer && tile->spriteRenderer->sprite
                         ? tile->spriteRenderer->sprite->color
                         : Color{};

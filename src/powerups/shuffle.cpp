@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "board/grid.h"
-#include "board/merge_preview.h"
 #include "board/tile.h"
 #include "effects/explosion.h"
 
 namespace tq {
 
 void Grid::ShuffleGrid() {
-    start_routine(ShuffleGrid_routine());
+    shuffle_routine = start_routine(ShuffleGrid_routine());
 }
 
 Routine Grid::ShuffleGrid_routine() {
@@ -35,8 +34,9 @@ Routine Grid::ShuffleGrid_routine() {
                                 : Color{};
             Explosion::CreateExplosion(c, t->object().world_position());
         }
-    if (Previewer::instance) Previewer::instance->check_preview();
-    if (Grid::instance) Grid::instance->Save();
+    // A board at rest with new numbers: saved, scanned for a move (a sorted
+    // board may still have none) and previewed.
+    run_after_landing_actions();
 }
 
 }  // namespace tq

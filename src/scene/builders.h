@@ -48,11 +48,8 @@ void build_sounds(Scene& scene);
 PlayGamesServices& build_services(Scene& scene, const Services& services);
 
 // The menu: title, best score, Play, Continue, and the theme, rate and exit
-// controls. Up when the scene starts.
+// controls. Up when the scene starts, the first panel on the stack.
 void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme);
-
-// The backdrop behind every open panel: over the menu, under the dialogs.
-void build_backdrop(Scene& scene, GameManager& gm);
 
 // The results panel of a game over, with the fireworks of a new best: over
 // the backdrop, under the small dialogs. Hidden until a game ends.

@@ -3,6 +3,7 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "effects/fake_tile.h"
+#include "flow/panel_stack.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/palette.h"
@@ -10,10 +11,11 @@
 namespace tq::scene {
 
 void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
+    Object& root = kit::stack_root(scene, "celebration_root");
+    Object& shade = kit::backdrop(root, "shade");
     Object& panel =
-        kit::panel(kit::canvas(scene),
-                   {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f});
-    panel.local_scale = {0, 0, 1};
+        kit::dialog(root, {"new_highest_score_panel", {0, 60}, {860, 860}, palette::kDialog, 0.12f},
+                    kit::Opens::ByScale);
     kit::label(panel,
                {"celebration_title", {0, 310}, N_("NEW HIGHEST NUMBER"), palette::kTitle, 50, 720});
 
@@ -44,8 +46,8 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     kit::label(*panel.find_child("celebration-close_button"),
                {"celebration_close_label", {0, 0}, N_("CONTINUE"), palette::kScore, 40, 300});
 
-    panel.set_active(false);
-    gm.new_highest_score_panel = &panel;
+    kit::panel_stack(scene).add(PanelId::Celebration,
+                                {&root, &panel, &shade, PanelStack::Motion::Grow});
     gm.highest_new_tile = &tile;
 }
 

@@ -40,14 +40,13 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     AddFill& add_fill = helpers->add<AddFill>();
     scene.add_root(std::move(helpers));
 
-    // Canvas order is drawing order: the bar, the menu, the backdrop, the
-    // results panel and the dialogs over it (the rating prompt comes up over
-    // the results), the leaderboard screen over everything.
+    // Canvas order is drawing order: the bar and the power-up row, then the
+    // panel stack (the menu, the results, the dialogs, the celebration and
+    // the tutorial's boxes, each drawn over those opened before it), the
+    // leaderboard screen over everything.
     scene::build_top_bar(scene, gm, leaderboards);
-    // Under the menu and the backdrop, which cover it while a panel is up.
     scene::build_powerups(scene, grid, add_fill);
     scene::build_menu(scene, gm, theme);
-    scene::build_backdrop(scene, gm);
     scene::build_results(scene, gm, grid);
     scene::build_dialogs(scene, gm);
     scene::build_celebration(scene, gm, grid);

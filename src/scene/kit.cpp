@@ -1,5 +1,9 @@
 #include "scene/kit.h"
 
+#include <stdexcept>
+
+#include "flow/names.h"
+#include "flow/panel_stack.h"
 #include "scene/palette.h"
 
 namespace tq::kit {
@@ -41,6 +45,18 @@ Object& backdrop(Object& parent, const char* name) {
     return b;
 }
 
+PanelStack& panel_stack(Scene& scene) {
+    Object& c = canvas(scene);
+    if (Object* group = c.find_child("panels"))
+        if (PanelStack* stack = group->get<PanelStack>()) return *stack;
+    return child(c, "panels").add<PanelStack>();
+}
+
+Object& stack_root(Scene& scene, const std::string& name) {
+    PanelStack& stack = panel_stack(scene);
+    return stack.object().add_child(make_object(name.c_str()));
+}
+
 Object& dialog(Object& parent, const PanelSpec& spec, Opens opens) {
     Object& d = panel(parent, spec);
     d.add<UiTarget>();
@@ -59,6 +75,8 @@ Object& dialog(Object& parent, const PanelSpec& spec, Opens opens) {
 }
 
 Button& button(Object& parent, const ButtonSpec& spec) {
+    if (!control_name(spec.name))
+        throw std::logic_error(std::string("control ") + spec.name + " is not in the registry");
     Object& o = parent.add_child(std::make_unique<Object>(std::string(spec.name) + "_button"));
     o.local_position = {spec.position.x, spec.position.y, 0};
     o.image = Image{spec.color, spec.size, spec.corner, 1, spec.icon, palette::kIconInk};

@@ -13,6 +13,10 @@
 #include "engine/translations.h"
 #include "engine/ui_canvas.h"
 
+namespace tq {
+class PanelStack;
+}
+
 namespace tq::kit {
 
 std::unique_ptr<Object> make_object(const char* name);
@@ -33,10 +37,16 @@ struct PanelSpec {
 };
 Object& panel(Object& parent, const PanelSpec& spec);
 
-// The backdrop behind open panels: a full-window translucent sheet that
-// swallows releases meant for the controls beneath while it is a target.
-// It starts hidden, see-through and no target.
+// A panel's shade: a full-window translucent sheet behind it that swallows
+// releases meant for the controls beneath while it is a target. It starts
+// hidden, see-through and no target; the panel stack fades it in and out.
 Object& backdrop(Object& parent, const char* name);
+
+// The panel stack on the canvas (made on first use): every panel's root is a
+// child of its object, in stack order.
+PanelStack& panel_stack(Scene& scene);
+// A panel's root on the stack, shown; its shade and sheet go inside.
+Object& stack_root(Scene& scene, const std::string& name);
 
 // How a dialog comes and goes.
 enum class Opens {
@@ -49,7 +59,7 @@ enum class Opens {
 Object& dialog(Object& parent, const PanelSpec& spec, Opens opens);
 
 // A control: a rounded key with an icon, bound to one operation. Its object
-// is called NAME_button.
+// is called NAME_button. NAME must be a row of the registry (flow/names.h).
 struct ButtonSpec {
     const char* name;  // the control's name
     Vec2 position;

@@ -3,6 +3,7 @@
 // the top bar, so the sound switch stays in reach.
 #include "board/game_manager.h"
 #include "flow/change_theme.h"
+#include "flow/panel_stack.h"
 #include "flow/rate.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -11,10 +12,14 @@
 namespace tq::scene {
 
 void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
-    Object& menu = kit::panel(kit::canvas(scene),
-                              {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
+    PanelStack& stack = kit::panel_stack(scene);
+    Object& menu =
+        kit::panel(stack.object(), {"menu_panel", {0, -82}, {940, 1380}, palette::kSheet, 0.06f});
     menu.add<UiTarget>();  // a release on the sheet stays on the sheet
-    gm.menu_panel = &menu;
+    // Up when the scene starts; it has no shade of its own.
+    stack.add(PanelId::Menu, {&menu, &menu, nullptr, PanelStack::Motion::Show});
+    stack.open(PanelId::Menu, 0);
+    gm.panels = &stack;
 
     kit::label(menu, {"menu_title", {0, 470}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
     kit::label(menu,

@@ -3,6 +3,7 @@
 // clear-one-number bar, which is its own button, on the right.
 #include "board/grid.h"
 #include "powerups/add_fill.h"
+#include "powerups/powerup_gate.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/palette.h"
@@ -25,11 +26,13 @@ constexpr float kBarPad = 8;
 void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
     Object& row = kit::anchored_group(kit::canvas(scene), "powerups", Anchor::Bottom);
     Grid* g = &grid;
-    kit::button(row, {"hammer", kHammerAt, kHammerSize, palette::kButton, "hammer",
-                      [g] { g->hammer_watch_ad(); }});
+    PowerupGate& gate = row.add<PowerupGate>();
+    gate.buttons.push_back(&kit::button(row, {"hammer", kHammerAt, kHammerSize, palette::kButton,
+                                              "hammer", [g] { g->hammer_watch_ad(); }}));
 
     Button& clear = kit::button(row, {"clear-number", kBarAt, kBarSize, palette::kButton, "",
                                       [g] { g->remove_tiles_watch_ad(); }});
+    gate.buttons.push_back(&clear);
     Object& bar = clear.object();
     // The fill drains to the left when the power-up is used.
     Object& filling = kit::panel(bar, {"clear_fill",

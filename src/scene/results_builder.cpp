@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "flow/panel_stack.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/look.h"
@@ -30,10 +31,12 @@ Object& line(Object& parent, const char* name, float y) {
 }  // namespace
 
 void build_results(Scene& scene, GameManager& gm, Grid& grid) {
-    Object& results =
-        kit::dialog(kit::canvas(scene), {"results_panel", {0, -40}, kSize, palette::kDialog, 0.07f},
-                    kit::Opens::ByAlpha);
-    gm.winlost_panel = &results;
+    Object& root = kit::stack_root(scene, "results_root");
+    Object& shade = kit::backdrop(root, "shade");
+    Object& results = kit::dialog(root, {"results_panel", {0, -40}, kSize, palette::kDialog, 0.07f},
+                                  kit::Opens::ByAlpha);
+    kit::panel_stack(scene).add(PanelId::Results,
+                                {&root, &results, &shade, PanelStack::Motion::Fade});
 
     // First, so every text and control draws over the sparks.
     Object& shells = kit::child(results, "fireworks");

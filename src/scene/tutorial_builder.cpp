@@ -96,19 +96,19 @@ std::unique_ptr<Object> tutorial_template() {
     t.arrow_sway = {0.11f, 0.11f, 0};
 
     // The explanation box over the top of the board, clear of the prepared
-    // tiles. The board takes every release, controls' included, so the
-    // second step's control sits below the board, where a press taps no tile.
+    // tiles and below the top bar. In the second step it grows upwards to
+    // hold its control under the text, away from the clear bar and the banner.
     Object& canvas = child(*root, "tutorial_canvas");
     canvas.canvas_root = true;
-    Object& box =
-        kit::panel(canvas, {"tutorial_text", {0, 405}, {1010, 200}, palette::kTutorialBox, 0.2f});
-    Object& text = kit::label(box, {"tut_text", {0, 0}, "", palette::kScore, 40, 950});
-    Object& strip = kit::anchored_group(canvas, "tutorial_bottom", Anchor::Bottom);
+    Object& box = kit::panel(
+        canvas,
+        {"tutorial_text", {0, t.box_y[0]}, {1010, t.box_height[0]}, palette::kTutorialBox, 0.2f});
+    Object& text = kit::label(box, {"tut_text", {0, t.text_y[0]}, "", palette::kScore, 40, 950});
     Tutorial* tutorial = &t;
     Button& done = kit::button(
-        strip, {"tutorial-done", {0, -862}, {340, 104}, palette::kTutorialButton, "", [tutorial] {
-                    tutorial->finish_tutorial();
-                }});
+        box, {"tutorial-done", {0, -80}, {340, 104}, palette::kTutorialButton, "", [tutorial] {
+                  tutorial->finish_tutorial();
+              }});
     kit::label(done.object(),
                {"tutorial_done_label", {0, 0}, N_("GOT IT"), palette::kScore, 38, 300});
     done.object().set_active(false);

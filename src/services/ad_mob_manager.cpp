@@ -220,11 +220,8 @@ void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& rew
         AddFill::instance->remove_tiles();
     if (take_flag(store, "continue_reward") && GameManager::instance)
         GameManager::instance->close_winlost_panel();
-    if (take_flag(store, "2xScore") && GameManager::instance) {
-        GameManager* gm = GameManager::instance;
-        gm->add_score(gm->score);
-        gm->close_high_number_panel();
-    }
+    if (take_flag(store, "2xScore") && GameManager::instance)
+        GameManager::instance->multiply_score();
     RequestRewardedAds();
     engine().log().info("HandleRewardedAdRewarded event received for " +
                         amount_text(reward.amount) + " " + reward.type);

@@ -176,6 +176,15 @@ void HouseAdScreen::close_card() {
     card_open_ = false;
     on_close_ = nullptr;
     engine_.input_overlay = nullptr;
+    // Closed between frames with the coming frame's input already gathered
+    // (an advert that ended by itself as the player touched the card): that
+    // input was meant for the card, so it reaches nothing under it.
+    if (!engine_.in_frame() && engine_.input().any()) {
+        const uint64_t frame = engine_.frame_count() + 1;
+        engine_.input_overlay = [this, frame](InputSnapshot& in) {
+            if (engine_.frame_count() == frame) in.clear();
+        };
+    }
     engine_.mark_changed();
 }
 

@@ -27,7 +27,7 @@ class HouseAdScreen final : public HouseAdView {
     void open_card(Card card, int serial, std::function<void()> on_close) override;
     void set_countdown(const std::string& text) override;
     void close_card() override;
-    bool card_open() const { return card_open_; }
+    bool card_open() const override { return card_open_; }
     bool banner_shown() const { return banner_serial_ > 0; }
     int banner_serial() const { return banner_serial_; }
 

@@ -20,6 +20,8 @@ class HouseAdView {
     virtual void open_card(Card card, int serial, std::function<void()> on_close) = 0;
     virtual void set_countdown(const std::string& text) = 0;
     virtual void close_card() = 0;
+    // A card is up: one advert at a time, so no other card opens over it.
+    virtual bool card_open() const = 0;
 };
 
 }  // namespace tq

@@ -27,12 +27,12 @@ TEST(FlowDump, PanelsFollowTheScreensAPlayerSees) {
         "press stay\nframes 1\ndump\nwait 0.5\npress continue-game\nwait 0.6\ndump\n");
     std::istringstream lines(h.output());
     const char* want[] = {
-        R"({"menu":true,"are_you_sure":false,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false})",
-        R"({"menu":true,"are_you_sure":true,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false})",
-        R"({"menu":true,"are_you_sure":true,"exit":true,"results":false,"rating":false,"celebration":false,"tutorial":false})",
+        R"({"menu":true,"are_you_sure":false,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false})",
+        R"({"menu":true,"are_you_sure":true,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false})",
+        R"({"menu":true,"are_you_sure":true,"exit":true,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false})",
         // Closing, but shown until its tween ends.
-        R"({"menu":true,"are_you_sure":true,"exit":true,"results":false,"rating":false,"celebration":false,"tutorial":false})",
-        R"({"menu":false,"are_you_sure":false,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false})",
+        R"({"menu":true,"are_you_sure":true,"exit":true,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false})",
+        R"({"menu":false,"are_you_sure":false,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false})",
     };
     for (const char* w : want) {
         std::string line;

@@ -23,7 +23,7 @@ void close_interstitial(GameHarness& h) {
 using State = GameManager::State;
 
 bool panel_up(GameHarness& h) {
-    return shown(h.game().new_highest_score_panel);
+    return shown(h.panel(PanelId::Celebration));
 }
 
 double copy_number(GameHarness& h) {
@@ -66,7 +66,7 @@ TEST(ScenarioCelebration, ANewHighestNumberOpensThePanelNineTenthsOfASecondAfter
     h.seconds(0.1);
     ASSERT_TRUE(panel_up(h));
     EXPECT_EQ(h.game().state, State::Pause);
-    EXPECT_TRUE(shown(h.game().panel)) << "the backdrop is behind it";
+    EXPECT_TRUE(shown(h.shade(PanelId::Celebration))) << "the backdrop is behind it";
     EXPECT_EQ(count(clip_names(h), "winning"), 1);
     const FakeTile& copy = *h.game().highest_new_tile;
     EXPECT_EQ(copy.number_value, 1024);
@@ -75,7 +75,7 @@ TEST(ScenarioCelebration, ANewHighestNumberOpensThePanelNineTenthsOfASecondAfter
 
     // Grown to full size half a second after it opened.
     h.seconds(0.5);
-    EXPECT_NEAR(h.game().new_highest_score_panel->local_scale.x, 1, 1e-5);
+    EXPECT_NEAR(h.panel(PanelId::Celebration)->local_scale.x, 1, 1e-5);
     // Taps on the board are dropped while it is up.
     const Board before = h.board();
     h.tap(5, 7);
@@ -162,7 +162,7 @@ TEST(ScenarioCelebration, ASavedGameLoadedBehindTheMenuIsNotCelebrated) {
             h.store().inner.set_float(Grid::cell_key(c, r), float(b.at(c, r)));
     h.store().inner.set_int("saved_game", 1);
     h.start_at_menu();
-    ASSERT_TRUE(shown(h.game().menu_panel));
+    ASSERT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_EQ(h.board(), b);
     EXPECT_EQ(h.game().max_value, 2048);
     EXPECT_EQ(h.store().get_float("max_value", 0), 2048.0f);
@@ -231,8 +231,8 @@ TEST(ScenarioCelebration, ClosingGivesPlayBackWhenThePanelHasShrunk) {
     h.seconds(0.15);
     EXPECT_EQ(h.game().state, State::Playing);
     EXPECT_FALSE(panel_up(h));
-    EXPECT_FALSE(shown(h.game().panel));
-    EXPECT_EQ(h.game().new_highest_score_panel->local_scale.x, 0);
+    EXPECT_FALSE(shown(h.shade(PanelId::Celebration)));
+    EXPECT_EQ(h.panel(PanelId::Celebration)->local_scale.x, 0);
     // The board takes taps again.
     h.tap(5, 7);
     EXPECT_EQ(h.tile(5, 7).number_value, 16);
@@ -296,16 +296,17 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
         EXPECT_TRUE(up_at_game_over);
         EXPECT_TRUE(panel_up(h));
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0) << "the results have run";
-        EXPECT_TRUE(shown(h.game().winlost_panel)) << "the results open under the celebration";
+        EXPECT_TRUE(shown(h.panel(PanelId::Results))) << "the results open under the celebration";
 
         close_interstitial(h);
         h.run("press celebration-close");
         h.seconds(0.45);
         EXPECT_EQ(h.game().state, State::GameOver);
         h.seconds(0.1);
-        EXPECT_EQ(h.game().state, State::Playing);
+        EXPECT_EQ(h.game().state, State::GameOver) << "the celebration closes into the results";
         EXPECT_FALSE(panel_up(h));
-        EXPECT_TRUE(shown(h.game().winlost_panel)) << "the results stay up";
+        EXPECT_TRUE(shown(h.panel(PanelId::Results))) << "the results stay up";
+        EXPECT_EQ(h.panels().top(), PanelId::Results);
     }
     EXPECT_GT(ended, 0);
 }

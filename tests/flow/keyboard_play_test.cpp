@@ -181,7 +181,7 @@ TEST(KeyboardPlay, OnAPanelTabAndArrowsReachOnlyItsControls) {
     h.start();
     h.set_board(kOnePair);
     h.run("key escape\nwait 0.5");
-    ASSERT_TRUE(shown(h.game().exit_panel));
+    ASSERT_TRUE(shown(h.panel(PanelId::Exit)));
     h.run("key left");
     EXPECT_FALSE(cursor(h)) << "the board under the exit panel takes no keys";
     EXPECT_EQ(focus(h), "quit") << "the first key gives the panel's first control the focus";
@@ -201,7 +201,7 @@ TEST(KeyboardPlay, OnAPanelTabAndArrowsReachOnlyItsControls) {
     const Object* ring = keys(h).focus_ring;
     EXPECT_TRUE(ring->active_in_hierarchy());
     h.run("key return\nwait 0.5");
-    EXPECT_FALSE(shown(h.game().exit_panel)) << "Enter pressed STAY";
+    EXPECT_FALSE(shown(h.panel(PanelId::Exit))) << "Enter pressed STAY";
     EXPECT_FALSE(h.engine().quit_requested());
     EXPECT_EQ(focus(h), "") << "the closed panel's control lost the focus";
     EXPECT_FALSE(ring->active_in_hierarchy());
@@ -242,7 +242,7 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     EXPECT_EQ(h.game().state, State::Pause) << "and presses nothing yet";
     h.run("key return\nwait 0.6");
     ASSERT_EQ(h.game().state, State::Playing);
-    EXPECT_FALSE(shown(h.game().menu_panel));
+    EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
 
     int moves = 0;
     double highest = h.game().max_value;
@@ -269,20 +269,20 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     ASSERT_FALSE(a_move(h)) << "stopped after " << moves << " moves with a group left";
     EXPECT_GE(moves, 5) << "a game of a few moves at least";
     RecordProperty("moves", moves);
-    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-    ASSERT_TRUE(shown(h.game().winlost_panel)) << "no results after " << moves << " moves";
+    for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.panel(PanelId::Results))) << "no results after " << moves << " moves";
     EXPECT_EQ(h.game().state, State::GameOver);
     EXPECT_FALSE(cursor(h)) << "the cursor goes with play";
 
     // The game over's interstitial: on keys, Escape closes it.
     if (h.services().ads.showing()) h.run("key escape");
     EXPECT_FALSE(h.services().ads.showing());
-    EXPECT_FALSE(shown(h.game().exit_panel)) << "the card took the back key";
+    EXPECT_FALSE(shown(h.panel(PanelId::Exit))) << "the card took the back key";
     h.run("wait 0.5");
     ASSERT_TRUE(tab_to(h, "results-new-game"));
     h.run("key return\nwait 0.6");
     EXPECT_EQ(h.game().score, 0);
-    EXPECT_FALSE(shown(h.game().winlost_panel));
+    EXPECT_FALSE(shown(h.panel(PanelId::Results)));
     EXPECT_EQ(h.game().state, State::Playing) << "a new game is under way";
     h.run("key up");
     EXPECT_EQ(cursor(h), std::make_pair(3, 4)) << "the new game's cursor starts mid-board";

@@ -38,9 +38,9 @@ TEST(MenuFlow, TheSceneOpensOnTheMenuAndTheBoardWaits) {
     h.start_at_menu();
     h.set_board(kOnePair);
     EXPECT_EQ(h.game().state, State::Pause);
-    EXPECT_TRUE(shown(h.game().menu_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_FALSE(shown(h.game().cont_go)) << "nothing to continue on a fresh install";
-    for (Object* p : {h.game().newgame_panel, h.game().exit_panel, h.game().panel})
+    for (Object* p : {h.panel(PanelId::AreYouSure), h.panel(PanelId::Exit), h.shade(PanelId::Exit)})
         EXPECT_FALSE(shown(p)) << p->name();
     h.tap(0, 0);
     h.settle();
@@ -77,15 +77,15 @@ TEST(MenuFlow, PlayAndContinueStartPlayHalfASecondLater) {
             if (name != c.presses.back()) h.seconds(0.5);  // the panel grows open
         }
         EXPECT_EQ(events(h), c.events);
-        EXPECT_FALSE(shown(h.game().menu_panel));
+        EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
         EXPECT_EQ(h.game().state, State::Pause);
         h.seconds(0.45);
         EXPECT_EQ(h.game().state, State::Pause) << "play began before half a second";
         h.seconds(0.1);
         EXPECT_EQ(h.game().state, State::Playing);
         h.seconds(0.5);
-        EXPECT_FALSE(shown(h.game().newgame_panel));
-        EXPECT_FALSE(shown(h.game().panel));
+        EXPECT_FALSE(shown(h.panel(PanelId::AreYouSure)));
+        EXPECT_FALSE(shown(h.shade(PanelId::AreYouSure)));
     }
 }
 
@@ -96,12 +96,12 @@ TEST(MenuFlow, PlayWithASavedGameAsksFirstAndChangesNothingElse) {
     events(h);
     h.run("press play");
     EXPECT_TRUE(events(h).empty()) << "the question sends nothing";
-    EXPECT_TRUE(shown(h.game().newgame_panel));
-    EXPECT_TRUE(shown(h.game().panel));
-    EXPECT_TRUE(shown(h.game().menu_panel)) << "the menu waits behind the question";
+    EXPECT_TRUE(shown(h.panel(PanelId::AreYouSure)));
+    EXPECT_TRUE(shown(h.shade(PanelId::AreYouSure)));
+    EXPECT_TRUE(shown(h.panel(PanelId::Menu))) << "the menu waits behind the question";
     h.seconds(1);
     EXPECT_EQ(h.game().state, State::Pause);
-    EXPECT_EQ(h.game().newgame_panel->local_scale.x, 1);
+    EXPECT_EQ(h.panel(PanelId::AreYouSure)->local_scale.x, 1);
     // The backdrop covers the menu: its Play no longer answers.
     const PixelRect r = shown_button(*h.engine().scene(), "play")->screen_rect(h.engine().camera());
     h.run("tap-screen " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2));
@@ -122,7 +122,7 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     EXPECT_EQ(events(h), std::vector<std::string>{"Clicked:Menu"});
     h.run("ad-end close");  // the menu's interstitial
     EXPECT_EQ(h.game().state, State::Pause);
-    EXPECT_TRUE(shown(h.game().menu_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_TRUE(shown(h.game().cont_go)) << "the board was saved, so it may be resumed";
     h.tap(0, 0);
     h.settle();
@@ -185,7 +185,7 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     EXPECT_EQ(h.store().get_float("max_value", -1), float(h.game().max_value));
     EXPECT_EQ(h.game().score, 0);
     EXPECT_NE(h.board_text(), Board::parse(kOnePair).text()) << "a fresh board";
-    EXPECT_FALSE(shown(h.game().menu_panel)) << "the menu is never seen";
+    EXPECT_FALSE(shown(h.panel(PanelId::Menu))) << "the menu is never seen";
     EXPECT_FALSE(shown(h.game().cont_go));
     EXPECT_EQ(h.game().state, State::Pause);
     h.seconds(0.55);
@@ -198,9 +198,9 @@ TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
     h.start_at_menu();
     h.set_board(kOnePair);
     h.run("begin\nkey escape\nwait 0.5");
-    EXPECT_TRUE(shown(h.game().exit_panel));
-    EXPECT_TRUE(shown(h.game().panel));
-    EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
+    EXPECT_TRUE(shown(h.panel(PanelId::Exit)));
+    EXPECT_TRUE(shown(h.shade(PanelId::Exit)));
+    EXPECT_NEAR(h.shade(PanelId::Exit)->image->color.a, 0.7f, 1e-4);
     EXPECT_EQ(h.game().state, State::Playing);
     // The backdrop swallows a press on the sound switch beneath it.
     h.run("press sound");
@@ -210,8 +210,8 @@ TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
     h.settle();
     EXPECT_EQ(h.tile(0, 0).number_value, 4);
     h.run("press stay\nwait 0.5");
-    EXPECT_FALSE(shown(h.game().exit_panel));
-    EXPECT_FALSE(shown(h.game().panel));
+    EXPECT_FALSE(shown(h.panel(PanelId::Exit)));
+    EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
     h.run("press sound");
     EXPECT_EQ(h.store().get_int("sound", 1), 0);
 }
@@ -228,20 +228,22 @@ TEST(MenuFlow, ThreePressesOfTheBackKey) {
         const bool want[] = {true, false, true};
         for (bool open : want) {
             h.run("key escape");
-            EXPECT_TRUE(shown(h.game().exit_panel)) << "shown while it grows or shrinks";
+            EXPECT_TRUE(shown(h.panel(PanelId::Exit))) << "shown while it grows or shrinks";
             h.seconds(0.45);
-            EXPECT_EQ(shown(h.game().exit_panel), open);
-            EXPECT_EQ(h.game().exit_panel->local_scale.x, open ? 1 : 0);
+            EXPECT_EQ(shown(h.panel(PanelId::Exit)), open);
+            EXPECT_EQ(h.panel(PanelId::Exit)->local_scale.x, open ? 1 : 0);
             EXPECT_EQ(h.game().state, State::Pause);
         }
         h.seconds(0.1);
-        EXPECT_TRUE(shown(h.game().panel));
-        EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
-        EXPECT_TRUE(shown(h.game().menu_panel));
-        EXPECT_EQ(shown(h.game().newgame_panel), question_up);
+        EXPECT_TRUE(shown(h.shade(PanelId::Exit)));
+        EXPECT_NEAR(h.shade(PanelId::Exit)->image->color.a, 0.7f, 1e-4);
+        EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
+        EXPECT_EQ(shown(h.panel(PanelId::AreYouSure)), question_up);
         h.run("press stay\nwait 0.6");
-        EXPECT_FALSE(shown(h.game().exit_panel));
-        EXPECT_FALSE(shown(h.game().panel)) << "one backdrop: it goes with any closing";
+        EXPECT_FALSE(shown(h.panel(PanelId::Exit)));
+        EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
+        EXPECT_EQ(shown(h.shade(PanelId::AreYouSure)), question_up)
+            << "each panel keeps its own shade";
     }
 }
 
@@ -252,9 +254,9 @@ TEST(MenuFlow, ABackdropFadingOutComesBackForTheNextPanel) {
     h.store().inner.set_int("saved_game", 1);
     h.start_at_menu();
     h.run("key escape\nwait 0.5\npress stay\nwait 0.45\npress play\nwait 1");
-    EXPECT_TRUE(shown(h.game().newgame_panel));
-    EXPECT_TRUE(shown(h.game().panel));
-    EXPECT_NEAR(h.game().panel->image->color.a, 0.7f, 1e-4);
+    EXPECT_TRUE(shown(h.panel(PanelId::AreYouSure)));
+    EXPECT_TRUE(shown(h.shade(PanelId::AreYouSure)));
+    EXPECT_NEAR(h.shade(PanelId::AreYouSure)->image->color.a, 0.7f, 1e-4);
     events(h);
     h.run("press play");  // covered by the backdrop
     EXPECT_TRUE(events(h).empty());

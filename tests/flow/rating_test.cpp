@@ -18,8 +18,8 @@ namespace {
 
 using State = GameManager::State;
 
-const Object* rating(GameHarness&) {
-    return Rate::instance ? Rate::instance->rate_panel : nullptr;
+const Object* rating(GameHarness& h) {
+    return Rate::instance ? h.panel(PanelId::Rating) : nullptr;
 }
 
 std::string urls(GameHarness& h) {
@@ -36,8 +36,8 @@ void game_over(GameHarness& h, int session, int rate) {
     h.start_at_menu();
     h.run("begin");
     h.set_board(kNoMoves);
-    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-    ASSERT_TRUE(shown(h.game().winlost_panel)) << "no results";
+    for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.panel(PanelId::Results))) << "no results";
     ASSERT_EQ(h.game().state, State::GameOver);
     // The game over's interstitial covers the prompt until the player closes it.
     if (h.services().ads.showing()) h.run("ad-end close");
@@ -55,13 +55,13 @@ TEST(Rating, YesStoresItOpensTheStorePageAndResumesTheFinishedGame) {
     EXPECT_EQ(urls(h), std::string("[\"") + build_config::kStorePage + "\"]");
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1) << "the finished game counts as saved again";
     h.seconds(0.45);
-    EXPECT_FALSE(shown(h.game().winlost_panel));
+    EXPECT_FALSE(shown(h.panel(PanelId::Results)));
     EXPECT_EQ(h.game().state, State::Playing) << "the finished game resumes";
 
     // The next game over of this start asks no more.
     h.set_board(kNoMoves);
-    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-    ASSERT_TRUE(shown(h.game().winlost_panel));
+    for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.panel(PanelId::Results)));
     EXPECT_FALSE(shown(rating(h)));
 }
 
@@ -81,7 +81,7 @@ TEST(Rating, LaterAndNeverCloseThePromptAndLeaveTheResultsUp) {
         EXPECT_EQ(h.store().get_int("rate", -1), c.rate_after);
         EXPECT_EQ(urls(h), "[]");
         h.seconds(1);
-        EXPECT_TRUE(shown(h.game().winlost_panel));
+        EXPECT_TRUE(shown(h.panel(PanelId::Results)));
         EXPECT_EQ(h.game().state, State::GameOver);
     }
 }

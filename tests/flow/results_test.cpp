@@ -42,8 +42,8 @@ void continue_into_game_over(GameHarness& h, int64_t score) {
     ASSERT_EQ(h.game().state, State::Playing);
     ASSERT_EQ(h.game().score, score);
     h.set_board(kNoMoves);
-    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-    ASSERT_TRUE(shown(h.game().winlost_panel)) << "the results panel never opened";
+    for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+    ASSERT_TRUE(shown(h.panel(PanelId::Results))) << "the results panel never opened";
     ASSERT_EQ(h.game().state, State::GameOver);
     // The game over's interstitial covers the panel until the player closes it.
     if (h.services().ads.showing()) h.run("ad-end close");
@@ -121,19 +121,19 @@ TEST(Results, TheGameOverOpensThePanelOverTheBackdrop) {
     EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
     std::vector<std::string> sent = h.services().analytics.take_events();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "LostMaxValue:2K"), 1);
-    EXPECT_TRUE(shown(gm.panel));
-    EXPECT_TRUE(gm.panel->get<UiTarget>()->raycast_target);
+    EXPECT_TRUE(shown(h.shade(PanelId::Results)));
+    EXPECT_TRUE(h.shade(PanelId::Results)->get<UiTarget>()->raycast_target);
     float peak = 0;
     for (int i = 0; i < 24; ++i) {  // 0.4 s
         h.frames(1);
-        peak = std::max(peak, gm.winlost_panel->group_alpha.value_or(-1));
+        peak = std::max(peak, h.panel(PanelId::Results)->group_alpha.value_or(-1));
     }
-    EXPECT_FLOAT_EQ(*gm.winlost_panel->group_alpha, 1);
+    EXPECT_FLOAT_EQ(*h.panel(PanelId::Results)->group_alpha, 1);
     EXPECT_GT(peak, 1) << "an OutBack fade overshoots";
     h.seconds(5);
     EXPECT_EQ(gm.state, State::GameOver);
-    EXPECT_TRUE(shown(gm.winlost_panel));
-    EXPECT_FALSE(shown(gm.menu_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Results)));
+    EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
 }
 
 // The k-th firework goes off 0.1 k (k - 1) s after the first, each as a
@@ -220,8 +220,8 @@ TEST(Results, TheRatingPromptComesOnlyInTheSecondStart) {
         h.store().inner.set_int("Session", c.sessions_before);
         h.store().inner.set_int("rate", c.rate);
         continue_into_game_over(h, 50);
-        EXPECT_EQ(shown(Rate::instance->rate_panel), c.prompt);
-        EXPECT_TRUE(shown(h.game().winlost_panel));
+        EXPECT_EQ(shown(h.panel(PanelId::Rating)), c.prompt);
+        EXPECT_TRUE(shown(h.panel(PanelId::Results)));
     }
 }
 
@@ -232,7 +232,7 @@ TEST(Results, RateNeverClosesThePromptAndLeavesTheGameOver) {
     h.run("wait 0.5\npress rate-never\nwait 1");
     EXPECT_EQ(h.store().get_int("rate", 0), 1);
     EXPECT_EQ(h.game().state, State::GameOver);
-    EXPECT_TRUE(shown(h.game().winlost_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Results)));
     EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
 }
 
@@ -243,15 +243,15 @@ TEST(Results, RateLaterAsksAgainAtTheNextGameOverOfTheSameStart) {
     h.store().inner.set_int("Session", 1);
     continue_into_game_over(h, 50);
     h.run("wait 0.5\npress rate-later");
-    EXPECT_FALSE(shown(Rate::instance->rate_panel));
+    EXPECT_FALSE(shown(h.panel(PanelId::Rating)));
     EXPECT_EQ(h.store().get_int("rate", -1), -1) << "nothing stored";
     h.game().close_winlost_panel();  // what the continue reward does
     h.run("wait 0.5");
     ASSERT_EQ(h.game().state, State::Playing);
     h.set_board(kNoMoves);
-    for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-    EXPECT_TRUE(shown(h.game().winlost_panel));
-    EXPECT_TRUE(shown(Rate::instance->rate_panel));
+    for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+    EXPECT_TRUE(shown(h.panel(PanelId::Results)));
+    EXPECT_TRUE(shown(h.panel(PanelId::Rating)));
 }
 
 // Rating yes resumes the finished board, as the continue reward does: the
@@ -270,15 +270,16 @@ TEST(Results, ResumingPutsOutTheFiresAndReturnsToPlay) {
     h.audio().take_played();  // the press's tap
     EXPECT_EQ(lit(h), 0);
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
-    EXPECT_FALSE(gm.panel->get<UiTarget>()->raycast_target) << "the backdrop lets go";
+    EXPECT_FALSE(h.shade(PanelId::Results)->get<UiTarget>()->raycast_target)
+        << "the backdrop lets go";
     EXPECT_EQ(gm.state, State::GameOver);
     h.frames(20);
     EXPECT_EQ(gm.state, State::GameOver) << "play resumes when the fade ends";
-    EXPECT_TRUE(shown(gm.winlost_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Results)));
     h.frames(5);
     EXPECT_EQ(gm.state, State::Playing);
-    EXPECT_FALSE(shown(gm.winlost_panel));
-    EXPECT_FLOAT_EQ(*gm.winlost_panel->group_alpha, 0);
+    EXPECT_FALSE(shown(h.panel(PanelId::Results)));
+    EXPECT_FLOAT_EQ(*h.panel(PanelId::Results)->group_alpha, 0);
 
     h.seconds(6);
     for (size_t k = 0; k < gm.fireworks.size(); ++k)
@@ -297,8 +298,8 @@ TEST(Results, NewGameStartsAFreshBoardAndTheFinishedOneIsNotOffered) {
         h.run("wait 0.5\npress results-new-game");
         EXPECT_EQ(h.store().get_int("Session", 0), 2);
         EXPECT_EQ(h.game().score, 0);
-        EXPECT_FALSE(shown(h.game().winlost_panel));
-        EXPECT_FALSE(shown(h.game().menu_panel));
+        EXPECT_FALSE(shown(h.panel(PanelId::Results)));
+        EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
         h.run("wait 0.5");
         EXPECT_EQ(h.game().state, State::Playing);
     }
@@ -306,7 +307,7 @@ TEST(Results, NewGameStartsAFreshBoardAndTheFinishedOneIsNotOffered) {
     continue_into_game_over(h, 700);
     h.reload();  // the next launch finds what the game over stored
     h.frames(1);
-    EXPECT_TRUE(shown(h.game().menu_panel));
+    EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_FALSE(shown(h.game().cont_go));
     EXPECT_EQ(h.game().score, 0) << "the finished game was loaded again";
 }

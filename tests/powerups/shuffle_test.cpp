@@ -93,6 +93,10 @@ TEST_P(SortShuffle, LaysTheNumbersOutInAscendingOrderOneSecondLaterWithABurstEac
 TEST_P(SortShuffle, PreviewsAndTheSavedBoardFollowTheSortedNumbers) {
     GameHarness h(3);
     h.set_board(GetParam().board);
+    ASSERT_TRUE(h.settle());
+    // In play, as after Continue (a board without a move has ended by now, and
+    // a finished game is never saved).
+    h.game().state = GameManager::State::Playing;
     h.grid().ShuffleGrid();
     h.seconds(1);
     const Board now = h.board();
@@ -106,20 +110,24 @@ TEST_P(SortShuffle, PreviewsAndTheSavedBoardFollowTheSortedNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, SortShuffle, ::testing::ValuesIn(kCases));
 
-TEST(SortShuffleMoves, ASortedBoardWithoutAMoveIsNotDeclaredOver) {
+TEST(SortShuffleMoves, ASortedBoardWithoutAMoveEndsTheGame) {
     // One pair of 64s, side by side: a move. Sorted, they land at the end of the
-    // top row and the start of the next, apart, and nothing else is equal. No
-    // scan runs until the next settle, so the game is not over.
+    // top row and the start of the next, apart, and nothing else is equal. The
+    // sorted board is scanned like any board at rest: no move, game over.
     Board b = distinct_board();
     b.at(5, 1) = 64;  // below the 64 at (5, 0)
     GameHarness h(3);
     h.set_board(b);
     h.game().state = GameManager::State::Playing;
     h.grid().ShuffleGrid();
-    h.seconds(5);
+    h.seconds(1);
+    ASSERT_TRUE(h.settle());
     ASSERT_EQ(h.board(), sorted(b));
     EXPECT_TRUE(equal_pairs(h.board()).empty());
-    EXPECT_EQ(h.game().state, GameManager::State::Playing);
+    EXPECT_EQ(h.game().state, GameManager::State::GameOver) << "at rest in play with no move";
+    h.seconds(3);
+    EXPECT_TRUE(h.panels().is_open(PanelId::Results));
+    EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
 }
 
 TEST(SortShuffleMoves, TwoStartsWithinASecondBothRun) {

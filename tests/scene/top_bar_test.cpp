@@ -93,7 +93,7 @@ TEST_F(UiPress, MenuPausesPlayAndBringsTheMenuBack) {
     h.run("press menu");
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Clicked:Menu"});
     EXPECT_EQ(h.game().state, GameManager::State::Pause);
-    EXPECT_TRUE(h.game().menu_panel->active_self());
+    EXPECT_TRUE(h.panel(PanelId::Menu)->active_self());
     EXPECT_EQ(h.store().get_int("sound", 1), 1);
 }
 

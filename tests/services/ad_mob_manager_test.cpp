@@ -155,7 +155,7 @@ TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueTha
     for (int i = 0; i < 4; ++i) h.run("ad-load rewarded ok");
     // No move left: the results panel comes up with its continue button.
     h.set_board(diagonal_board());
-    for (int i = 0; i < 300 && !h.game().winlost_panel->active_self(); ++i) h.frames(1);
+    for (int i = 0; i < 300 && !h.panel(PanelId::Results)->active_self(); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, GameManager::State::GameOver);
     h.run("wait 0.5\npress results-continue");
     EXPECT_EQ(h.store().get_int("hammer_reward", -1), 0);
@@ -165,7 +165,7 @@ TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueTha
     EXPECT_FALSE(h.game().mallet_active) << "the hammer is not armed";
     h.seconds(0.4);
     EXPECT_EQ(h.game().state, GameManager::State::Playing) << "the panel fades and play goes on";
-    EXPECT_FALSE(h.game().winlost_panel->active_self());
+    EXPECT_FALSE(h.panel(PanelId::Results)->active_self());
     h.seconds(1);
     const Board b = h.board();
     for (int i = 1; i < kColumns * kRows; ++i)
@@ -188,7 +188,7 @@ TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468AndClosesTheCelebration)
     h.tap(1, 0);
     ASSERT_EQ(h.game().score, 1234);
     h.seconds(1.5);
-    ASSERT_TRUE(h.game().new_highest_score_panel->active_self());
+    ASSERT_TRUE(h.panel(PanelId::Celebration)->active_self());
     if (h.services().ads.showing()) h.run("ad-end close");  // its interstitial
     h.run("press celebration-double");
     EXPECT_EQ(h.store().get_int("2xScore", 0), 1);
@@ -196,7 +196,7 @@ TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468AndClosesTheCelebration)
     EXPECT_EQ(h.game().score, 2468);
     EXPECT_EQ(h.store().get_int("2xScore", -1), 0);
     h.seconds(0.6);
-    EXPECT_FALSE(h.game().new_highest_score_panel->active_self()) << "the panel closed";
+    EXPECT_FALSE(h.panel(PanelId::Celebration)->active_self()) << "the panel closed";
     EXPECT_EQ(h.game().state, GameManager::State::Playing);
 }
 
@@ -241,7 +241,7 @@ TEST(AdMobManager, ClosingARewardedCardEarlyPaysNothingAndKeepsTheFlag) {
         EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
         EXPECT_EQ(lines_with(h, "HandleRewardedAdClosed event received"), 1);
         EXPECT_EQ(lines_with(h, "HandleRewardedAdRewarded event received for 1 power-up"), 0);
-        EXPECT_FALSE(h.game().exit_panel && h.game().exit_panel->active_self())
+        EXPECT_FALSE(h.panel(PanelId::Exit) && h.panel(PanelId::Exit)->active_self())
             << "the back key went to the card only";
     }
 }

@@ -318,7 +318,7 @@ TEST_F(LeaderboardScreenShown, TheBoardTakesNoTapsUntilItCloses) {
 }
 
 TEST_F(LeaderboardScreenShown, EscapeClosesItAndGoesNoFurther) {
-    const Object& exit_panel = *h.game().exit_panel;
+    const Object& exit_panel = *h.panel(PanelId::Exit);
     h.engine().input().back_pressed = true;
     h.frames(1);
     EXPECT_FALSE(screen().is_open());

@@ -27,7 +27,7 @@ void GameHarness::start() {
 }
 
 void GameHarness::skip_menu() {
-    if (game().menu_panel) game().menu_panel->set_active(false);
+    panels().close(PanelId::Menu, 0);
     game().state = GameManager::State::Playing;
 }
 
@@ -91,6 +91,7 @@ std::vector<std::string> GameHarness::log_lines() const {
 }
 
 void GameHarness::check_log() {
+    if (any_log_) return;
     for (const std::string& line : log_lines()) {
         bool allowed = false;
         for (Expected& e : expected_log_)

@@ -16,6 +16,7 @@
 #include "board/tile.h"
 #include "driver/script_driver.h"
 #include "engine/engine.h"
+#include "flow/panel_stack.h"
 #include "platform/headless/recorded_audio.h"
 #include "scene/game_scene.h"
 #include "support/board_text.h"
@@ -65,6 +66,16 @@ class GameHarness {
     bool settle(double max_seconds = 30) { return driver_.settle(max_seconds); }
 
     Grid& grid() { return *Grid::instance; }
+    PanelStack& panels() { return *game().panels; }
+    // A panel's sheet (what grows, fades or shows) and its own shade.
+    Object* panel(PanelId id) {
+        const PanelStack::Panel* p = panels().find(id);
+        return p ? p->sheet : nullptr;
+    }
+    Object* shade(PanelId id) {
+        const PanelStack::Panel* p = panels().find(id);
+        return p ? p->shade : nullptr;
+    }
     GameManager& game() { return *GameManager::instance; }
     Tile& tile(int column, int row) { return *Grid::instance->tile_at(column, row); }
     // Screen pixels of a cell's centre.
@@ -78,6 +89,8 @@ class GameHarness {
     // Declares a log line the test expects: any line holding `fragment` is
     // allowed, and at least one must come before the harness goes.
     void expect_log(std::string fragment) { expected_log_.push_back({std::move(fragment), false}); }
+    // Any log line is fine (a soak that presses everything writes many).
+    void allow_any_log() { any_log_ = true; }
     // Log lines written since the harness was made, but for the adverts' routine
     // lines; all_log_lines() keeps those too.
     std::vector<std::string> log_lines() const;
@@ -98,6 +111,7 @@ class GameHarness {
     ScriptDriver driver_;
     size_t log_start_ = 0;
     std::vector<Expected> expected_log_;
+    bool any_log_ = false;
 };
 
 }  // namespace tq::test

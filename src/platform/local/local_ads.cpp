@@ -66,7 +66,8 @@ class LocalInterstitial final : public InterstitialAd,
     }
 
     void show() override {
-        if (state_ != AdState::Loaded) return;
+        // Over another advert's card it is not shown; it stays loaded.
+        if (state_ != AdState::Loaded || ads_.screen().card_open()) return;
         state_ = AdState::Showing;
         auto self = shared_from_this();
         if (ads_.free()) {
@@ -105,7 +106,7 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
     }
 
     void show() override {
-        if (state_ != AdState::Loaded) {
+        if (state_ != AdState::Loaded || ads_.screen().card_open()) {
             ads_.on_worker(0, [e = events_] {
                 if (e.failed_to_show) e.failed_to_show(AdError{"The ad is not ready"});
             });

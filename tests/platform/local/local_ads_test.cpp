@@ -27,6 +27,7 @@ class RecordingView final : public HouseAdView {
     }
     void set_countdown(const std::string& text) override { countdowns.push_back(text); }
     void close_card() override { ++closed; }
+    bool card_open() const override { return int(cards.size()) > closed; }
 
     std::vector<int> banners;
     std::vector<Card> cards;
@@ -125,6 +126,43 @@ TEST(LocalAds, ClosingARewardedCardBeforeTheCountdownEndsPaysNothing) {
     std::this_thread::sleep_for(20ms);
     queue.drain();
     EXPECT_EQ(heard.snapshot(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+// One advert at a time: an interstitial asked for while a rewarded card is up
+// is not shown (it stays loaded for later), and the video's own close still
+// ends it; a second video over the card fails to show.
+TEST(LocalAds, NoCardOpensOverAnotherAdvertsCard) {
+    MainQueue queue;
+    RecordingView view;
+    Heard heard, inter_heard;
+    LocalAdsOptions o = fast();
+    o.reward_seconds = 3;
+    LocalAds ads(queue, view, o);
+    auto video = ads.create_rewarded("unit");
+    video->set_events(rewarded_events(heard));
+    auto other = ads.create_rewarded("unit");
+    other->set_events(rewarded_events(inter_heard));
+    auto inter = ads.create_interstitial("unit");
+    inter->load(AdRequest{});
+    video->load(AdRequest{});
+    other->load(AdRequest{});
+    ASSERT_TRUE(pump_until(
+        queue, [&] { return video->is_loaded() && other->is_loaded() && inter->is_loaded(); }));
+    video->show();
+    inter->show();
+    other->show();
+    EXPECT_EQ(view.cards, std::vector<HouseAdView::Card>{HouseAdView::Card::Rewarded});
+    EXPECT_TRUE(inter->is_loaded()) << "the interstitial waits, loaded";
+    ASSERT_TRUE(pump_until(queue, [&] { return inter_heard.snapshot().size() >= 2; }));
+    EXPECT_EQ(inter_heard.snapshot(),
+              (std::vector<std::string>{"loaded", "failed to show: The ad is not ready"}));
+    view.close();
+    ASSERT_TRUE(pump_until(queue, [&] { return heard.snapshot().size() >= 3; }));
+    EXPECT_EQ(heard.snapshot(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+    // With the card gone the next advert shows.
+    inter->show();
+    EXPECT_EQ(view.cards, (std::vector<HouseAdView::Card>{HouseAdView::Card::Rewarded,
+                                                          HouseAdView::Card::Interstitial}));
 }
 
 TEST(LocalAds, ShowingARewardedVideoThatIsNotLoadedFailsToShow) {

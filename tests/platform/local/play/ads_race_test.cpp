@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 TEST(LocalAdsInPlay, LoadsAndPayoutsOnTheWorkerStayOutOfTheFrameLoopsWay) {
     log().set_echo(false);
     MemoryStore store;
+    store.set_int("tutorial", 0);  // finished: the power-ups wait for no tutorial step
     RecordedAudio audio;
     Engine engine(store, audio);
     engine.random().set_seed(9);
