@@ -20,18 +20,20 @@ namespace {
 // error (a machine with no sound card gets four lines of them); the game says
 // what matters in its own one line. Its error handler is set to one that says
 // nothing, in the same library SDL will load, before SDL opens it.
+#ifndef __EMSCRIPTEN__
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
                                   const char* fmt, ...);
 void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void quieten_alsa() {
 #ifndef __EMSCRIPTEN__
     void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;  // no ALSA here, nothing to quieten
     using SetHandler = int (*)(AlsaErrorHandler);
+    // Kept loaded, so the handler stays set for SDL's use of the library.
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
         set(&alsa_says_nothing);
-        // Kept loaded, so the handler stays set for SDL's use of the library.
 #endif
 }
 

@@ -39,16 +39,18 @@ namespace {
 // own complaints on standard error (with no XDG_RUNTIME_DIR, say) before SDL
 // moves on; the game says what matters itself. Its log handler is set to one
 // that says nothing, in the same library, before SDL opens it.
+#ifndef __EMSCRIPTEN__
 void log_nothing(const char*, va_list) {}
+#endif
 
 void quieten_wayland() {
 #ifndef __EMSCRIPTEN__
     void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return;  // no Wayland here, nothing to quieten
     using SetHandler = void (*)(void (*)(const char*, va_list));
+    // Kept loaded, so the handler stays set for SDL's use of the library.
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "wl_log_set_handler_client")))
         set(&log_nothing);
-        // Kept loaded, so the handler stays set for SDL's use of the library.
 #endif
 }
 

@@ -120,8 +120,8 @@ std::vector<Seen> texts_on(Screen screen) {
         h.start_at_menu();
         h.run("press continue\nwait 0.6");
         h.set_board(kNoMoves);
-        for (int i = 0; i < 300 && !shown(h.game().winlost_panel); ++i) h.frames(1);
-        EXPECT_TRUE(shown(h.game().winlost_panel));
+        for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
+        EXPECT_TRUE(shown(h.panel(PanelId::Results)));
         collect("results", h, out);
         if (h.services().ads.showing()) h.run("ad-end close");
         if (LeaderboardScreen::instance) LeaderboardScreen::instance->open({});
