@@ -111,6 +111,7 @@ TEST(LocalAdsInPlay, FreeAdvertsGrantEachPowerUpAtOnceThroughTheRewardedPath) {
         Services services = driver.services().set();
         services.ads = &ads;
         register_game_scenes(engine, services);
+        store.set_int("tutorial", 0);  // play, not the first game's tutorial
         driver.start();
         ASSERT_TRUE(
             driver.run_line("board 2 4 8 16 2 4 / 4 8 16 32 4 8 / 2 4 8 16 2 4 / "
