@@ -63,12 +63,21 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     Options& o = result.options;
     std::string seed, size;
 
-    CLI::App app("Plays Tumblequin in a window (mouse or touch).", "tumblequin");
+    CLI::App app("Plays Tumblequin in a window (mouse, touch or keyboard).", "tumblequin");
     app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(22);
     // As most tools do, a repeated option takes its last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_help_flag("-h,--help", "print this and exit");
+    app.footer(
+        "Keys in the window:\n"
+        "  arrows              show the cursor on the board, then move it a cell;\n"
+        "                      over a panel or the menu, move the focus that way\n"
+        "  Enter, Space        tap the cell under the cursor, or press the control in focus\n"
+        "  Tab                 the focus goes round the top bar's controls (over a panel:\n"
+        "                      the next control)\n"
+        "  Escape              open the exit panel, or close it\n"
+        "  F11                 full screen, or back to the window");
     app.set_version_flag("--version", std::string("tumblequin ") + TQ_VERSION,
                          "print the version and exit");
     auto* headless = app.add_flag("--headless", o.headless,
@@ -106,12 +115,16 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     json->needs(report);
     report->excludes(headless)->excludes(memory);
     app.add_option("--ads", o.ads,
-                   "house adverts in the window: serve (default), fail (every load fails) or "
-                   "off (none; rewarded videos report no fill)")
+                   "adverts in the window: free (the default: none, and a power-up's video "
+                   "pays at once), serve (house adverts, as on a phone), fail (every load "
+                   "fails) or off (none; rewarded videos report no fill)")
         ->type_name("MODE")
-        ->check(check("needs serve, fail or off", [](const std::string& v) {
-            return v == "serve" || v == "fail" || v == "off";
+        ->check(check("needs free, serve, fail or off", [](const std::string& v) {
+            return v == "free" || v == "serve" || v == "fail" || v == "off";
         }));
+    app.add_flag("--verbose", o.verbose,
+                 "also print the informational log lines (advert events, sign-ins, the renderer) "
+                 "on standard error");
     script->needs(headless);
     headless->needs(script);
     memory->excludes(data_dir);

@@ -22,6 +22,9 @@ expect() {  # expect STATUS DESCRIPTION -- command...
 export DISPLAY= SDL_VIDEODRIVER=offscreen-none
 expect 0 "--help" -- "$bin" --help
 grep -q -- "--headless" "$tmp/out" || { echo "FAIL: --help does not list --headless"; fail=1; }
+for key in arrows "Enter, Space" Tab Escape F11; do
+    grep -q "^  $key  " "$tmp/out" || { echo "FAIL: --help does not list the key $key"; fail=1; }
+done
 expect 0 "--version" -- "$bin" --version
 grep -Eq '^tumblequin [0-9]+\.[0-9]+\.[0-9]+$' "$tmp/out" || { echo "FAIL: --version prints '$(cat "$tmp/out")'"; fail=1; }
 
