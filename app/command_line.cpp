@@ -63,7 +63,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     Options& o = result.options;
     std::string seed, size;
 
-    CLI::App app("Plays Tumblequin in a window (mouse or touch).", "tumblequin");
+    CLI::App app("Plays Tumblequin in a window (mouse, touch or keyboard).", "tumblequin");
     app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(22);
     // As most tools do, a repeated option takes its last value.
@@ -117,12 +117,16 @@ CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& 
     json->needs(report);
     report->excludes(headless)->excludes(memory);
     app.add_option("--ads", o.ads,
-                   "house adverts in the window: serve (default), fail (every load fails) or "
-                   "off (none; rewarded videos report no fill)")
+                   "adverts in the window: free (the default: none, and a power-up's video "
+                   "pays at once), serve (house adverts, as on a phone), fail (every load "
+                   "fails) or off (none; rewarded videos report no fill)")
         ->type_name("MODE")
-        ->check(check("needs serve, fail or off", [](const std::string& v) {
-            return v == "serve" || v == "fail" || v == "off";
+        ->check(check("needs free, serve, fail or off", [](const std::string& v) {
+            return v == "free" || v == "serve" || v == "fail" || v == "off";
         }));
+    app.add_flag("--verbose", o.verbose,
+                 "also print the informational log lines (advert events, sign-ins, the renderer) "
+                 "on standard error");
     script->needs(headless);
     headless->needs(script);
     memory->excludes(data_dir);

@@ -19,7 +19,10 @@ struct Options {
     // "events") and exit; --json prints it for tools.
     std::optional<std::string> report;
     bool json = false;
-    std::string ads = "serve";  // the window's house adverts: serve, fail or off
+    // The window's adverts: free (none; a rewarded video pays at once), serve,
+    // fail or off.
+    std::string ads = "free";
+    bool verbose = false;  // informational log lines on standard error too
 };
 
 struct CommandLine {

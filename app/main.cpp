@@ -22,6 +22,7 @@
 #include "driver/script_driver.h"
 #include "effects/clips.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "engine/translations.h"
 #include "platform/headless/recorded_audio.h"
@@ -42,14 +43,15 @@
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 
-#ifndef TQ_APP_ID
-#define TQ_APP_ID ""
-#endif
 #ifndef TQ_LOCALE_DIR
 #define TQ_LOCALE_DIR ""
 #endif
 
 namespace {
+
+// The log file's size before it is moved aside for a fresh one: the two keep
+// the newest 256 to 512 KiB of lines.
+constexpr uintmax_t kLogLimit = 256 * 1024;
 
 // After the loop of a window that closed, or of a run a signal ended: the
 // move in flight runs to its end and saves. (A script that simply runs out
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
         tq::app::parse_command_line(argc, argv, std::cout, std::cerr);
     if (command_line.exit_code) return *command_line.exit_code;
     const tq::app::Options& opt = command_line.options;
+    // Standard error carries warnings and errors; --verbose adds the rest.
+    tq::log().set_verbose(opt.verbose);
     // The player's language, from the usual locale variables; the game's own
     // English when none of them names a language it has.
     tq::i18n::use_environment_language(tq::i18n::files_in(locale_dirs()),
@@ -125,10 +129,6 @@ int main(int argc, char** argv) {
                                        std::cout, std::cerr, style);
     }
 
-    // The clips are made on a thread beside the rest of the start-up; the
-    // scene waits only for what is left of them.
-    if (!opt.headless) tq::make_clips_early();
-
     // Taken before the store opens, so a second copy never touches the files;
     // held until the process ends.
     std::optional<tq::DataDirLock> lock;
@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
                     lock->holder() ? " (process " + std::to_string(*lock->holder()) + ")" : "";
                 std::fprintf(stderr, "tumblequin: another copy of the game is using %s%s\n",
                              where.c_str(), who.c_str());
+                // Started from the desktop, there is no terminal to read that on.
+                if (!opt.headless)
+                    tq::sdl::show_message("Tumblequin",
+                                          "Tumblequin is already running" + who + ".");
                 return 1;
             }
             // Unlocked, a second copy could play beside this one on the same saved game.
@@ -155,6 +159,16 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // No window without a display: the game ends here rather than play unseen
+    // while it holds the data directory.
+    if (!opt.headless && !tq::sdl::display_named()) {
+        std::fprintf(stderr, "tumblequin: %s\n", tq::sdl::kNoDisplay);
+        return 1;
+    }
+
+    // The clips are made on a thread beside the rest of the start-up; the
+    // scene waits only for what is left of them.
+    if (!opt.headless) tq::make_clips_early();
 
     std::unique_ptr<tq::SettingsStore> store;
     if (opt.memory_store)
@@ -209,6 +223,12 @@ int main(int argc, char** argv) {
         return finish(engine, driver.run(*in), false);
     }
 
+    // Quiet by default: informational lines go to the log file alone.
+    const std::string log_path =
+        tq::log_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (std::string error; !log_path.empty() && !tq::log().open_file(log_path, kLogLimit, error))
+        tq::log().line("log: " + error);
+
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     engine.random().set_seed(seed);
@@ -232,7 +252,7 @@ int main(int argc, char** argv) {
     services.analytics = &analytics;
     tq::register_game_scenes(engine, services);
     tq::sdl::WindowOptions window;
-    window.app_id = TQ_APP_ID;
+    window.app_id = tq::build_config::kAppId;
     window.title = "Tumblequin";
     window.icon = tq::look::app_icon();
     // The first frame does not wait for the sound device.

@@ -1,18 +1,15 @@
 # Installing and packaging: the game, its desktop entry, the icon in the
 # hicolor sizes (drawn by the game's own painter at build time), AppStream
 # metainfo and a man page, in the standard places; `cpack -G DEB` packs the
-# same files into a .deb whose dependencies come from the libraries linked.
+# same files into a quick local .deb whose dependencies come from the
+# libraries linked (debian/ is the source package a distribution builds).
 include(GNUInstallDirs)
 
-set(TQ_APP_ID "org.tumblequin.Tumblequin" CACHE STRING
-    "Application id: names the desktop entry, the metainfo and the icon")
 set(TQ_SCREENSHOT_URL "https://tumblequin.example/screenshots" CACHE STRING
     "Where the metainfo's screenshots are published (see the screenshots target)")
-set(TQ_PACKAGE_CONTACT "The Tumblequin developers <tumblequin@localhost>" CACHE STRING
+set(TQ_PACKAGE_CONTACT "The Tumblequin developers <developers@tumblequin.org>" CACHE STRING
     "The package's maintainer")
 set(TQ_ICON_SIZES 16 22 24 32 48 64 128 256 512)
-# The window names itself by the same id, so a desktop finds its entry and icon.
-target_compile_definitions(tumblequin PRIVATE TQ_APP_ID="${TQ_APP_ID}")
 
 # ---- the icon ----
 add_executable(tumblequin-icons ${CMAKE_SOURCE_DIR}/app/make_icons.cpp)
@@ -72,8 +69,11 @@ set(CPACK_PACKAGE_NAME tumblequin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${TQ_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait number-merging puzzle")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tap a group of two or more equal neighbouring tiles: the group flies into the tile you tapped, which doubles once for every power of two in the group's size. The tiles above fall and the gaps refill from above; the game ends when no group is left. The game is saved after every move.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Tap a group of two or more equal neighbouring tiles: the group flies into\n"
+    "the tile you tapped, which doubles once for every power of two in the\n"
+    "group's size. The tiles above fall and the gaps refill from above; the game\n"
+    "ends when no group is left. The game is saved after every move.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

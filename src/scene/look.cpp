@@ -1,8 +1,14 @@
 #include "scene/look.h"
 
+#include "board/tile_colour.h"
 #include "scene/palette.h"
 
 namespace tq::look {
+
+namespace {
+// A raised tile's underside, as a share of its face's colour.
+constexpr float kRaisedShade = 0.72f;
+}  // namespace
 
 Background night_sky() {
     Background bg;
@@ -22,18 +28,18 @@ Background night_sky() {
 void raise_tile(Sprite& face) {
     face.shadow = true;
     face.shadow_color = palette::kTileShadow;
-    face.base_shade = 0.72f;
+    face.base_shade = kRaisedShade;
 }
 
 Emblem app_icon() {
-    // On 64 units: the underside is the face moved 3 units down.
-    return Emblem{64,
-                  {{{32, 34}, {29, 28}, 11, palette::kAppIconUnderside},
-                   {{32, 31}, {29, 28}, 11, palette::kAppIconFace}},
-                  "2",
-                  {1, 1, 1, 1},
-                  31,
-                  26};
+    // The game's own 2 tile, in its colour; on 64 units the underside is the
+    // face moved 3 units down, shaded as a raised tile's is.
+    const Color face = tile_colour(2);
+    const float shade = kRaisedShade;
+    const Color underside{face.r * shade, face.g * shade, face.b * shade, face.a};
+    return Emblem{64,  {{{32, 34}, {29, 28}, 11, underside}, {{32, 31}, {29, 28}, 11, face}},
+                  "2", {1, 1, 1, 1},
+                  31,  26};
 }
 
 ParticleBurst sparks() {

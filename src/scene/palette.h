@@ -25,9 +25,6 @@ constexpr Color rgb(int r, int g, int b, int a = 255) {
 inline constexpr Color kSkyTop = rgb(12, 16, 44);
 inline constexpr Color kSkyBottom = rgb(40, 22, 82);
 inline constexpr Color kSkyGlow = rgb(74, 58, 158);
-// The application's icon: a warm red tile.
-inline constexpr Color kAppIconFace = rgb(222, 86, 62);
-inline constexpr Color kAppIconUnderside = rgb(150, 50, 38);
 // Tiles cast a deep blue-black shadow.
 inline constexpr Color kTileShadow = rgb(5, 3, 20, 107);
 

@@ -107,7 +107,7 @@ void AdMobManager::ShowInterstitial() {
 
 void AdMobManager::HandleOnAdLoaded(const InterstitialAd*) {
     inter_try_count = 0;
-    engine().log().line("HandleAdLoaded event received");
+    engine().log().info("HandleAdLoaded event received");
 }
 
 void AdMobManager::HandleOnAdFailedToLoad(const InterstitialAd*, const AdError& args) {
@@ -115,12 +115,12 @@ void AdMobManager::HandleOnAdFailedToLoad(const InterstitialAd*, const AdError& 
         inter_try_count += 1;
         RequestInterstitial();
     }
-    engine().log().line("HandleFailedToReceiveAd event received with message: " + args.message);
+    engine().log().info("HandleFailedToReceiveAd event received with message: " + args.message);
 }
 
 void AdMobManager::HandleOnAdClosed(const InterstitialAd*) {
     RequestInterstitial();
-    engine().log().line("HandleAdClosed event received");
+    engine().log().info("HandleAdClosed event received");
 }
 
 // ---- rewarded ----
@@ -182,7 +182,7 @@ void AdMobManager::ShowRewardedAd() {
 
 void AdMobManager::HandleRewardedAdLoaded(const RewardedAd*) {
     rewarded_try_count = 0;
-    engine().log().line("HandleRewardedAdLoaded event received");
+    engine().log().info("HandleRewardedAdLoaded event received");
 }
 
 void AdMobManager::HandleRewardedAdFailedToLoad(const RewardedAd*, const AdError& args) {
@@ -190,24 +190,24 @@ void AdMobManager::HandleRewardedAdFailedToLoad(const RewardedAd*, const AdError
         rewarded_try_count += 1;
         RequestRewardedAds();
     }
-    engine().log().line("HandleRewardedAdFailedToLoad event received with message: " +
+    engine().log().info("HandleRewardedAdFailedToLoad event received with message: " +
                         args.message);
 }
 
 void AdMobManager::HandleRewardedAdOpening(const RewardedAd*) {
     // The slot on screen still counts as loaded, so only the other one is refilled.
     RequestRewardedAds();
-    engine().log().line("HandleRewardedAdOpening event received");
+    engine().log().info("HandleRewardedAdOpening event received");
 }
 
 void AdMobManager::HandleRewardedAdFailedToShow(const RewardedAd*, const AdError& args) {
-    engine().log().line("HandleRewardedAdFailedToShow event received with message: " +
+    engine().log().info("HandleRewardedAdFailedToShow event received with message: " +
                         args.message);
 }
 
 void AdMobManager::HandleRewardedAdClosed(const RewardedAd*) {
     RequestRewardedAds();
-    engine().log().line("HandleRewardedAdClosed event received");
+    engine().log().info("HandleRewardedAdClosed event received");
 }
 
 void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& reward) {
@@ -224,7 +224,7 @@ void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& rew
         GameManager::instance->multiply_score();
     if (take_flag(store, "undo_reward") && Grid::instance) Grid::instance->take_back_move();
     RequestRewardedAds();
-    engine().log().line("HandleRewardedAdRewarded event received for " +
+    engine().log().info("HandleRewardedAdRewarded event received for " +
                         amount_text(reward.amount) + " " + reward.type);
 }
 

@@ -78,7 +78,7 @@ void PlayGamesServices::login() {
     GameServicesSdk* games = sdk;
     Engine* eng = &engine();
     sdk->sign_in([games, eng](bool success) {
-        eng->log().line(std::string("Play Games init: ") + (success ? "True" : "False"));
+        eng->log().info(std::string("Play Games init: ") + (success ? "True" : "False"));
         SettingsStore& store = eng->store();
         if (!success || !(store.get_float("high_score", 0) > 0) ||
             store.get_int("first_signed_gpgs", 0) != 0)
@@ -98,7 +98,7 @@ void PlayGamesServices::ShowLeaderboardsUI() {
         return;
     }
     events::send(events::kLeaderboardCannotShowed);
-    engine().log().line("Cannot show Leaderboard, not logged in");
+    engine().log().info("Cannot show Leaderboard, not logged in");
 }
 
 void PlayGamesServices::AddScoreToLeaderboard(const std::string& leaderboardId, float score) {

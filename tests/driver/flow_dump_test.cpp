@@ -81,8 +81,9 @@ TEST(FlowDump, UrlsListTheAddressesOpenedSinceTheLastDump) {
     std::getline(lines, second);
     std::getline(lines, third);
     EXPECT_EQ(member(first, "urls"), "[]");
-    EXPECT_EQ(member(second, "urls"),
-              R"(["https://tumblequin.example/store","https://tumblequin.example/store"])");
+    EXPECT_EQ(
+        member(second, "urls"),
+        R"(["appstream://org.tumblequin.Tumblequin","appstream://org.tumblequin.Tumblequin"])");
     EXPECT_EQ(member(third, "urls"), "[]");
     EXPECT_EQ(h.store().get_int("rate", -1), -1) << "the menu's rate stores nothing";
 }

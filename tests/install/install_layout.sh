@@ -97,6 +97,13 @@ grep -q "^\.TH TUMBLEQUIN 6 .*$version" "$tmp/man.txt" || bad "the man page's ti
 for key in F1 Ctrl+N Ctrl+Q F11 Escape; do
     grep -q "^\.B $key\$" "$tmp/man.txt" || bad "the man page's KEYS do not name $key"
 done
+# Its KEYS section names every key --help lists.
+keys="$("$usr/bin/tumblequin" --help | sed -n '/^Keys/,$p' | grep -oE '^  [A-Z][A-Za-z0-9]*|^  arrows' | sed 's/^  //')"
+[ -n "$keys" ] || bad "--help lists no keys"
+sed -n '/^\.SH KEYS/,/^\.SH [^K]/p' "$tmp/man.txt" >"$tmp/man_keys.txt"
+for k in $keys; do
+    grep -q "$k" "$tmp/man_keys.txt" || bad "the man page's KEYS section lacks $k"
+done
 
 # ---- the Debian package ----
 if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then

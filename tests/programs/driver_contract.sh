@@ -33,7 +33,7 @@ cases=(
     "|press play|wait 0.5|\"state\":\"Playing\""
     "$paused|press continue|wait 0.5|\"Start:Continue\""
     "$paused|press theme|wait 0.5|\"theme\":1"
-    "$paused|press rate||\"urls\":[\"http"
+    "$paused|press rate||\"urls\":[\"appstream://org.tumblequin.Tumblequin\"]"
     "$paused|press open-exit|wait 0.5|\"exit\":true"
     "$asking|press continue-game|wait 0.6|\"state\":\"Playing\""
     "$asking|press new-game|wait 1|\"Start:NewGame\""

@@ -123,7 +123,8 @@ for kind in fifo directory device; do
 done
 
 # The window's local services on FIFOs: each keeps its records in memory and
-# says so once, and the window plays until SIGTERM ends it.
+# says so once, and the window plays until SIGTERM ends it (--verbose: its
+# renderer line on standard error shows that it opened).
 if command -v Xvfb >/dev/null; then
     Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$tmp/display" >/dev/null 2>&1 &
     xvfb_pid=$!
@@ -132,7 +133,7 @@ if command -v Xvfb >/dev/null; then
     mkdir -p "$data"
     for f in settings leaderboards reminders events; do mkfifo "$data/$f.sqlite3"; done
     DISPLAY=":$(head -1 "$tmp/display")" SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy HOME="$tmp" \
-        bounded 4 window --data-dir "$data" --seed 1
+        bounded 4 window --verbose --data-dir "$data" --seed 1
     [ "$status" = 143 ] || fail_with "the window on FIFOs: exit $status, wanted 143 (SIGTERM)" "$tmp/window.err"
     for line in "settings: $data/settings.sqlite3 is a FIFO, not a file; settings are kept in memory for this session" \
                 "leaderboards: $data/leaderboards.sqlite3 is a FIFO, not a file; kept in memory for this session" \

@@ -29,7 +29,7 @@ data="$tmp/data"
 # run NAME SECONDS [AFTER]: the game for that long, its frame at AFTER s written to NAME.png.
 run() {
     TUMBLEQUIN_SCREENSHOT="$tmp/$1.png" TUMBLEQUIN_SCREENSHOT_AFTER="${3:-0}" \
-        timeout -s TERM "$2" "$bin" --data-dir "$data" --seed 5 >"$tmp/$1.out" 2>"$tmp/$1.err"
+        timeout -s TERM "$2" "$bin" --verbose --data-dir "$data" --seed 5 >"$tmp/$1.out" 2>"$tmp/$1.err"
     local status=$?
     if [ "$status" != 124 ]; then
         echo "FAIL: $1 ended with status $status"; cat "$tmp/$1.err"; fail=1
@@ -62,7 +62,7 @@ fi
 # Resized while it runs: it draws on at the new size (360 x 640 in a 400 x 640 window).
 sqlite3 "$data/settings.sqlite3" "UPDATE settings SET ival = 0 WHERE key = 'window_maximised'"
 TUMBLEQUIN_SCREENSHOT="$tmp/resized.png" TUMBLEQUIN_SCREENSHOT_AFTER=3 \
-    "$bin" --data-dir "$data" --seed 5 >"$tmp/resized.out" 2>"$tmp/resized.err" &
+    "$bin" --verbose --data-dir "$data" --seed 5 >"$tmp/resized.out" 2>"$tmp/resized.err" &
 game=$!
 for ((i = 0; i < 100; i++)); do
     grep -q 'first frame painted ahead' "$tmp/resized.err" 2>/dev/null && break

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,29 @@ TEST(GameLook, TilesStandRaisedAndSparksFlyAsTheGameDescribes) {
     EXPECT_GT(burst->particles->drag, 0);
     EXPECT_GT(burst->particles->fall, 0);
     EXPECT_GT(burst->particles->halo_alpha, 0);
+}
+
+TEST(GameLook, TheAppIconIsTheGamesOwnTwoTile) {
+    GameHarness h;
+    h.set_board(
+        "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / "
+        "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128");
+    h.start();
+    const Sprite& two = *h.tile(0, 0).tile_bg->sprite;
+    const Emblem icon = look::app_icon();
+    EXPECT_EQ(icon.label, "2");
+    ASSERT_EQ(icon.boxes.size(), 2u);
+    const Color face = icon.boxes[1].color, base = icon.boxes[0].color;
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f &&
+               std::abs(a.b - b.b) < 1e-4f && a.a == b.a;
+    };
+    EXPECT_TRUE(near(face, two.color)) << "the face is the 2 tile's colour on the board";
+    EXPECT_TRUE(near(base, Color{two.color.r * two.base_shade, two.color.g * two.base_shade,
+                                 two.color.b * two.base_shade, two.color.a}))
+        << "the underside is shaded as the board's raised tile";
+    EXPECT_GT(face.g, face.r) << "green";
+    EXPECT_GT(face.g, face.b) << "green";
 }
 
 }  // namespace

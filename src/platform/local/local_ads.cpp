@@ -41,7 +41,7 @@ class LocalBanner final : public BannerView, public std::enable_shared_from_this
     explicit LocalBanner(LocalAds& ads) : ads_(ads) {}
     void load(const AdRequest&) override {
         std::string message;
-        if (!ads_.load_succeeds(true, message)) return;  // banner events are not handled
+        if (ads_.free() || !ads_.load_succeeds(true, message)) return;  // no events handled
         const int serial = ads_.next_serial();
         LocalAds* ads = &ads_;
         // The strip changes on the main thread once the load is done there.
@@ -70,6 +70,13 @@ class LocalInterstitial final : public InterstitialAd,
         if (state_ != AdState::Loaded || ads_.screen().card_open()) return;
         state_ = AdState::Showing;
         auto self = shared_from_this();
+        if (ads_.free()) {
+            state_ = AdState::Done;
+            ads_.on_worker(0, [e = events_] {
+                if (e.closed) e.closed();
+            });
+            return;
+        }
         ads_.screen().open_card(HouseAdView::Card::Interstitial, ads_.next_serial(), [self] {
             self->state_ = AdState::Done;
             self->ads_.screen().close_card();
@@ -110,6 +117,18 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
             if (e.opening) e.opening();
         });
         auto self = shared_from_this();
+        if (ads_.free()) {
+            // Watched to its end at once: the reward, then the close, which the
+            // main thread makes (as a player's press on the card would) once the
+            // opening and the reward have reached it.
+            earned_ = true;
+            LocalAds* ads = &ads_;
+            ads_.on_worker(0, [ads, self, e = events_] {
+                if (e.earned_reward) e.earned_reward(AdReward{"power-up", 1});
+                ads->on_main([self] { self->close(); });
+            });
+            return;
+        }
         ads_.screen().open_card(HouseAdView::Card::Rewarded, ads_.next_serial(),
                                 [self] { self->close(); });
         left_ = ads_.options().reward_seconds;
@@ -139,7 +158,7 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
     // The close control: before the countdown ends this pays nothing.
     void close() {
         state_ = AdState::Done;
-        ads_.screen().close_card();
+        if (!ads_.free()) ads_.screen().close_card();
         ads_.on_worker(0, [e = events_] {
             if (e.closed) e.closed();
         });
@@ -155,7 +174,9 @@ class LocalRewarded final : public RewardedAd, public std::enable_shared_from_th
 }  // namespace
 
 bool parse_ads_mode(const std::string& name, LocalAdsOptions::Mode& mode) {
-    if (name == "serve")
+    if (name == "free")
+        mode = LocalAdsOptions::Mode::Free;
+    else if (name == "serve")
         mode = LocalAdsOptions::Mode::Serve;
     else if (name == "fail")
         mode = LocalAdsOptions::Mode::Fail;
@@ -200,6 +221,7 @@ std::shared_ptr<RewardedAd> LocalAds::create_rewarded(const std::string&) {
 
 bool LocalAds::load_succeeds(bool banner, std::string& message) const {
     switch (options_.mode) {
+        case LocalAdsOptions::Mode::Free:
         case LocalAdsOptions::Mode::Serve:
             return true;
         case LocalAdsOptions::Mode::Fail:
@@ -214,6 +236,7 @@ bool LocalAds::load_succeeds(bool banner, std::string& message) const {
 }
 
 double LocalAds::latency() {
+    if (free()) return 0;
     std::lock_guard lock(mutex_);
     std::uniform_real_distribution<double> d(options_.min_latency, options_.max_latency);
     return d(rng_);

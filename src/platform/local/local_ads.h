@@ -22,17 +22,20 @@
 namespace tq::local {
 
 struct LocalAdsOptions {
-    // serve: every load succeeds; fail: every load fails; off: no house adverts
-    // (no banner, and every interstitial and rewarded load reports "no fill").
-    enum class Mode { Serve, Fail, Off };
-    Mode mode = Mode::Serve;
+    // free: no banner and no card; loads succeed at once, an interstitial closes
+    // as it is shown and a rewarded video pays its reward as it is shown, with
+    // every event a shown one raises, in its order. serve: house adverts, every
+    // load succeeds; fail: every load fails; off: no house adverts (no banner,
+    // and every interstitial and rewarded load reports "no fill").
+    enum class Mode { Free, Serve, Fail, Off };
+    Mode mode = Mode::Free;
     double min_latency = 0.3;  // seconds a load takes, drawn uniformly
     double max_latency = 1.2;
     int reward_seconds = 5;  // the rewarded card's countdown
     unsigned seed = std::random_device{}();
 };
 
-// The mode's name on the command line: "serve", "fail" or "off".
+// The mode's name on the command line: "free", "serve", "fail" or "off".
 bool parse_ads_mode(const std::string& name, LocalAdsOptions::Mode& mode);
 
 class LocalAds final : public AdsSdk {
@@ -58,7 +61,8 @@ class LocalAds final : public AdsSdk {
     void on_worker(double delay, std::function<void()> job);
     // Main-thread side: runs job in the engine's next frame.
     void on_main(std::function<void()> job);
-    double latency();
+    double latency();  // none when free
+    bool free() const { return options_.mode == LocalAdsOptions::Mode::Free; }
     // Whether the next load succeeds, and the message when it does not.
     bool load_succeeds(bool banner, std::string& message) const;
     int next_serial() { return ++serial_; }

@@ -55,7 +55,7 @@ LocalGameServices::~LocalGameServices() = default;
 void LocalGameServices::initialize(const GameServicesConfig&) {}
 
 void LocalGameServices::debug(const std::string& line) {
-    if (debug_log_) log().line("game services: " + line);
+    if (debug_log_) log().info("game services: " + line);
 }
 
 void LocalGameServices::sign_in(Completion done) {

@@ -2,6 +2,10 @@
 // SDL converts to whatever the hardware wants, so our clips are mixed as they are.
 #include "platform/sdl/sdl_audio.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -11,6 +15,27 @@
 namespace tq {
 
 namespace {
+
+// The sound library SDL loads for ALSA prints its own complaints on standard
+// error (a machine with no sound card gets four lines of them); the game says
+// what matters in its own one line. Its error handler is set to one that says
+// nothing, in the same library SDL will load, before SDL opens it.
+#ifndef __EMSCRIPTEN__
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* fmt, ...);
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void quieten_alsa() {
+#ifndef __EMSCRIPTEN__
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;  // no ALSA here, nothing to quieten
+    using SetHandler = int (*)(AlsaErrorHandler);
+    // Kept loaded, so the handler stays set for SDL's use of the library.
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(&alsa_says_nothing);
+#endif
+}
 
 double steady_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -63,6 +88,7 @@ bool SdlAudio::has_device() {
 void SdlAudio::open_device() {
     // SDL's subsystem counts are not locked: the window's thread must not
     // start or stop a subsystem meanwhile (it waits for us before closing).
+    quieten_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log().line(std::string("audio: no sound device (") + SDL_GetError() +
                    "), playing silently");

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <dlfcn.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -31,6 +34,25 @@
 namespace tq::sdl {
 
 namespace {
+
+// The Wayland client library SDL loads to look for a compositor prints its
+// own complaints on standard error (with no XDG_RUNTIME_DIR, say) before SDL
+// moves on; the game says what matters itself. Its log handler is set to one
+// that says nothing, in the same library, before SDL opens it.
+#ifndef __EMSCRIPTEN__
+void log_nothing(const char*, va_list) {}
+#endif
+
+void quieten_wayland() {
+#ifndef __EMSCRIPTEN__
+    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;  // no Wayland here, nothing to quieten
+    using SetHandler = void (*)(void (*)(const char*, va_list));
+    // Kept loaded, so the handler stays set for SDL's use of the library.
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "wl_log_set_handler_client")))
+        set(&log_nothing);
+#endif
+}
 
 struct Sdl {
     SDL_Window* window = nullptr;
@@ -219,13 +241,20 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     } join_on_exit{join_painting};
 
     Sdl sdl;
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!video) {
+    quieten_wayland();
+    const bool video = display_named() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) sdl.video = true;
+    // SDL falls back to a driver that shows nothing when the display it was
+    // given cannot be reached; that is no window either, unless asked for.
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool blind =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!video || (blind && !(asked && *asked))) {
         join_painting();
-        tq::log().line(std::string("window: no display (") + SDL_GetError() + "); try --headless");
+        tq::log().line(kNoDisplay);
         return 1;
     }
-    sdl.video = true;
 
     // Callbacks handed over from other threads (SDK answers) wake the loop
     // from its wait for input; SDL_PushEvent is safe from any thread.
@@ -349,7 +378,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.mark_changed();
     };
     layout();
-    tq::log().line("window: " + std::string(info.name ? info.name : "?") + " renderer" +
+    tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
                    (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
                    std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
@@ -376,7 +405,7 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     auto shoot = [&](double clock_now) {
         if (!shot_at || clock_now < *shot_at) return;
         if (write_renderer_png(renderer, map.game.w, map.game.h, shot_path))
-            tq::log().line(std::string("window: screenshot written to ") + shot_path);
+            tq::log().info(std::string("window: screenshot written to ") + shot_path);
         shot_at.reset();
     };
     auto present = [&] {
@@ -529,6 +558,26 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     painter = nullptr;
     ahead.reset();  // before the window whose pixels it draws on
     return 0;
+}
+
+bool display_named(const char* display, const char* wayland_display, const char* video_driver) {
+    auto set = [](const char* v) { return v && *v; };
+    return set(display) || set(wayland_display) || set(video_driver);
+}
+
+bool display_named() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
+    return display_named(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                         std::getenv("SDL_VIDEODRIVER"));
+#endif
+}
+
+bool show_message(const std::string& title, const std::string& text) {
+    if (!display_named()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                    nullptr) == 0;
 }
 
 }  // namespace tq::sdl

@@ -58,4 +58,19 @@ RendererKind pick_renderer(RendererKind asked, const char* env);
 // time is written there, and the game plays on.
 int run_window(Engine& engine, const WindowOptions& options, std::function<void()> on_ready = {});
 
+// The one line a window start with no display ends with.
+inline constexpr const char* kNoDisplay =
+    "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless";
+
+// Whether a window can open, from the environment alone: DISPLAY or
+// WAYLAND_DISPLAY names one, or SDL_VIDEODRIVER asks for a driver by name
+// (its offscreen and dummy drivers, which show nothing, only so).
+bool display_named(const char* display, const char* wayland_display, const char* video_driver);
+bool display_named();
+
+// A small dialog with one line and an OK button, when a display is there to
+// show it on (a copy started from the desktop has no terminal to say it on);
+// it returns once the player closes it. False when nothing could be shown.
+bool show_message(const std::string& title, const std::string& text);
+
 }  // namespace tq::sdl

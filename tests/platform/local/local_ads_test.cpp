@@ -178,10 +178,59 @@ TEST(LocalAds, ShowingARewardedVideoThatIsNotLoadedFailsToShow) {
     EXPECT_TRUE(view.cards.empty());
 }
 
+TEST(LocalAds, AFreeRewardedVideoPaysAsItIsShownWithEveryEventInOrderAndNoCard) {
+    MainQueue queue;
+    RecordingView view;
+    Heard heard;
+    LocalAdsOptions o = fast(LocalAdsOptions::Mode::Free);
+    o.reward_seconds = 5;  // a countdown that free videos do not run
+    LocalAds ads(queue, view, o);
+    auto ad = ads.create_rewarded("unit");
+    ad->set_events(rewarded_events(heard));
+    ad->load(AdRequest{});
+    ASSERT_TRUE(pump_until(queue, [&] { return ad->is_loaded(); }));
+    ad->show();
+    EXPECT_TRUE(ad->is_loaded()) << "it counts as loaded until it closes";
+    ASSERT_TRUE(pump_until(queue, [&] { return heard.snapshot().size() >= 4; }));
+    EXPECT_EQ(heard.snapshot(),
+              (std::vector<std::string>{"loaded", "opening", "earned power-up", "closed"}));
+    EXPECT_TRUE(heard.off_main) << "every event came from the worker thread";
+    EXPECT_FALSE(ad->is_loaded());
+    EXPECT_TRUE(view.cards.empty());
+    EXPECT_TRUE(view.countdowns.empty());
+    EXPECT_EQ(view.closed, 0) << "no card to close";
+
+    // Shown again without a new load, it fails to show as a real one does.
+    ad->show();
+    ASSERT_TRUE(pump_until(queue, [&] { return heard.snapshot().size() >= 5; }));
+    EXPECT_EQ(heard.snapshot().back(), "failed to show: The ad is not ready");
+}
+
+TEST(LocalAds, AFreeInterstitialClosesAsItIsShownWithNoCard) {
+    MainQueue queue;
+    RecordingView view;
+    Heard heard;
+    LocalAds ads(queue, view, fast(LocalAdsOptions::Mode::Free));
+    auto inter = ads.create_interstitial("unit");
+    InterstitialAd::Events ie;
+    ie.loaded = [&] { heard.add("loaded"); };
+    ie.failed_to_load = [&](const AdError& e) { heard.add("failed: " + e.message); };
+    ie.closed = [&] { heard.add("closed"); };
+    inter->set_events(ie);
+    inter->load(AdRequest{});
+    ASSERT_TRUE(pump_until(queue, [&] { return inter->is_loaded(); }));
+    inter->show();
+    EXPECT_FALSE(inter->is_loaded());
+    ASSERT_TRUE(pump_until(queue, [&] { return heard.snapshot().size() >= 2; }));
+    EXPECT_EQ(heard.snapshot(), (std::vector<std::string>{"loaded", "closed"}));
+    EXPECT_TRUE(view.cards.empty());
+}
+
 struct ModeCase {
     const char* name;
     LocalAdsOptions::Mode mode;
     bool banner_shows;
+    bool interstitial_loads;
     const char* rewarded_heard;
 };
 
@@ -190,10 +239,11 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
 }
 
 const ModeCase kModes[] = {
-    {"serve", LocalAdsOptions::Mode::Serve, true, "loaded"},
-    {"fail", LocalAdsOptions::Mode::Fail, false,
+    {"free", LocalAdsOptions::Mode::Free, false, true, "loaded"},
+    {"serve", LocalAdsOptions::Mode::Serve, true, true, "loaded"},
+    {"fail", LocalAdsOptions::Mode::Fail, false, false,
      "failed: Internal error: house adverts are set to fail"},
-    {"off", LocalAdsOptions::Mode::Off, false, "failed: No fill"},
+    {"off", LocalAdsOptions::Mode::Off, false, false, "failed: No fill"},
 };
 
 class LocalAdsModes : public ::testing::TestWithParam<ModeCase> {};
@@ -221,15 +271,20 @@ TEST_P(LocalAdsModes, DecideWhetherLoadsSucceedAndWhetherABannerShows) {
     queue.drain();
     const auto h = heard.snapshot();
     EXPECT_NE(std::find(h.begin(), h.end(), m.rewarded_heard), h.end());
-    EXPECT_EQ(std::find(h.begin(), h.end(), "interstitial loaded") != h.end(), m.banner_shows);
+    EXPECT_EQ(std::find(h.begin(), h.end(), "interstitial loaded") != h.end(),
+              m.interstitial_loads);
     EXPECT_EQ(view.banners.size(), m.banner_shows ? 1u : 0u);
-    EXPECT_EQ(inter->is_loaded(), m.banner_shows);
+    EXPECT_EQ(inter->is_loaded(), m.interstitial_loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LocalAdsModes, ::testing::ValuesIn(kModes));
 
 TEST(LocalAds, ModeNamesOnTheCommandLine) {
     LocalAdsOptions::Mode m = LocalAdsOptions::Mode::Serve;
+    EXPECT_TRUE(parse_ads_mode("free", m));
+    EXPECT_EQ(m, LocalAdsOptions::Mode::Free);
+    EXPECT_TRUE(parse_ads_mode("serve", m));
+    EXPECT_EQ(m, LocalAdsOptions::Mode::Serve);
     EXPECT_TRUE(parse_ads_mode("off", m));
     EXPECT_EQ(m, LocalAdsOptions::Mode::Off);
     EXPECT_TRUE(parse_ads_mode("fail", m));
