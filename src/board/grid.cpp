@@ -48,6 +48,7 @@ void Grid::BuildGrid() {
         Tutorial::instance->tutorial_starter();
     else
         Load();
+    built_ = true;
     run_after_landing_actions();
 }
 
