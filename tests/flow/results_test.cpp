@@ -351,12 +351,19 @@ std::vector<MemoryStore> stored_states(const std::vector<StoreEntry>& seed,
 
 // New game on the results panel, with the tutorial finished or never finished
 // (its first step comes back with the fresh board): at every moment a kill
-// could come, a board offered for resuming is a whole one.
-TEST(Results, EveryBoardANewGameStoresIsWhole) {
+// could come, a board offered for resuming is a whole one, and the finished
+// game's undo note is never offered with the new board.
+TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
     for (const int tutorial : {0, 1}) {
         SCOPED_TRACE(tutorial ? "the tutorial never finished" : "the tutorial finished");
         GameHarness h;
         continue_into_game_over(h, 700);
+        // The finished game's last move left a note to take back.
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 8; ++r)
+                h.store().inner.set_float("undo_" + std::to_string(c) + "_" + std::to_string(r), 4);
+        h.store().inner.set_int("undo_score", 650);
+        h.store().inner.set_int("undo_available", 1);
         h.store().inner.set_int("tutorial", tutorial);
         const std::vector<StoreEntry> before = h.store().entries();
         h.store().calls.clear();
@@ -377,9 +384,11 @@ TEST(Results, EveryBoardANewGameStoresIsWhole) {
                     const std::string key = Grid::cell_key(c, r);
                     EXPECT_TRUE(is_tile_number(s.get_float(key, 0))) << key << " is not a tile";
                 }
+            EXPECT_NE(s.get_int("undo_available", 0), 1) << "the finished game's undo is offered";
         }
         MemoryStore last = states.back();
         EXPECT_EQ(last.get_int("saved_game", 0), 1);
+        EXPECT_FALSE(h.grid().can_take_back());
     }
 }
 
