@@ -12,8 +12,8 @@
 
 #include "board/game_manager.h"
 #include "board/grid.h"
-#include "board/tile.h"
 #include "board/notation.h"
+#include "board/tile.h"
 #include "engine/button.h"
 #include "flow/rate.h"
 #include "services/build_config.h"
@@ -364,6 +364,7 @@ TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
                 h.store().inner.set_float("undo_" + std::to_string(c) + "_" + std::to_string(r), 4);
         h.store().inner.set_int("undo_score", 650);
         h.store().inner.set_int("undo_available", 1);
+        // 1: the player played on without ever finishing the tutorial's steps.
         h.store().inner.set_int("tutorial", tutorial);
         const std::vector<StoreEntry> before = h.store().entries();
         h.store().calls.clear();
@@ -379,15 +380,18 @@ TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
             SCOPED_TRACE("after write " + std::to_string(i));
             MemoryStore s = states[i];
             if (s.get_int("saved_game", 0) != 1) continue;
-            for (int c = 0; c < 6; ++c)
-                for (int r = 0; r < 8; ++r) {
-                    const std::string key = Grid::cell_key(c, r);
-                    EXPECT_TRUE(is_tile_number(s.get_float(key, 0))) << key << " is not a tile";
-                }
+            for (const Grid::Cell& cell : h.grid().cells()) {
+                const std::string key = Grid::cell_key(cell.column, cell.row);
+                EXPECT_TRUE(is_tile_number(s.get_float(key, 0))) << key << " is not a tile";
+            }
             EXPECT_NE(s.get_int("undo_available", 0), 1) << "the finished game's undo is offered";
         }
+        // The last save is the board in play.
         MemoryStore last = states.back();
         EXPECT_EQ(last.get_int("saved_game", 0), 1);
+        for (const Grid::Cell& cell : h.grid().cells())
+            EXPECT_EQ(last.get_float(Grid::cell_key(cell.column, cell.row), 0),
+                      h.tile(cell.column, cell.row).number_value);
         EXPECT_FALSE(h.grid().can_take_back());
     }
 }
