@@ -44,10 +44,15 @@ void Grid::BuildGrid() {
     }
     // Once the tutorial's overlay exists (a new game) it places its own tiles
     // on the fresh board instead of a saved game.
-    if (isTutorial && tutorial_go && Tutorial::instance)
+    if (isTutorial && tutorial_go && Tutorial::instance) {
+        // A new game's board, as one loaded with no saved game: the finished
+        // game's undo note is not offered with it.
+        load_undo(false);
         Tutorial::instance->tutorial_starter();
-    else
+    } else {
         Load();
+    }
+    built_ = true;
     run_after_landing_actions();
 }
 

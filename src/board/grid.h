@@ -136,6 +136,11 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     bool undo_ready_ = false;               // a stored note may be taken back
     bool undo_spent_ = false;               // taken back: the next save clears the note
 
+    // Every cell has its number: BuildGrid has run. Before it (a new game's
+    // start, where the tutorial's overlay comes first) the board is not one
+    // to save.
+    bool built_ = false;
+
     std::vector<Cell> gridIndexes;
     float scale = 2;
     RoutineHandle collapse_routine;

@@ -62,8 +62,11 @@ void Grid::start_tutorial_check() {
         stack->open(PanelId::Tutorial, 0);
     }
     if (Tutorial::instance) Tutorial::instance->tutorial_starter();
-    // The prepared tiles are new numbers: the preview and the clear bar follow them.
-    run_after_landing_actions();
+    // The prepared tiles are new numbers: the preview and the clear bar follow
+    // them. On a new game's start the board has no numbers yet (only the
+    // prepared cells): building it places the prepared tiles again and saves
+    // the whole board, so nothing is saved here.
+    if (built_) run_after_landing_actions();
 }
 
 // --- the overlay

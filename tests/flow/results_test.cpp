@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "board/game_manager.h"
+#include "board/grid.h"
 #include "board/notation.h"
+#include "board/tile.h"
 #include "engine/button.h"
 #include "flow/rate.h"
 #include "services/build_config.h"
@@ -310,6 +313,87 @@ TEST(Results, NewGameStartsAFreshBoardAndTheFinishedOneIsNotOffered) {
     EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_FALSE(shown(h.game().cont_go));
     EXPECT_EQ(h.game().score, 0) << "the finished game was loaded again";
+}
+
+// What the store holds after each of its writes, from `calls` on, for a store
+// that held `seed` before them.
+std::vector<MemoryStore> stored_states(const std::vector<StoreEntry>& seed,
+                                       const std::vector<StoreCall>& calls) {
+    MemoryStore state;
+    for (const StoreEntry& e : seed) {
+        if (std::holds_alternative<int64_t>(e.value))
+            state.set_int(e.key, std::get<int64_t>(e.value));
+        else
+            state.set_float(e.key, std::get<double>(e.value));
+    }
+    std::vector<MemoryStore> out;
+    for (const StoreCall& c : calls) {
+        if (c.op == StoreOp::SetInt)
+            state.set_int(c.key, std::get<int64_t>(c.value));
+        else if (c.op == StoreOp::SetFloat)
+            state.set_float(c.key, std::get<double>(c.value));
+        else if (c.op == StoreOp::Batch) {
+            StoreBatch b;
+            for (const StoreEntry& e : c.batch) {
+                if (std::holds_alternative<int64_t>(e.value))
+                    b.set_int(e.key, std::get<int64_t>(e.value));
+                else
+                    b.set_float(e.key, std::get<double>(e.value));
+            }
+            state.write(b);
+        } else {
+            continue;
+        }
+        out.push_back(state);
+    }
+    return out;
+}
+
+// New game on the results panel, with the tutorial finished or never finished
+// (its first step comes back with the fresh board): at every moment a kill
+// could come, a board offered for resuming is a whole one, and the finished
+// game's undo note is never offered with the new board.
+TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
+    for (const int tutorial : {0, 1}) {
+        SCOPED_TRACE(tutorial ? "the tutorial never finished" : "the tutorial finished");
+        GameHarness h;
+        continue_into_game_over(h, 700);
+        // The finished game's last move left a note to take back.
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 8; ++r)
+                h.store().inner.set_float("undo_" + std::to_string(c) + "_" + std::to_string(r), 4);
+        h.store().inner.set_int("undo_score", 650);
+        h.store().inner.set_int("undo_available", 1);
+        // 1: the player played on without ever finishing the tutorial's steps.
+        h.store().inner.set_int("tutorial", tutorial);
+        const std::vector<StoreEntry> before = h.store().entries();
+        h.store().calls.clear();
+        h.run("wait 0.5\npress results-new-game\nframes 3\nwait 0.1");
+        ASSERT_TRUE(h.settle());
+        h.run("wait 0.5");
+        ASSERT_EQ(h.game().state, State::Playing);
+        EXPECT_EQ(h.grid().tutorial_go != nullptr && shown(h.grid().tutorial_go), tutorial == 1);
+
+        const std::vector<MemoryStore> states = stored_states(before, h.store().calls);
+        ASSERT_FALSE(states.empty());
+        for (size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE("after write " + std::to_string(i));
+            MemoryStore s = states[i];
+            if (s.get_int("saved_game", 0) != 1) continue;
+            for (const Grid::Cell& cell : h.grid().cells()) {
+                const std::string key = Grid::cell_key(cell.column, cell.row);
+                EXPECT_TRUE(is_tile_number(s.get_float(key, 0))) << key << " is not a tile";
+            }
+            EXPECT_NE(s.get_int("undo_available", 0), 1) << "the finished game's undo is offered";
+        }
+        // The last save is the board in play.
+        MemoryStore last = states.back();
+        EXPECT_EQ(last.get_int("saved_game", 0), 1);
+        for (const Grid::Cell& cell : h.grid().cells())
+            EXPECT_EQ(last.get_float(Grid::cell_key(cell.column, cell.row), 0),
+                      h.tile(cell.column, cell.row).number_value);
+        EXPECT_FALSE(h.grid().can_take_back());
+    }
 }
 
 }  // namespace

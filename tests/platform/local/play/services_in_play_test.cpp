@@ -33,7 +33,7 @@ class Holder {
   public:
     explicit Holder(const fs::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        // The services' workers may still be checking the file they just opened.
+        // Whatever else still reads or writes the file is waited for.
         sqlite3_busy_timeout(db_, 10000);
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
@@ -100,6 +100,13 @@ TEST(LocalServicesInPlay, ANewGameOnHeldFilesNeverWaitsForThemAndNothingIsLost) 
             });
     };
     int64_t pending_while_held = -1, events_while_held = -1;
+    // Each service's thread opens and checks its file as it starts, and makes
+    // the service's first write there (the due reminders, the session's
+    // number). The other program takes the files only once those are done, so
+    // that what it holds them against is the game's play alone: a read waits
+    // for everything the service's thread was given before it.
+    ASSERT_EQ(notifications.pending().size(), 1u) << "the older reminder";
+    ASSERT_EQ(analytics.events().size(), 1u) << "the older event";
     {
         Holder reminders(data.path() / local::LocalNotifications::kFileName);
         Holder events(data.path() / local::LocalAnalytics::kFileName);
