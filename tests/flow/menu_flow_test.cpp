@@ -18,17 +18,6 @@ namespace {
 
 using State = GameManager::State;
 
-// A pair in the top left corner and nothing else to merge.
-constexpr const char* kOnePair =
-    "2 2 4 16 2 4\n"
-    "4 16 2 4 16 2\n"
-    "16 2 4 16 2 4\n"
-    "2 4 16 2 4 16\n"
-    "4 16 2 4 16 2\n"
-    "16 2 4 16 2 4\n"
-    "2 4 16 2 4 16\n"
-    "4 16 2 4 16 2\n";
-
 std::vector<std::string> events(GameHarness& h) {
     return h.services().analytics.take_events();
 }
@@ -36,7 +25,7 @@ std::vector<std::string> events(GameHarness& h) {
 TEST(MenuFlow, TheSceneOpensOnTheMenuAndTheBoardWaits) {
     GameHarness h;
     h.start_at_menu();
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     EXPECT_EQ(h.game().state, State::Pause);
     EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_FALSE(shown(h.game().cont_go)) << "nothing to continue on a fresh install";
@@ -113,7 +102,7 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     h.run("begin");
     ASSERT_EQ(h.game().state, State::Playing);
     EXPECT_FALSE(shown(h.game().cont_go));
@@ -169,7 +158,7 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     h.store().inner.set_float("max_value", 512);
     h.start_at_menu();
     EXPECT_EQ(h.store().get_int("Session", 0), 1);
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     h.run("begin\ntap 0 0\nsettle");
     ASSERT_GT(h.game().score, 0);
     h.run("press menu\nad-end close\npress play\nwait 0.5");  // past the menu's interstitial
@@ -184,7 +173,7 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     EXPECT_LE(h.game().max_value, 16);
     EXPECT_EQ(h.store().get_float("max_value", -1), float(h.game().max_value));
     EXPECT_EQ(h.game().score, 0);
-    EXPECT_NE(h.board_text(), Board::parse(kOnePair).text()) << "a fresh board";
+    EXPECT_NE(h.board_text(), Board::parse(kTopLeftPair).text()) << "a fresh board";
     EXPECT_FALSE(shown(h.panel(PanelId::Menu))) << "the menu is never seen";
     EXPECT_FALSE(shown(h.game().cont_go));
     EXPECT_EQ(h.game().state, State::Pause);
@@ -196,7 +185,7 @@ TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     h.run("begin\nkey escape\nwait 0.5");
     EXPECT_TRUE(shown(h.panel(PanelId::Exit)));
     EXPECT_TRUE(shown(h.shade(PanelId::Exit)));

@@ -21,17 +21,6 @@ namespace {
 
 using State = GameManager::State;
 
-// Every cell a 2: wherever a tap reaches the board, the whole board merges.
-constexpr const char* kAllTwos =
-    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
-    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n";
-
-// Two 512s at the top left make the first number above 1000; the 2s below
-// keep the game going.
-constexpr const char* kCelebrate =
-    "512 512 4 8 16 32\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
-    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n";
-
 void close_any_card(GameHarness& h) {
     if (h.services().ads.showing()) h.run("ad-end close");
 }

@@ -18,17 +18,6 @@ namespace {
 
 using State = GameManager::State;
 
-// A pair in the top left corner and nothing else to merge.
-constexpr const char* kOnePair =
-    "2 2 4 16 2 4\n"
-    "4 16 2 4 16 2\n"
-    "16 2 4 16 2 4\n"
-    "2 4 16 2 4 16\n"
-    "4 16 2 4 16 2\n"
-    "16 2 4 16 2 4\n"
-    "2 4 16 2 4 16\n"
-    "4 16 2 4 16 2\n";
-
 bool any_hidden_tile(GameHarness& h) {
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r)
@@ -95,7 +84,7 @@ TEST(FinishedGame, AClearWhoseMomentHasPassedWaitsForContinue) {
 TEST(FinishedGame, AnArmedHammerIsPutAwayAtTheGameOverAndBackAfterContinue) {
     GameHarness h(4);
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     h.frames(2);  // the adverts load
     watch_for(h, "hammer");
     ASSERT_TRUE(h.game().mallet_active);
@@ -125,7 +114,7 @@ TEST(FinishedGame, ANewGameInAnyFrameOfAMoveIsNew) {
         SCOPED_TRACE(k);
         GameHarness h(6);
         h.store().inner.set_int("tutorial", 0);
-        h.set_board(kOnePair);
+        h.set_board(kTopLeftPair);
         h.tap(0, 0);
         ASSERT_GT(h.game().score, 0);
         h.frames(k);
@@ -136,7 +125,7 @@ TEST(FinishedGame, ANewGameInAnyFrameOfAMoveIsNew) {
         EXPECT_EQ(h.game().score, 0);
         EXPECT_FALSE(h.panels().is_open(PanelId::AreYouSure));
         EXPECT_FALSE(h.panels().is_open(PanelId::Menu));
-        EXPECT_NE(h.board_text(), Board::parse(kOnePair).text());
+        EXPECT_NE(h.board_text(), Board::parse(kTopLeftPair).text());
         h.seconds(0.6);
         EXPECT_EQ(h.game().state, State::Playing);
         EXPECT_EQ(h.store().get_int("score", -1), 0);
@@ -151,7 +140,7 @@ TEST(FinishedGame, AReleaseInTheFrameACardClosesIsTheCards) {
     h.store().inner.set_int("tutorial", 0);
     h.start_at_menu();
     h.run("begin");
-    h.set_board(kOnePair);
+    h.set_board(kTopLeftPair);
     h.run("press clear-number\nframes 59");
     ASSERT_TRUE(h.services().ads.showing());
     h.tap(0, 0);

@@ -11,6 +11,28 @@
 
 namespace tq::test {
 
+// A pair in the top left corner and nothing else to merge.
+constexpr const char* kTopLeftPair =
+    "2 2 4 16 2 4\n"
+    "4 16 2 4 16 2\n"
+    "16 2 4 16 2 4\n"
+    "2 4 16 2 4 16\n"
+    "4 16 2 4 16 2\n"
+    "16 2 4 16 2 4\n"
+    "2 4 16 2 4 16\n"
+    "4 16 2 4 16 2\n";
+
+// Every cell a 2: wherever a tap reaches the board, the whole board merges.
+constexpr const char* kAllTwos =
+    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
+    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n";
+
+// Two 512s at the top left make the first number above 1000; the 2s below
+// keep the game going.
+constexpr const char* kCelebrate =
+    "512 512 4 8 16 32\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
+    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n";
+
 // No two equal neighbours anywhere: the move scan ends the game.
 constexpr const char* kNoMoves =
     "2 4 2 4 2 4\n"
