@@ -23,6 +23,9 @@ put src/scene/palette.h '#include "board/grid.h"'
 put src/platform/headless/step.h '#include "engine/object.h"'
 put src/platform/store/store.cpp '#include <sqlite3.h>' '#include "engine/object.h"'
 put src/platform/local/events_file.cpp '#include "services/events.h"' '#include <sqlite3.h>'
+put src/platform/sdl/raster/painter.h '#include <SDL.h>' '#include "engine/object.h"'
+put src/platform/sdl/window/window.cpp '#include "platform/sdl/raster/painter.h"' \
+    '#include "platform/sdl/window/window.cpp"'
 put src/driver/json.h '#include "scene/palette.h"' '#include "platform/headless/step.h"'
 put app/main.cpp '#include "driver/json.h"' '#include "platform/store/store.cpp"' \
     '#include "app/main.cpp"'
@@ -44,6 +47,9 @@ put src/scene/bad.cpp '#include "board/grid.h"' '#include "platform/headless/ste
 put src/platform/headless/bad.cpp '#include "board/grid.h"' '#include "engine/object.h"' \
     '#include "platform/store/store.cpp"'
 put src/platform/local/bad.cpp '#include "board/grid.h"'
+put src/platform/sdl/raster/bad.cpp '#include "platform/sdl/raster/painter.h"' \
+    '#include "platform/sdl/window/window.cpp"'
+put src/platform/sdl/loose.cpp '#include <SDL.h>'
 put src/effects/sdl.cpp '#include <SDL.h>'
 put tests/board/sql_test.cpp '#include <sqlite3.h>'
 put src/loose.cpp '#include "engine/object.h"'
@@ -58,6 +64,8 @@ src/loose.cpp
 src/platform/headless/bad.cpp:1
 src/platform/headless/bad.cpp:3
 src/platform/local/bad.cpp:1
+src/platform/sdl/loose.cpp
+src/platform/sdl/raster/bad.cpp:2
 src/scene/bad.cpp:2
 tests/board/sql_test.cpp:1"
 set +e
