@@ -35,12 +35,12 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     Grid* board = &grid;
     // Double the score after a rewarded video, or carry on.
     kit::button(panel,
-                {"celebration-double", {-190, -330}, {340, 110}, palette::kButton, "", [board] {
+                {"celebration-double", {-190, -330}, {340, 144}, palette::kButton, "", [board] {
                      board->multiply_score_watch_ad();
                  }});
     kit::label(*panel.find_child("celebration-double_button"),
                {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40, 300});
-    kit::button(panel, {"celebration-close", {190, -330}, {340, 110}, palette::kGo, "", [game] {
+    kit::button(panel, {"celebration-close", {190, -330}, {340, 144}, palette::kGo, "", [game] {
                             game->close_high_number_panel();
                         }});
     kit::label(*panel.find_child("celebration-close_button"),

@@ -13,8 +13,9 @@ namespace tq::scene {
 namespace {
 // Canvas units, measured from the centre with the bottom edge at -960: the
 // banner takes the bottom 96, the row sits on it, clear of the board above.
-constexpr float kRowY = -817;
-constexpr float kRowHeight = 84;
+// 144 units tall: 48 dp on a phone 360 dp wide, a thumb's width.
+constexpr float kRowY = -790;
+constexpr float kRowHeight = 144;
 // The row spans the board's width, -469 to 469.
 constexpr Vec2 kHammerAt{-384, kRowY};
 constexpr Vec2 kHammerSize{170, kRowHeight};
