@@ -40,13 +40,13 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     Button& doubles =
         kit::button(panel, {double_score.button,
                             {-190, -330},
-                            {340, 110},
+                            {340, 144},
                             palette::kButton,
                             double_score.icon,
                             [board, &double_score] { watch_ad(board->engine(), double_score); }});
     kit::label(doubles.object(),
                {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40, 300});
-    kit::button(panel, {"celebration-close", {190, -330}, {340, 110}, palette::kGo, "", [game] {
+    kit::button(panel, {"celebration-close", {190, -330}, {340, 144}, palette::kGo, "", [game] {
                             game->close_high_number_panel();
                         }});
     kit::label(*panel.find_child("celebration-close_button"),

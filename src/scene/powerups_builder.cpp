@@ -15,8 +15,9 @@ namespace tq::scene {
 namespace {
 // Canvas units, measured from the centre with the bottom edge at -960: the
 // banner takes the bottom 96, the row sits on it, clear of the board above.
-constexpr float kRowY = -817;
-constexpr float kRowHeight = 84;
+// 144 units tall: 48 dp on a phone 360 dp wide, a thumb's width.
+constexpr float kRowY = -790;
+constexpr float kRowHeight = 144;
 constexpr float kBarPad = 8;
 
 // Each row power-up's button, left to right: the row spans the board's
