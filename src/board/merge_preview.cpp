@@ -3,7 +3,6 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile.h"
-#include "powerups/add_fill.h"
 
 namespace tq {
 
@@ -35,7 +34,7 @@ void Previewer::check_preview() {
         if (t->preview_text && t->preview_text->text)
             t->preview_text->text->value = shown_[size_t(first)];
     }
-    if (AddFill::instance) AddFill::instance->set_current_number(rules::smallest_number(board));
+    g->events.smallest_number.raise(rules::smallest_number(board));
 }
 
 }  // namespace tq
