@@ -218,10 +218,8 @@ void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& rew
         Grid::instance->open_close_icon_tiles();
     if (take_flag(store, "remove_tiles_reward") && AddFill::instance)
         AddFill::instance->remove_tiles();
-    if (take_flag(store, "continue_reward") && GameManager::instance)
-        GameManager::instance->close_winlost_panel();
-    if (take_flag(store, "2xScore") && GameManager::instance)
-        GameManager::instance->multiply_score();
+    if (take_flag(store, "continue_reward") && continue_reward) continue_reward();
+    if (take_flag(store, "2xScore") && double_score_reward) double_score_reward();
     if (take_flag(store, "undo_reward") && Grid::instance) Grid::instance->take_back_move();
     RequestRewardedAds();
     engine().log().info("HandleRewardedAdRewarded event received for " +
