@@ -71,7 +71,7 @@ TEST(ScenarioHighContrast, EveryTilesTextsReadOnEveryTheme) {
             GameHarness h;
             h.store().inner.set_int("bg", int64_t(theme));
             h.store().inner.set_int("high_contrast", 1);
-            h.set_board(*b);
+            ASSERT_TRUE(h.set_board(*b));
             const std::string dump = h.driver().dump_json();
             ASSERT_NE(dump.find("\"high_contrast\":true"), std::string::npos);
             const size_t colours = dump.find("\"colour\":[[");

@@ -51,21 +51,21 @@ TEST(AdsDump, CountsRequestsAndShowsNamesTheAdvertOnScreenAndTheSlots) {
     GameHarness h;
     h.expect_log("HandleRewardedAdOpening event received");
     h.expect_log("HandleRewardedAdFailedToLoad event received with message: No fill");
-    h.run("ads manual\nads fail rewarded 1");
+    ASSERT_TRUE(h.run("ads manual\nads fail rewarded 1"));
     h.start();
-    h.run(
-        "dump\n"
-        "frames 2\n"
-        "dump\n"
-        "ad-load rewarded ok\n"
-        "ad-load rewarded ok\n"
-        "ad-load rewarded ok\n"
-        "ad-load interstitial ok\n"
-        "frames 1\n"
-        "dump\n"
-        "press hammer\n"
-        "frames 1\n"
-        "dump\n");
+    ASSERT_TRUE(
+        h.run("dump\n"
+              "frames 2\n"
+              "dump\n"
+              "ad-load rewarded ok\n"
+              "ad-load rewarded ok\n"
+              "ad-load rewarded ok\n"
+              "ad-load interstitial ok\n"
+              "frames 1\n"
+              "dump\n"
+              "press hammer\n"
+              "frames 1\n"
+              "dump\n"));
     const auto d = dumps(h);
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(field(d[0], "ads"),
@@ -93,10 +93,10 @@ TEST(AdsDump, ShowsTheBarTheHammerAndEachCellsCloseIcon) {
     h.expect_log("HandleRewardedAdOpening event received");
     h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
     h.expect_log("HandleRewardedAdClosed event received");
-    h.set_board(
+    ASSERT_TRUE(h.set_board(
         "4 4 8 16 32 64\n8 16 32 64 128 256\n4 8 16 32 64 128\n8 16 32 64 128 256\n"
-        "4 8 16 32 64 128\n8 16 32 64 128 256\n4 8 16 32 64 128\n8 16 32 64 128 1024\n");
-    h.run("dump\nframes 2\npress hammer\nframes 60\ndump");
+        "4 8 16 32 64 128\n8 16 32 64 128 256\n4 8 16 32 64 128\n8 16 32 64 128 1024\n"));
+    ASSERT_TRUE(h.run("dump\nframes 2\npress hammer\nframes 60\ndump"));
     const auto d = dumps(h);
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(field(d[0], "mallet_active"), "false");

@@ -53,7 +53,7 @@ int64_t frame_of(const std::string& json) {
 TEST(EffectsDump, ReportsSoundsSinceThePreviousDumpAndThePoolCounts) {
     GameHarness h(12);
     h.start();
-    h.run(board_line(board_with_group(4)) + "\ndump\ntap 0 0\nframes 3\ndump\ndump\n");
+    ASSERT_TRUE(h.run(board_line(board_with_group(4)) + "\ndump\ntap 0 0\nframes 3\ndump\ndump\n"));
     const std::vector<std::string> dumps = lines_of(h.output());
     ASSERT_EQ(dumps.size(), 3u) << h.output();
 
@@ -76,9 +76,9 @@ TEST(EffectsDump, ReportsSoundsSinceThePreviousDumpAndThePoolCounts) {
 TEST(EffectsDump, PoolCountsGrowOnlyByTheShortfall) {
     GameHarness h(13);
     h.start();
-    h.run(board_line(board_with_group(4)) + "\ntap 0 0\nsettle\nwait 1\n" +
-          board_line(board_with_group(3)) + "\ntap 0 0\nsettle\nwait 1\ndump\n" +
-          board_line(board_with_group(6)) + "\ntap 0 0\ndump\n");
+    ASSERT_TRUE(h.run(board_line(board_with_group(4)) + "\ntap 0 0\nsettle\nwait 1\n" +
+                      board_line(board_with_group(3)) + "\ntap 0 0\nsettle\nwait 1\ndump\n" +
+                      board_line(board_with_group(6)) + "\ntap 0 0\ndump\n"));
     const std::vector<std::string> dumps = lines_of(h.output());
     ASSERT_EQ(dumps.size(), 2u) << h.output();
     EXPECT_EQ(member(dumps[0], "pools", '{', '}'), "\"fake\":4,\"explosion\":4");

@@ -22,9 +22,9 @@ std::string member(const std::string& json, const std::string& key) {
 TEST(FlowDump, PanelsFollowTheScreensAPlayerSees) {
     GameHarness h;
     h.store().inner.set_int("saved_game", 1);
-    h.run(
-        "dump\npress play\nwait 0.5\ndump\nkey escape\nwait 0.5\ndump\n"
-        "press stay\nframes 1\ndump\nwait 0.5\npress continue-game\nwait 0.6\ndump\n");
+    ASSERT_TRUE(
+        h.run("dump\npress play\nwait 0.5\ndump\nkey escape\nwait 0.5\ndump\n"
+              "press stay\nframes 1\ndump\nwait 0.5\npress continue-game\nwait 0.6\ndump\n"));
     std::istringstream lines(h.output());
     const char* want[] = {
         R"({"menu":true,"are_you_sure":false,"exit":false,"results":false,"rating":false,"celebration":false,"tutorial":false,"leaderboard":false,"help":false,"about":false,"settings":false,"reset_statistics":false,"statistics":false})",
@@ -57,7 +57,7 @@ TEST(FlowDump, TheMenuBestScoreIsTheStoredFloatAsTextOrNull) {
         SCOPED_TRACE(c.text);
         GameHarness h;
         if (c.stored != 0) h.store().inner.set_float("high_score", c.stored);
-        h.run("dump\nbegin\ndump\n");
+        ASSERT_TRUE(h.run("dump\nbegin\ndump\n"));
         std::istringstream lines(h.output());
         std::string at_menu, in_play;
         std::getline(lines, at_menu);
@@ -74,7 +74,7 @@ TEST(FlowDump, TheMenuBestScoreIsTheStoredFloatAsTextOrNull) {
 
 TEST(FlowDump, UrlsListTheAddressesOpenedSinceTheLastDump) {
     GameHarness h;
-    h.run("dump\npress rate\npress rate\ndump\ndump\n");
+    ASSERT_TRUE(h.run("dump\npress rate\npress rate\ndump\ndump\n"));
     std::istringstream lines(h.output());
     std::string first, second, third;
     std::getline(lines, first);

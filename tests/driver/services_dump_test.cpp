@@ -53,16 +53,16 @@ TEST(ServicesDump, ReportsAndEventsSinceThePreviousDumpAndThePendingReminders) {
     GameHarness h(2);
     h.expect_log("Cannot show Leaderboard, not logged in");
     h.expect_log("Play Games init: True");
-    h.run(
-        "store float high_score 640\n"
-        "store float highest_number 32\n"
-        "clock 2027-01-15T08:05:09\n"
-        "start\n"
-        "dump\n"
-        "press leaderboard\n"
-        "frames 1\n"
-        "dump\n"
-        "dump\n");
+    ASSERT_TRUE(
+        h.run("store float high_score 640\n"
+              "store float highest_number 32\n"
+              "clock 2027-01-15T08:05:09\n"
+              "start\n"
+              "dump\n"
+              "press leaderboard\n"
+              "frames 1\n"
+              "dump\n"
+              "dump\n"));
     const auto d = dumps(h);
     ASSERT_EQ(d.size(), 3u);
 

@@ -48,7 +48,7 @@ TEST(Names, TheReadmeTableAndTheDictionaryAreMadeFromTheRegistry) {
 TEST(Names, TheSceneMakesEveryRegisteredControlAndNoOther) {
     GameHarness h;
     h.start_at_menu();
-    h.run("press play\nwait 0.6");  // the tutorial's overlay, with its control
+    ASSERT_TRUE(h.run("press play\nwait 0.6"));  // the tutorial's overlay, with its control
     std::set<std::string> made;
     h.engine().scene()->visit([&](Object& o) {
         for (const Button* b : o.get_all<Button>()) made.insert(b->name);

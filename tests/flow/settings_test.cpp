@@ -199,16 +199,16 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
         {
             GameHarness h(3);
             h.start_at_menu();
-            h.run("press settings\nwait 0.5\n" + c.presses + "dump\n");
+            ASSERT_TRUE(h.run("press settings\nwait 0.5\n" + c.presses + "dump\n"));
             EXPECT_NE(plain_member(h.output(), "settings"), "false");  // the panel is up
-            check(h);
-            h.run("press settings-close\nwait 0.5\n");
+            ASSERT_NO_FATAL_FAILURE(check(h));
+            ASSERT_TRUE(h.run("press settings-close\nwait 0.5\n"));
             keys = h.store().entries();
         }
         GameHarness again(4);
         copy_keys(keys, again.store().inner);
         again.start_at_menu();
-        check(again);
+        ASSERT_NO_FATAL_FAILURE(check(again));
     }
 }
 
@@ -253,7 +253,12 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
         // A wrong tap now and then: the shake is motion too.
         if (move % 4 == 3) tc = 0, tr = 0;
         if (tc < 0) break;
-        h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
+        if (const testing::AssertionResult ran =
+                h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
+            !ran) {
+            ADD_FAILURE() << ran.message();
+            break;
+        }
         for (int f = 0; f < 90; ++f) {
             const std::string d = h.driver().dump_json();
             out.push_back(
@@ -284,31 +289,31 @@ TEST(ScenarioSettings, StatisticsResetOnlyBehindTheConfirmation) {
     GameHarness h(5);
     Board b = diagonal_board();
     b.at(2, 3) = b.at(2, 4) = 8;
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
     auto merges = [&h] {
         return plain_member(object_member(h.driver().dump_json(), "statistics"), "merges");
     };
     ASSERT_EQ(merges(), "1");
-    h.run(
-        "press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
-        "reset-statistics\nwait 0.5\ndump\n");
+    ASSERT_TRUE(
+        h.run("press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
+              "reset-statistics\nwait 0.5\ndump\n"));
     EXPECT_EQ(plain_member(h.output().substr(h.output().find("\"panels\":")), "reset_statistics"),
               "true");
     EXPECT_EQ(merges(), "1");
-    h.run("press reset-no\nwait 0.5\n");
+    ASSERT_TRUE(h.run("press reset-no\nwait 0.5\n"));
     EXPECT_EQ(merges(), "1");
     // The back key closes the confirmation, as it closes the settings.
-    h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n");
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::ResetStatistics));
     EXPECT_TRUE(h.panels().is_open(PanelId::Settings));
     EXPECT_EQ(merges(), "1");
-    h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n");
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n"));
     EXPECT_EQ(
         object_member(h.driver().dump_json(), "statistics"),
         R"({"games":0,"best":0,"highest":0,"average":0,"merges":0,"biggest_group":0,"longest_game":0,"streak":0,"longest_streak":0})");
-    h.run("key escape\nwait 0.5\n");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Settings));
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
 }

@@ -63,8 +63,13 @@ bool merge_once(GameHarness& h, Tally& t) {
             EXPECT_TRUE(h.settle());
             // A celebration of a big number holds play until it is closed.
             if (h.panels().is_open(PanelId::Celebration)) {
-                if (h.services().ads.showing()) h.run("ad-end close");
-                h.run("press celebration-close\nwait 0.5");
+                const std::string close = h.services().ads.showing() ? "ad-end close\n" : "";
+                if (const testing::AssertionResult ran =
+                        h.run(close + "press celebration-close\nwait 0.5");
+                    !ran) {
+                    ADD_FAILURE() << ran.message();
+                    return false;
+                }
             }
             return true;
         }
@@ -78,7 +83,9 @@ void play_to_the_end(GameHarness& h, Tally& t) {
     }
     for (int i = 0; i < 300 && !h.panels().is_open(PanelId::Results); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, State::GameOver);
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
     ++t.games;
     t.sum += h.game().score;
     t.best = std::max(t.best, h.game().score);
@@ -97,7 +104,7 @@ void copy_keys(const std::vector<StoreEntry>& keys, SettingsStore& into) {
 void quiet_start(GameHarness& h, const char* clock) {
     h.store().inner.set_int("tutorial", 0);
     h.store().inner.set_int("rate", 1);  // no rating prompt over the results
-    h.run(std::string("clock ") + clock);
+    ASSERT_TRUE(h.run(std::string("clock ") + clock));
     h.start();
 }
 
@@ -106,21 +113,21 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
     std::vector<StoreEntry> keys;
     {
         GameHarness h(21);
-        quiet_start(h, "2027-01-02T10:00:00");
+        ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-02T10:00:00"));
         EXPECT_EQ(statistics(h), t.json(0, 0));
-        play_to_the_end(h, t);
+        ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
         ASSERT_GT(t.merges, 3);
         EXPECT_EQ(statistics(h), t.json(1, 1));
-        h.run("wait 0.5\npress results-new-game\nwait 0.6");
+        ASSERT_TRUE(h.run("wait 0.5\npress results-new-game\nwait 0.6"));
         ASSERT_EQ(h.game().state, State::Playing);
-        play_to_the_end(h, t);
+        ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
         EXPECT_EQ(statistics(h), t.json(1, 1));
         // Shown on the panel as well.
-        h.run(
-            "wait 0.5\npress results-new-game\nwait 0.6\npress menu\nad-end close\nwait 0.5\n"
-            "press statistics\nwait 0.5");
+        ASSERT_TRUE(
+            h.run("wait 0.5\npress results-new-game\nwait 0.6\npress menu\nad-end close\nwait 0.5\n"
+                  "press statistics\nwait 0.5"));
         EXPECT_TRUE(h.panels().is_open(PanelId::Statistics));
-        h.run("press statistics-close\nwait 0.5");
+        ASSERT_TRUE(h.run("press statistics-close\nwait 0.5"));
         EXPECT_FALSE(h.panels().is_open(PanelId::Statistics));
         keys = h.store().entries();
     }
@@ -129,7 +136,7 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
         // The next day: a merge carries the streak on.
         GameHarness h(22);
         copy_keys(keys, h.store().inner);
-        quiet_start(h, "2027-01-03T09:00:00");
+        ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-03T09:00:00"));
         EXPECT_EQ(statistics(h), t.json(1, 1));
         ASSERT_TRUE(merge_once(h, t));
         EXPECT_EQ(statistics(h), t.json(2, 2));
@@ -138,7 +145,7 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
     // Two days missed: the streak is over until the next merge starts another.
     GameHarness h(23);
     copy_keys(keys, h.store().inner);
-    quiet_start(h, "2027-01-06T09:00:00");
+    ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-06T09:00:00"));
     t.moves = 1;  // the saved board from the day before goes on
     EXPECT_EQ(statistics(h), t.json(0, 2));
     ASSERT_TRUE(merge_once(h, t));
@@ -148,20 +155,22 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
 // A board continued after its game over and ended again is one game, with its last score.
 TEST(ScenarioStatistics, AContinuedBoardCountsOnceWithItsLastScore) {
     GameHarness h(5);
-    quiet_start(h, "2027-01-02T10:00:00");
+    ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-02T10:00:00"));
     Tally t;
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !h.panels().is_open(PanelId::Results); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, State::GameOver);
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
     for (const char* line :
          {"HandleRewardedAdOpening", "HandleRewardedAdRewarded", "HandleRewardedAdClosed"})
         h.expect_log(line);
-    h.run("wait 0.5\npress results-continue\nad-end reward\nwait 1");
+    ASSERT_TRUE(h.run("wait 0.5\npress results-continue\nad-end reward\nwait 1"));
     ASSERT_EQ(h.game().state, State::Playing) << h.output();
     const int64_t first = h.game().score;
     t.games = 1;
-    play_to_the_end(h, t);
+    ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
     t.games = 1;
     t.sum = h.game().score;
     EXPECT_GT(h.game().score, first);

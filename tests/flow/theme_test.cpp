@@ -91,7 +91,7 @@ TEST(Themes, TheThemeControlStepsRoundAndStoresEachChoice) {
     h.services().analytics.take_events();
     std::vector<std::string> want_events;
     for (int press = 1; press <= n + 1; ++press) {
-        h.run("press theme");
+        ASSERT_TRUE(h.run("press theme"));
         const int want = press % n;
         want_events.push_back("NextTheme:" + std::to_string(press == n + 1 ? 1 : press));
         EXPECT_EQ(theme_of(h).current_bg, want);
@@ -102,7 +102,7 @@ TEST(Themes, TheThemeControlStepsRoundAndStoresEachChoice) {
     EXPECT_EQ(h.services().analytics.take_events(), want_events);
 
     // The choice outlives the scene: a new game shows it again.
-    h.run("press play\npress new-game");
+    ASSERT_TRUE(h.run("press play\npress new-game"));
     EXPECT_EQ(theme_of(h).current_bg, 1);
     EXPECT_TRUE(same(*shown_background(h), look::themes()[1]));
 }
@@ -114,7 +114,7 @@ TEST(Themes, StepsRoundAListOfThreeFromItsLast) {
     ChangeTheme& t = theme_of(h);
     t.bg_sprites.resize(3);
     h.services().analytics.take_events();
-    h.run("press theme");
+    ASSERT_TRUE(h.run("press theme"));
     EXPECT_EQ(h.services().analytics.take_events(), std::vector<std::string>{"NextTheme:3"});
     EXPECT_EQ(t.current_bg, 0);
     EXPECT_EQ(h.store().get_int("bg", -1), 0);
