@@ -13,6 +13,7 @@
 #include "engine/ui_router.h"
 #include "flow/tutorial.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -28,10 +29,8 @@ void close_any_card(GameHarness& h) {
 }
 
 std::string focus_of(GameHarness& h) {
-    const std::string kb = json_object(h.driver().dump_json(), "keyboard");
-    const size_t at = kb.find("\"focus\":\"");
-    if (at == std::string::npos) return "";
-    return kb.substr(at + 9, kb.find('"', at + 9) - at - 9);
+    const Json focus = parse_json(h.driver().dump_json()).at("keyboard").at("focus");
+    return focus.is_string() ? focus.get<std::string>() : "";
 }
 
 TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
@@ -56,9 +55,8 @@ TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
             ASSERT_EQ(h.panels().top(), c.panel);
             EXPECT_TRUE(h.panels().shown(c.panel));
             EXPECT_TRUE(h.panels().is_open(PanelId::Menu)) << "it opens over the menu";
-            EXPECT_NE(h.driver().dump_json().find(std::string("\"") + panel_name(c.panel).name +
-                                                  "\":true"),
-                      std::string::npos);
+            EXPECT_EQ(parse_json(h.driver().dump_json()).at("panels").at(panel_name(c.panel).name),
+                      true);
             // Its CLOSE is the one control the keys reach: the menu and the
             // top bar lie under its shade.
             ASSERT_TRUE(h.run("key tab"));

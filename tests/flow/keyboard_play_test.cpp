@@ -14,6 +14,7 @@
 #include "board/game_manager.h"
 #include "engine/button.h"
 #include "engine/ui_router.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -256,7 +257,7 @@ TEST(KeyboardPlay, F11FlipsTheFullScreenRequestAndUnknownKeysAreRefused) {
     EXPECT_FALSE(h.engine().fullscreen());
     ASSERT_TRUE(h.run("key f11"));
     EXPECT_TRUE(h.engine().fullscreen());
-    EXPECT_NE(h.driver().dump_json().find("\"fullscreen\":true"), std::string::npos);
+    EXPECT_EQ(parse_json(h.driver().dump_json()).at("fullscreen"), true);
     ASSERT_TRUE(h.run("key f11"));
     EXPECT_FALSE(h.engine().fullscreen());
     EXPECT_EQ(h.run_script("key f12\n"), 2);

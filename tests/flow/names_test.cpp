@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/button.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -61,12 +62,9 @@ TEST(Names, TheSceneMakesEveryRegisteredControlAndNoOther) {
 TEST(Names, TheDumpsPanelsAreTheRegistrysPanels) {
     GameHarness h;
     h.start_at_menu();
-    const std::string panels = json_object(h.driver().dump_json(), "panels");
-    std::string want = "{";
-    for (const PanelName& p : kPanelNames)
-        want += std::string(want.size() > 1 ? "," : "") + "\"" + p.name +
-                "\":" + (p.id == PanelId::Menu ? "true" : "false");
-    EXPECT_EQ(panels, want + "}");
+    Json want = Json::object();
+    for (const PanelName& p : kPanelNames) want[p.name] = p.id == PanelId::Menu;
+    EXPECT_EQ(parse_json(h.driver().dump_json()).at("panels"), want);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "flow/tutorial.h"
 #include "powerups/add_fill.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -339,11 +340,9 @@ TEST(OneOnTop, TabGoesRoundTheControlsInReadingOrder) {
     std::vector<std::string> seen;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(h.run("key tab"));
-        const std::string dump = h.driver().dump_json();
-        const std::string kb = json_object(dump, "keyboard");
-        const size_t at = kb.find("\"focus\":\"");
-        ASSERT_NE(at, std::string::npos) << kb;
-        seen.push_back(kb.substr(at + 9, kb.find('"', at + 9) - at - 9));
+        const Json focus = parse_json(h.driver().dump_json()).at("keyboard").at("focus");
+        ASSERT_TRUE(focus.is_string()) << focus;
+        seen.push_back(focus.get<std::string>());
     }
     const std::vector<std::string> ring = {"menu", "leaderboard", "sound", "hammer",
                                            "clear-number"};

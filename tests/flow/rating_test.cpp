@@ -10,6 +10,7 @@
 #include "flow/rate.h"
 #include "services/build_config.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -22,10 +23,8 @@ const Object* rating(GameHarness& h) {
     return Rate::instance ? h.panel(PanelId::Rating) : nullptr;
 }
 
-std::string urls(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"urls\":");
-    return d.substr(at + 7, d.find(']', at) - at - 6);
+Json urls(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("urls");
 }
 
 // Starts the game scene as the `session`-th start with "rate" as given, plays
@@ -54,7 +53,7 @@ TEST(Rating, YesStoresItOpensTheStorePageAndResumesTheFinishedGame) {
     ASSERT_TRUE(h.run("press rate-yes"));
     EXPECT_FALSE(shown(rating(h)));
     EXPECT_EQ(h.store().get_int("rate", -1), 1);
-    EXPECT_EQ(urls(h), std::string("[\"") + build_config::kStorePage + "\"]");
+    EXPECT_EQ(urls(h), Json::array({build_config::kStorePage}));
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1) << "the finished game counts as saved again";
     h.seconds(0.45);
     EXPECT_FALSE(shown(h.panel(PanelId::Results)));
@@ -81,7 +80,7 @@ TEST(Rating, LaterAndNeverCloseThePromptAndLeaveTheResultsUp) {
         ASSERT_TRUE(h.run(std::string("press ") + c.answer));
         EXPECT_FALSE(shown(rating(h)));
         EXPECT_EQ(h.store().get_int("rate", -1), c.rate_after);
-        EXPECT_EQ(urls(h), "[]");
+        EXPECT_EQ(urls(h), Json::array());
         h.seconds(1);
         EXPECT_TRUE(shown(h.panel(PanelId::Results)));
         EXPECT_EQ(h.game().state, State::GameOver);

@@ -18,6 +18,7 @@
 #include "flow/rate.h"
 #include "services/build_config.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -196,12 +197,10 @@ TEST(Results, TheDumpShowsTheResultsTextsWhileThePanelIsUp) {
     h.store().inner.set_float("high_score", 1500000);
     ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 1234567));
     ASSERT_TRUE(h.run("dump"));
-    const std::string out = h.output();
-    EXPECT_NE(out.find(R"("texts":{"score_final":"1,234,567","high_score":"1,500,000",)"
-                       R"("new_high_score":"GAME OVER","menu_high_score":null})"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find(R"("results":true)"), std::string::npos);
+    const Json dump = parse_json(h.output());
+    EXPECT_EQ(dump.at("texts"), json(R"({"score_final":"1,234,567","high_score":"1,500,000",)"
+                                     R"("new_high_score":"GAME OVER","menu_high_score":null})"));
+    EXPECT_EQ(dump.at("panels").at("results"), true);
 }
 
 // The second start of the scene asks for a rating at a game over until it

@@ -11,6 +11,7 @@
 #include "board/game_manager.h"
 #include "flow/panel_stack.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -18,12 +19,8 @@ namespace {
 
 using State = GameManager::State;
 
-std::string statistics(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"statistics\":{");
-    if (at == std::string::npos) return "<missing>";
-    const size_t from = at + 13;
-    return d.substr(from, d.find('}', from) - from + 1);
+Json statistics(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("statistics");
 }
 
 // What the games did, counted by the test as it plays them.
@@ -32,17 +29,17 @@ struct Tally {
     double highest = 0;
     int64_t moves = 0;  // of the board in play
 
-    std::string json(int64_t streak, int64_t longest_streak) const {
-        char highest_text[64];
-        std::snprintf(highest_text, sizeof highest_text, "%.0f", highest);
-        return "{\"games\":" + std::to_string(games) + ",\"best\":" + std::to_string(best) +
-               ",\"highest\":" + highest_text +
-               ",\"average\":" + std::to_string(games ? sum / games : 0) +
-               ",\"merges\":" + std::to_string(merges) +
-               ",\"biggest_group\":" + std::to_string(biggest) +
-               ",\"longest_game\":" + std::to_string(longest) +
-               ",\"streak\":" + std::to_string(streak) +
-               ",\"longest_streak\":" + std::to_string(longest_streak) + "}";
+    // The dump's "statistics" these games should leave.
+    Json expected(int64_t streak, int64_t longest_streak) const {
+        return Json{{"games", games},
+                    {"best", best},
+                    {"highest", highest},
+                    {"average", games ? sum / games : 0},
+                    {"merges", merges},
+                    {"biggest_group", biggest},
+                    {"longest_game", longest},
+                    {"streak", streak},
+                    {"longest_streak", longest_streak}};
     }
 };
 
@@ -114,14 +111,14 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
     {
         GameHarness h(21);
         ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-02T10:00:00"));
-        EXPECT_EQ(statistics(h), t.json(0, 0));
+        EXPECT_EQ(statistics(h), t.expected(0, 0));
         ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
         ASSERT_GT(t.merges, 3);
-        EXPECT_EQ(statistics(h), t.json(1, 1));
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
         ASSERT_TRUE(h.run("wait 0.5\npress results-new-game\nwait 0.6"));
         ASSERT_EQ(h.game().state, State::Playing);
         ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
-        EXPECT_EQ(statistics(h), t.json(1, 1));
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
         // Shown on the panel as well.
         ASSERT_TRUE(
             h.run("wait 0.5\npress results-new-game\nwait 0.6\npress menu\nad-end close\nwait 0.5\n"
@@ -137,9 +134,9 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
         GameHarness h(22);
         copy_keys(keys, h.store().inner);
         ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-03T09:00:00"));
-        EXPECT_EQ(statistics(h), t.json(1, 1));
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
         ASSERT_TRUE(merge_once(h, t));
-        EXPECT_EQ(statistics(h), t.json(2, 2));
+        EXPECT_EQ(statistics(h), t.expected(2, 2));
         keys = h.store().entries();
     }
     // Two days missed: the streak is over until the next merge starts another.
@@ -147,9 +144,9 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
     copy_keys(keys, h.store().inner);
     ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-06T09:00:00"));
     t.moves = 1;  // the saved board from the day before goes on
-    EXPECT_EQ(statistics(h), t.json(0, 2));
+    EXPECT_EQ(statistics(h), t.expected(0, 2));
     ASSERT_TRUE(merge_once(h, t));
-    EXPECT_EQ(statistics(h), t.json(1, 2));
+    EXPECT_EQ(statistics(h), t.expected(1, 2));
 }
 
 // A board continued after its game over and ended again is one game, with its last score.
@@ -174,7 +171,7 @@ TEST(ScenarioStatistics, AContinuedBoardCountsOnceWithItsLastScore) {
     t.games = 1;
     t.sum = h.game().score;
     EXPECT_GT(h.game().score, first);
-    EXPECT_EQ(statistics(h), t.json(1, 1));
+    EXPECT_EQ(statistics(h), t.expected(1, 1));
 }
 
 }  // namespace

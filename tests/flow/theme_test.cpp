@@ -9,6 +9,7 @@
 
 #include "flow/change_theme.h"
 #include "scene/look.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -42,10 +43,8 @@ bool same(const Background& a, const Background& b) {
     return !a.pattern || a.pattern->icon == b.pattern->icon;
 }
 
-std::string dumped_theme(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"theme\":");
-    return at == std::string::npos ? "<none>" : d.substr(at + 8, d.find(',', at) - at - 8);
+Json dumped_theme(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("theme");
 }
 
 TEST(Themes, TheStoredThemeIsShownWrappedIntoTheList) {
@@ -79,7 +78,7 @@ TEST(Themes, TheStoredThemeIsShownWrappedIntoTheList) {
         const auto& sent = h.services().analytics.events;
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), "CurrentTheme:" + std::to_string(c.stored == -100 ? 0 : c.stored));
-        EXPECT_EQ(dumped_theme(h), std::to_string(c.shown));
+        EXPECT_EQ(dumped_theme(h), c.shown);
     }
 }
 

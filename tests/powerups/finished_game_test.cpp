@@ -11,6 +11,7 @@
 #include "engine/main_queue.h"
 #include "powerups/powerup_support.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/observers.h"
 
 namespace tq::test {
@@ -182,10 +183,8 @@ TEST(FinishedGame, ADoubleOnTheLastMovesCelebrationShowsInTheResults) {
         h.seconds(1);
         EXPECT_EQ(h.game().state, State::GameOver);
         EXPECT_EQ(h.panels().top(), PanelId::Results);
-        const std::string dump = h.driver().dump_json();
-        EXPECT_NE(dump.find("\"score_final\":\"" + format_score(2 * score) + "\""),
-                  std::string::npos)
-            << json_object(dump, "texts");
+        EXPECT_EQ(parse_json(h.driver().dump_json()).at("texts").at("score_final"),
+                  format_score(2 * score));
         EXPECT_EQ(h.store().get_float("high_score", 0), float(2 * score));
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
     }

@@ -15,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/ui_router.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -211,29 +212,19 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     h.engine().scene()->find("menu_button")->set_active(false);
     log().line("after the first dump");
     ASSERT_TRUE(h.run("dump"));
-    std::istringstream dumps(h.output());
-    std::string first, second, third;
-    std::getline(dumps, first);
-    std::getline(dumps, second);
-    std::getline(dumps, third);
-    EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[18,143,144,144]},"
-                         "{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
-              std::string::npos)
-        << first;
-    EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
-    EXPECT_NE(second.find("\"log\":[]"), std::string::npos) << second;
-    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
-              std::string::npos)
-        << third;
-    EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;
+    const std::vector<Json> dumps = json_lines(h.output());
+    ASSERT_EQ(dumps.size(), 3u) << h.output();
+    const std::string menu = R"({"name":"menu","rect":[18,143,144,144]},)";
+    const std::string the_rest = R"({"name":"sound","rect":[918,143,144,144]},)"
+                                 R"({"name":"leaderboard","rect":[178,143,144,144]},)"
+                                 R"({"name":"hammer","rect":[71,2158,170,144]},)"
+                                 R"({"name":"undo","rect":[256,2158,170,144]},)"
+                                 R"({"name":"clear-number","rect":[440,2158,569,144]})";
+    EXPECT_EQ(dumps[0].at("controls"), json("[" + menu + the_rest + "]"));
+    EXPECT_EQ(dumps[0].at("log"), json(R"(["before the first dump"])"));
+    EXPECT_EQ(dumps[1].at("log"), json("[]"));
+    EXPECT_EQ(dumps[2].at("controls"), json("[" + the_rest + "]"));
+    EXPECT_EQ(dumps[2].at("log"), json(R"(["after the first dump"])"));
 }
 
 TEST_F(UiPress, TheTopBarKeepsToTheTopEdgeAndTheBoardStaysWhole) {

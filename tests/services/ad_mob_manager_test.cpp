@@ -11,6 +11,7 @@
 
 #include "services/house_ad_screen.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -32,13 +33,16 @@ void expect_video_lines(GameHarness& h, bool paid = true) {
     if (paid) h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
 }
 
-int requests(GameHarness& h, const char* kind) {
-    // The dump's counters, read back from its JSON.
+// The "ads" of the last dump a script printed.
+Json last_ads(const GameHarness& h) {
+    const std::vector<Json> dumps = json_lines(h.output());
+    return dumps.empty() ? Json() : dumps.back().at("ads");
+}
+
+// The count of the adverts of a kind asked for so far, from a new dump.
+int64_t requests(GameHarness& h, const char* kind) {
     EXPECT_TRUE(h.run("dump"));
-    const std::string out = h.output();
-    const std::string last = out.substr(out.rfind("\"ads\":"));
-    const std::string tag = std::string("\"") + kind + "\":";
-    return std::stoi(last.substr(last.find(tag) + tag.size()));
+    return last_ads(h).at("requests").at(kind).get<int64_t>();
 }
 
 TEST(AdMobManager, InitialisesThenRequestsTheBannerBothRewardedSlotsAndAnInterstitial) {
@@ -152,8 +156,8 @@ TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueTha
     EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
     EXPECT_EQ(requests(h, "rewarded"), 4) << "both slots asked for again";
     ASSERT_TRUE(h.run("dump"));
-    EXPECT_NE(h.output().find("\"shows\":{\"interstitial\":0,\"rewarded\":0},\"shown\":null"),
-              std::string::npos);
+    EXPECT_EQ(last_ads(h).at("shows"), json(R"({"interstitial":0,"rewarded":0})"));
+    EXPECT_EQ(last_ads(h).at("shown"), nullptr);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(h.run("ad-load rewarded ok"));
     }
@@ -241,7 +245,7 @@ TEST(AdMobManager, ClosingARewardedCardEarlyPaysNothingAndKeepsTheFlag) {
         h.frames(2);
         ASSERT_TRUE(h.run(std::string("press hammer\nframes 10\n") + close + "\nframes 1"));
         ASSERT_TRUE(h.run("dump"));
-        EXPECT_NE(h.output().find("\"shown\":null"), std::string::npos);
+        EXPECT_EQ(last_ads(h).at("shown"), nullptr);
         h.frames(60);
         EXPECT_FALSE(h.game().mallet_active);
         EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
@@ -270,7 +274,7 @@ TEST(AdMobManager, AnInterstitialShowsWhenLoadedAndIsReplacedWhenItCloses) {
     h.frames(2);
     manager().ShowInterstitial();
     ASSERT_TRUE(h.run("dump"));
-    EXPECT_NE(h.output().find("\"shown\":\"interstitial\""), std::string::npos);
+    EXPECT_EQ(last_ads(h).at("shown"), "interstitial");
     h.tap(2, 2);  // the card covers the board: one frame, and nothing merges
     EXPECT_EQ(h.game().score, 0);
     EXPECT_TRUE(h.tile(2, 2).shown());

@@ -11,6 +11,7 @@
 #include "services/build_config.h"
 #include "services/leaderboard_screen.h"
 #include "services/play_games_services.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -294,8 +295,7 @@ TEST_F(LeaderboardScreenShown, ListsEachBoardBestFirstWithDates) {
         EXPECT_EQ(text_of(best.date[size_t(i)]), filled ? "2026-12-24" : "");
     }
     // The screen's own control is shown; the button that opened it is covered.
-    const std::string dump = h.driver().dump_json();
-    EXPECT_NE(dump.find("\"name\":\"leaderboard-close\""), std::string::npos);
+    EXPECT_TRUE(shows_control(parse_json(h.driver().dump_json()), "leaderboard-close"));
 }
 
 TEST_F(LeaderboardScreenShown, TheBoardTakesNoTapsUntilItCloses) {
