@@ -1,5 +1,4 @@
 // The service managers of the game scene and the platform services behind them.
-#include "board/game_manager.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "services/ad_mob_manager.h"
@@ -29,12 +28,6 @@ PlayGamesServices& build_services(Scene& scene, const Services& services) {
     // Kept across loads by the first manager; a later scene's copy removes itself.
     auto ads = kit::make_object("ad_mob_manager");
     ads->add<AdMobManager>().sdk = services.ads;
-    AdMobManager::continue_reward = [] {
-        if (GameManager::instance) GameManager::instance->close_winlost_panel();
-    };
-    AdMobManager::double_score_reward = [] {
-        if (GameManager::instance) GameManager::instance->multiply_score();
-    };
     scene.add_root(std::move(ads));
     return pgs;
 }

@@ -39,11 +39,6 @@ class AdMobManager : public Singleton<AdMobManager, SecondCopy::DestroyObject> {
     void HandleUserEarnedReward(const RewardedAd* sender, const AdReward& reward);
 
     AdsSdk* sdk = nullptr;  // null: no adverts on this build; every request is skipped
-    // What the continue and the double-score rewards do: the game's flow,
-    // which the scene hands over. Plain functions, since the manager outlives
-    // the scene that set them.
-    static inline void (*continue_reward)() = nullptr;
-    static inline void (*double_score_reward)() = nullptr;
 
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<BannerView> bannerView;
