@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board_events.h"
+#include "board/rules/board.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -34,9 +35,6 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // Entering play: starts the tutorial's overlay when the tutorial was
     // never finished.
     void start_tutorial_check();
-
-    // Taps.
-    void ResetGrid();
 
     // Collapse and refill.
     void CollapseGrid();
@@ -96,6 +94,10 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     BoardEvents events;
 
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
+    Tile* tile_at(rules::Cell c) const { return tile_at(c.column, c.row); }
+    // The numbers on the board as the rules take them, read from the tiles
+    // afresh at each call into storage kept across calls.
+    const rules::Board& numbers();
     const std::vector<Cell>& cells() const { return gridIndexes; }
 
     int ROWS = 8;
@@ -139,6 +141,9 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     bool built_ = false;
 
     std::vector<Cell> gridIndexes;
+    rules::Board numbers_;
+    std::vector<bool> collapse_shown_;  // the collapse's scratch, one column
+    std::vector<int> collapse_order_;
     float scale = 2;
     RoutineHandle collapse_routine;
     RoutineHandle shuffle_routine;

@@ -16,11 +16,11 @@ void clear_the_bar_number() {
 }
 
 void continue_this_board() {
-    if (flow_grants().continue_board) flow_grants().continue_board();
+    if (FlowRewards::continue_board) FlowRewards::continue_board();
 }
 
 void double_the_score() {
-    if (flow_grants().double_score) flow_grants().double_score();
+    if (FlowRewards::double_score) FlowRewards::double_score();
 }
 
 void take_back_the_move() {
@@ -45,11 +45,6 @@ const Powerup kPowerups[] = {
 };
 
 }  // namespace
-
-FlowGrants& flow_grants() {
-    static FlowGrants grants;
-    return grants;
-}
 
 std::span<const Powerup> powerups() {
     return kPowerups;

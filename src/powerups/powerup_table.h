@@ -36,14 +36,13 @@ struct Powerup {
     bool (*available)();
 };
 
-// The actions of the power-ups that are the game flow's (continuing a finished
-// board, doubling the score): the flow sits above the power-ups, so the scene
-// hands them over. Unset, the reward does nothing.
-struct FlowGrants {
-    void (*continue_board)() = nullptr;
-    void (*double_score)() = nullptr;
+// What the continue and the double-score rewards do belongs to the game's
+// flow, which sits above the power-ups: the scene hands it over. Plain
+// functions, since the advert manager that grants them outlives the scene.
+struct FlowRewards {
+    static inline void (*continue_board)() = nullptr;
+    static inline void (*double_score)() = nullptr;
 };
-FlowGrants& flow_grants();
 
 // In the order the reward grant takes the flags.
 std::span<const Powerup> powerups();

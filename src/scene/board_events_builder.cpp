@@ -47,10 +47,7 @@ void subscribe_to_board(Grid& grid, GameManager& gm) {
         if (Sounds::instance) Sounds::instance->play_wrong_sound();
     });
     on.merged_away.subscribe([](const Tile& t) {
-        const Color c = t.spriteRenderer && t.spriteRenderer->sprite
-                            ? t.spriteRenderer->sprite->color
-                            : Color{};
-        Explosion::CreateExplosion(c, t.object().world_position());
+        Explosion::CreateExplosion(t.face_colour(), t.object().world_position());
     });
     on.merging.subscribe([](const std::vector<Tile*>& group, const Tile& into) {
         std::vector<FakeTile*> copies;

@@ -1,7 +1,6 @@
 // The power-up row: in the strip below the board, above the banner, where a
 // thumb reaches it without covering a tile. The hammer and the undo on the
 // left; the clear-one-number bar, which is its own button, on the right.
-#include "board/game_manager.h"
 #include "board/grid.h"
 #include "powerups/add_fill.h"
 #include "powerups/powerup_gate.h"
@@ -52,13 +51,6 @@ void build_clear_bar(Object& bar, Vec2 size, AddFill& add_fill) {
 }  // namespace
 
 void build_powerups(Scene& scene, Grid& grid, AddFill& add_fill) {
-    // The rewards that continue the finished board and double the score are the flow's.
-    flow_grants().continue_board = [] {
-        if (GameManager::instance) GameManager::instance->close_winlost_panel();
-    };
-    flow_grants().double_score = [] {
-        if (GameManager::instance) GameManager::instance->multiply_score();
-    };
     Object& row = kit::anchored_group(kit::canvas(scene), "powerups", Anchor::Bottom);
     Grid* board = &grid;
     PowerupGate& gate = row.add<PowerupGate>();

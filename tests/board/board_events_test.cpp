@@ -64,7 +64,7 @@ using Lines = std::vector<std::string>;
 
 TEST(ScenarioBoardEvents, MergeRaisesEachTileLeavingThenTheFlightThenTheNewNumber) {
     GameHarness h(3);
-    h.set_board(kTopLeftPair);  // the 2s at (0, 0) and (1, 0)
+    ASSERT_TRUE(h.set_board(kTopLeftPair));  // the 2s at (0, 0) and (1, 0)
     EventLog log(h.grid());
 
     h.tap(1, 0);
@@ -83,7 +83,7 @@ TEST(ScenarioBoardEvents, MergeRaisesEachTileLeavingThenTheFlightThenTheNewNumbe
 
 TEST(ScenarioBoardEvents, LoneTileRaisesOnlyTheReleaseAndTheWrongTap) {
     GameHarness h(3);
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     EventLog log(h.grid());
 
     h.tap(3, 3);  // a 2 with no 2 beside it
@@ -94,7 +94,7 @@ TEST(ScenarioBoardEvents, LoneTileRaisesOnlyTheReleaseAndTheWrongTap) {
 
 TEST(ScenarioBoardEvents, TapOutsidePlayRaisesOnlyTheRelease) {
     GameHarness h(3);
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     h.game().state = GameManager::State::Pause;
     EventLog log(h.grid());
 
@@ -108,7 +108,7 @@ TEST(ScenarioBoardEvents, NewHighestNumberIsRaisedBeforeTheTileShowsItAndOpensTh
     GameHarness h(3);
     Board b = distinct_board();  // 2^1 .. 2^48, the largest at the bottom right
     b.at(0, 0) = b.at(1, 0) = b.at(5, 7);
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     const double next = 2 * b.at(5, 7);
     EventLog log(h.grid());
 
@@ -129,7 +129,7 @@ TEST(ScenarioBoardEvents, NewHighestNumberIsRaisedBeforeTheTileShowsItAndOpensTh
 
 TEST(ScenarioBoardEvents, ArmedHammerTapRaisesTheStrikeAndNoMerge) {
     GameHarness h(3);
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     h.grid().open_close_icon_tiles();
     ASSERT_TRUE(h.game().mallet_active);
     EventLog log(h.grid());
@@ -145,7 +145,7 @@ TEST(ScenarioBoardEvents, NoMoveRaisesTheGameOverThenNoMoveLeftWithTheResults) {
     GameHarness h(3);
     h.start();
     EventLog log(h.grid());
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     ASSERT_TRUE(log.has("number 4"));  // the board's numbers as it is laid out
     log.lines.clear();
 
@@ -163,11 +163,11 @@ TEST(ScenarioBoardEvents, NoMoveRaisesTheGameOverThenNoMoveLeftWithTheResults) {
 
 TEST(ScenarioBoardEvents, GameOverDisarmsTheHammerAndKeepsItForContinue) {
     GameHarness h(3);
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     h.grid().open_close_icon_tiles();
     ASSERT_TRUE(h.game().mallet_active);
 
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     h.frames(46);
 
     ASSERT_EQ(h.game().state, GameManager::State::GameOver);
