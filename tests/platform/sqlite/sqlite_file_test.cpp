@@ -112,6 +112,44 @@ TEST(SqliteFile, OpenCheckedCallsBadBytesDamageAndLeavesThemAsTheyWere) {
     }
 }
 
+// The damaged bytes are kept beside the fresh file; each way it can go wrong
+// says what became of the file, and a missing file is never "replaced".
+TEST(SqliteFile, ReplaceDamagedKeepsTheOldBytesAsideAndSaysWhatWentWrong) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool exists, reopens;
+        const char* failure;  // empty: replaced
+    } cases[] = {
+        {"replaced", true, true, ""},
+        {"no fresh file", true, false, "was damaged (junk), moved to "},
+        {"not there to move", false, true, "is damaged (junk) and could not be moved aside ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path() / (std::string(c.name) + ".sqlite3");
+        if (c.exists) write_bytes(file, "junk bytes");
+        int reopened = 0;
+        const Replacement r = replace_damaged(file.string(), "junk", [&](std::string& why) {
+            ++reopened;
+            if (!c.reopens) why = "disk full";
+            return c.reopens;
+        });
+        if (*c.failure == 0) {
+            EXPECT_TRUE(r.failure.empty()) << r.failure;
+            EXPECT_EQ(read_bytes(r.aside), "junk bytes");
+            EXPECT_EQ(r.aside.rfind(file.string() + ".damaged-", 0), 0u) << r.aside;
+        } else {
+            EXPECT_TRUE(r.aside.empty());
+            EXPECT_EQ(r.failure.rfind(file.string() + " " + c.failure, 0), 0u) << r.failure;
+        }
+        EXPECT_EQ(reopened, c.exists ? 1 : 0);
+        if (!c.reopens) {
+            EXPECT_NE(r.failure.find("(disk full)"), std::string::npos) << r.failure;
+        }
+    }
+}
+
 TEST(SqliteFile, FailClosesTheFileAndKeepsEarlierDamage) {
     TempDir dir;
     Checked c = open_checked((dir.path() / "a.sqlite3").string());
