@@ -71,7 +71,7 @@ TEST(SqliteFile, OpenCheckedMakesAMissingFileAndReadsAnExistingOnesVersion) {
     sqlite3_close(made.db);
 
     const std::string later = (dir.path() / "later.sqlite3").string();
-    make_file(later, 7);
+    ASSERT_NO_FATAL_FAILURE(make_file(later, 7));
     Checked read = open_checked(later);
     ASSERT_NE(read.db, nullptr) << read.error;
     EXPECT_EQ(read.version, 7);
@@ -95,7 +95,7 @@ TEST(SqliteFile, OpenCheckedCallsBadBytesDamageAndLeavesThemAsTheyWere) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".sqlite3");
         if (c.bytes.empty()) {
-            make_file(file.string(), 1, 40);
+            ASSERT_NO_FATAL_FAILURE(make_file(file.string(), 1, 40));
             std::string bytes = read_bytes(file);
             ASSERT_GT(bytes.size(), 3 * 4096u);
             for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = char(0xA5 ^ (i & 0xff));
@@ -187,7 +187,7 @@ TEST(SqliteFile, WalModeWithNormalSyncIsSetAndKept) {
 TEST(SqliteFile, ProveWritableLeavesNothingAndSaysBusyWhileAnotherWrites) {
     TempDir dir;
     const std::string file = (dir.path() / "w.sqlite3").string();
-    make_file(file, 3);
+    ASSERT_NO_FATAL_FAILURE(make_file(file, 3));
     Checked c = open_checked(file);
     ASSERT_NE(c.db, nullptr) << c.error;
     ASSERT_EQ(use_wal(c.db), SQLITE_OK);
