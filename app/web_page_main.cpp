@@ -3,9 +3,9 @@
 // keeps in the browser's storage (IndexedDB) across reloads
 // (cmake/web_page_pre.js): the settings and saved game, and the desktop's
 // local services' files (leaderboards, the reminders' schedule, the analytics
-// events), run without threads. Sound is SDL's Web Audio device, opened at the
-// first touch (browsers start no sound before one). ?seed=N in the address
-// fixes the random seed.
+// events) and its house adverts, run without threads. Sound is SDL's Web Audio
+// device, opened at the first touch (browsers start no sound before one).
+// ?seed=N in the address fixes the random seed, ?ads=MODE the advert mode.
 //
 // The page calls in through the tq_page_* functions below (cmake/web_page.html).
 #include <emscripten.h>
@@ -28,8 +28,10 @@
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/translations.h"
+#include "engine/ui_canvas.h"
 #include "engine/ui_router.h"
 #include "flow/scene_name.h"
+#include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
@@ -38,20 +40,19 @@
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
-#include "services/ads_sdk.h"
+#include "services/house_ad_screen.h"
 
 namespace {
 
-// The page's advert mode, the desktop's default: "free", no adverts, so no
-// advertising SDK at all. The desktop's house adverts are served from a
-// worker thread, which a page without threads cannot start; another mode
-// would need them served from the page's own loop.
-constexpr const char* kPageAdsMode = "free";
-
-tq::AdsSdk* page_ads(const std::string& mode) {
-    if (mode != "free")
-        tq::log().line("page: advert mode " + mode + " is not served on the page; no adverts");
-    return nullptr;
+// The page's advert mode: ?ads=MODE in the address (free, serve, fail or off,
+// as the desktop's --ads), else the desktop's default, free: a power-up's
+// video is watched to its end at once.
+tq::local::LocalAdsOptions::Mode page_ads_mode() {
+    tq::local::LocalAdsOptions::Mode mode = tq::local::LocalAdsOptions::Mode::Free;
+    const char* name = std::getenv("TUMBLEQUIN_ADS");
+    if (name && *name && !tq::local::parse_ads_mode(name, mode))
+        tq::log().line(std::string("page: no advert mode ") + name + "; free");
+    return mode;
 }
 
 tq::Engine* g_engine = nullptr;
@@ -100,8 +101,9 @@ EMSCRIPTEN_KEEPALIVE void tq_page_start_sound() {
     if (g_audio) g_audio->open_device_async();
 }
 
-// The game as JSON: its state, score, whether the board is at rest, the sound
-// setting and the numbers on the board, rows from the top as the script driver's dump has them.
+// The game as JSON: its state, score, whether the board is at rest, whether
+// the hammer is armed, the sound setting and the numbers on the board, rows
+// from the top, with the script driver's dump's names.
 EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
     const tq::Grid* g = tq::Grid::instance;
     const tq::GameManager* gm = tq::GameManager::instance;
@@ -109,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
     g_text = std::string("{\"state\":\"") + state_name(gm->state) +
              "\",\"score\":" + std::to_string(int64_t(gm->score)) +
              ",\"settled\":" + (g->settled() ? "true" : "false") +
+             ",\"mallet_active\":" + (gm->mallet_active ? "true" : "false") +
              ",\"sound\":" + std::to_string(g_engine->store().get_int("sound", 1)) + ",\"board\":[";
     for (int r = 0; r < g->ROWS; ++r) {
         g_text += r ? ",[" : "[";
@@ -150,6 +153,18 @@ EMSCRIPTEN_KEEPALIVE float tq_page_control(int axis) {
     if (!b) return -1;
     const tq::PixelRect r = b->screen_rect(g_engine->camera());
     return axis == 0 ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
+}
+
+// Where the object named in the name buffer lands, the middle of a text at
+// its anchor, in the canvas's pixels: axis 0 gives x, 1 gives y; -1 when no
+// active object has that name in the scene.
+EMSCRIPTEN_KEEPALIVE float tq_page_object(int axis) {
+    g_name[kNameBytes - 1] = 0;
+    const tq::Scene* scene = g_engine ? g_engine->scene() : nullptr;
+    const tq::Object* o = scene ? scene->find(g_name) : nullptr;
+    if (!o || !o->active_in_hierarchy()) return -1;
+    const tq::Vec2 p = tq::ui_screen_position(*o, g_engine->camera());
+    return axis == 0 ? p.x : p.y;
 }
 
 // The reminders whose time has come are counted as shown, as on the desktop,
@@ -205,8 +220,14 @@ int main() {
     emscripten_sleep(0);
     tq::local::LocalAnalytics analytics(data);
     games.on_show = tq::app::show_local_boards;
+    // The house adverts, drawn by the game's own screen as on the desktop; the
+    // page's timer stands in for the desktop's advert thread.
+    tq::HouseAdScreen house_ads(engine);
+    tq::local::LocalAdsOptions ads_options;
+    ads_options.mode = page_ads_mode();
+    tq::local::LocalAds ads(engine.main_queue(), house_ads, ads_options);
     tq::Services services;
-    services.ads = page_ads(kPageAdsMode);
+    services.ads = &ads;
     services.games = &games;
     services.notifications = &notifications;
     services.analytics = &analytics;
