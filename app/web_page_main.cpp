@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
+#include "platform/sdl/raster/text.h"
+#include "platform/sdl/raster/text_raster.h"
 #include "platform/sdl/window/sdl_audio.h"
 #include "platform/sdl/window/window.h"
 #include "platform/store/sqlite_store.h"
@@ -167,6 +170,32 @@ EMSCRIPTEN_KEEPALIVE float tq_page_object(int axis) {
     return axis == 0 ? p.x : p.y;
 }
 
+// The text in the name buffer as the page's text draws it, with the page's
+// fonts: {"ink": the sum of its coverage, "marks": whether it is drawn as
+// replacement marks, one for each of its characters}.
+EMSCRIPTEN_KEEPALIVE const char* tq_page_text() {
+    g_name[kNameBytes - 1] = 0;
+    static tq::sdl::TextRaster* raster = nullptr;
+    if (!raster) {
+        const std::optional<tq::sdl::FontFiles> fonts = tq::sdl::find_fonts(nullptr);
+        raster = new tq::sdl::TextRaster;
+        if (!fonts || !raster->open(*fonts, nullptr)) return "null";
+        raster->set_fallbacks(tq::sdl::fallback_fonts());
+    }
+    const std::string text = g_name;
+    std::string marks;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) marks += "\xef\xbf\xbd";  // U+FFFD
+    const auto run = raster->render(text, 40, true);
+    const auto mark_run = raster->render(marks, 40, true);
+    if (!run || !mark_run) return "null";
+    long ink = 0;
+    for (const uint8_t a : run->alpha) ink += a;
+    g_text = "{\"ink\":" + std::to_string(ink) +
+             ",\"marks\":" + (run->alpha == mark_run->alpha ? "true" : "false") + "}";
+    return g_text.c_str();
+}
+
 // The reminders whose time has come are counted as shown, as on the desktop,
 // and returned as a JSON array of {title, text}: the page shows them through
 // the Notifications API when the player allows it.
@@ -190,7 +219,13 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_due_reminders() {
 
 }  // extern "C"
 
+// What the page's font lacks is drawn from the second cut of it packed beside
+// it (cmake/web.cmake), and what neither has as the replacement mark.
+constexpr const char* kPageFallbackFont =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold-More.ttf";
+
 int main() {
+    setenv("TUMBLEQUIN_FALLBACK_FONTS", kPageFallbackFont, 0);
     // The catalogues are packed under /usr/share/locale (cmake/web.cmake), and
     // the page's LANG is the browser's first language.
     tq::i18n::use_environment_language(tq::i18n::files_in({"/usr/share/locale"}),

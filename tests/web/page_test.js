@@ -5,8 +5,9 @@
 // the native build's dump for the same seed and taps, arms the hammer through
 // the page's adverts and smashes a tile with it, turns the sound off,
 // takes the back key as the game's, checks that the small labels show under
-// WebGL, then stops the server and reloads: the
-// service worker serves the page and the game and its settings are back.
+// WebGL and that text beyond the page's font is drawn, then stops the server
+// and reloads: the service worker serves the page and the game and its
+// settings are back.
 // usage: node page_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN
 const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
@@ -145,8 +146,7 @@ async function labelInkNow(page, name, halfWidth, halfHeight) {
   const at = await objectAt(page, name);
   if (!at) return -1;
   const png = await page.screenshot({ clip: { x: at.x - halfWidth, y: at.y - halfHeight,
-    width: 2 * halfWidth, height: 2 * halfHeight } });
-  if (process.env.TQ_PAGE_TEST_SHOTS) fs.writeFileSync(path.join(process.env.TQ_PAGE_TEST_SHOTS, name + ".png"), png);
+    width: 2 * halfWidth, height: 2 * halfHeight }, captureBeyondViewport: false });
   const { px } = decodePng(png);
   let n = 0;
   for (let i = 0; i < px.length; i += 4)
@@ -241,6 +241,21 @@ async function open(browser, url) {
     check(canvas.w === 1170 && canvas.h === 2532 && canvas.cw === 390 && canvas.ch === 844,
       "the canvas fills the screen at the device's pixels " + JSON.stringify(canvas));
     check(canvas.touch === "none" && canvas.select === "none", "no browser gestures or selection");
+
+    // Text beyond the page's font: Greek, Cyrillic and more Latin from its
+    // fallback cut, anything else (Chinese here) as replacement marks; never nothing.
+    const drawn = (text) => page.evaluate((text) => {
+      Module.stringToUTF8(text, Module._tq_page_name_buffer(), 64);
+      return JSON.parse(Module.UTF8ToString(Module._tq_page_text()));
+    }, text);
+    for (const [text, marks] of [["Zo\u00eb", false], ["\u03a9\u03bc\u03ad\u03b3\u03b1", false],
+      ["\u0416\u0435\u043d\u044f", false], ["Nguy\u1ec5n \u01a0", false], ["\u2192 \u20b9", false],
+      ["\u674e\u5c0f\u9f99", true]]) {
+      const t = await drawn(text);
+      check(t && t.ink > 0 && t.marks === marks,
+        `${JSON.stringify(text)} is drawn ${marks ? "as replacement marks" : "from the fonts"} ` +
+        JSON.stringify(t));
+    }
 
     // A game, by touch: play, then merges wherever the board offers one.
     await tapControl(page, "play");
