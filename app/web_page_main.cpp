@@ -36,6 +36,7 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
+#include "platform/sdl/raster/background_raster.h"
 #include "platform/sdl/raster/text.h"
 #include "platform/sdl/raster/text_raster.h"
 #include "platform/sdl/window/sdl_audio.h"
@@ -281,6 +282,17 @@ int main() {
     // WebGL: its drawing buffer has the screen's own pixels, where SDL's
     // software frame buffer has the page's CSS pixels.
     window.renderer = tq::sdl::RendererKind::Accelerated;
+    // The first frame's backdrop, the longest part of its paint, is worked
+    // out before the scene loads, a band of rows in each of the browser's
+    // turns (the window's loop gives them).
+    window.first_backdrop = [&store](int w, int h) {
+        const std::vector<tq::Background> themes = tq::look::themes();
+        if (themes.empty()) return;
+        const int64_t stored = store->get_int("bg", 0);
+        const size_t theme = stored < 0 ? 0 : size_t(stored % int64_t(themes.size()));
+        const tq::sdl::BackdropSize size = tq::sdl::backdrop_size(w, h);
+        tq::sdl::rasterise_background_in_steps(themes[theme], tq::look::icons(), size.w, size.h);
+    };
     window.after_first_frame = [] {
         EM_ASM({
             if (Module.firstFrame) Module.firstFrame();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/sdl/raster/app_icon.h"
+#include "platform/sdl/raster/background_raster.h"
 #include "platform/sdl/raster/painter.h"
 #include "platform/sdl/raster/screenshot.h"
 #include "platform/sdl/raster/text.h"
@@ -378,6 +379,12 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
         engine.mark_changed();
     };
     layout();
+    // Not painted ahead: the first frame's size is known now, before the scene loads.
+    if (!paint_ahead && options.first_backdrop) options.first_backdrop(map.game.w, map.game.h);
+#ifdef __EMSCRIPTEN__
+    // A backdrop started in steps is worked out a band in each of the browser's turns.
+    while (early_backdrop_step()) emscripten_sleep(0);
+#endif
     tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
                    (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
                    std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
