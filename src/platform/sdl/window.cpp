@@ -462,10 +462,38 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
     }
     bool settled = false;
     bool visible = true;
+    // `dt` as one frame, or, split, as the frames of the target rate it holds.
+    const auto run_frames = [&](double dt, bool split) {
+        const int n =
+            split ? std::clamp(int(std::lround(dt * engine.target_frame_rate())), 1, 8) : 1;
+        bool changed = false;
+        for (int i = 0; i < n && !engine.quit_requested(); ++i) {
+            engine.frame(dt / n);
+            changed = changed || engine.changed();
+        }
+        return changed;
+    };
+    // A change left for the next paint that motion's paint rate allows.
+    bool paint_owed = false;
+    double last_paint = -1e9;
+    const auto paint_gap = [&] {
+        const int fps = engine.motion_paint_rate();
+        // A few ms short of it, so that at 60 frames it falls on every other.
+        return fps > 0 ? 1.0 / fps - 0.004 : 0.0;
+    };
     for (;;) {
         const double now = clock.seconds(SDL_GetPerformanceCounter());
         double wake = engine.next_wake();
         if ((need_draw && visible) || input.has_held()) wake = 0;
+        // While a paint waits for its turn the loop sleeps until then, and
+        // the frames it slept through run when it wakes, each as long as it
+        // would have been; input still wakes it at once.
+        bool batched = false;
+        if (paint_owed && visible) {
+            const double due = std::max(0.0, last_paint + paint_gap() - now);
+            batched = wake == 0 && due > 0 && !input.has_held();
+            wake = wake < 0 || batched ? due : std::min(wake, due);
+        }
         if (shot_at && visible) {
             const double due = std::max(0.0, *shot_at - now);
             wake = wake < 0 ? due : std::min(wake, due);
@@ -521,12 +549,10 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
             // started by this input begin at their first frame.
             const InputSnapshot held = engine.input();
             engine.input().clear();
-            engine.frame(steps.catch_up);
-            changed = engine.changed();
+            changed = run_frames(steps.catch_up, batched);
             engine.input() = held;
         }
-        engine.frame(steps.dt);
-        changed = changed || engine.changed();
+        changed = run_frames(steps.dt, batched && !engine.input().any()) || changed;
         if (engine.quit_requested()) break;
         if (engine.fullscreen() != is_full()) {
             if (engine.fullscreen()) note_place();  // the last windowed place
@@ -535,17 +561,25 @@ int run_window(Engine& engine, const WindowOptions& options, std::function<void(
                     sdl.window, engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
                 tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
         }
-        if ((changed || need_draw) && visible) {
+        const double paint_at = clock.seconds(SDL_GetPerformanceCounter());
+        // Motion alone waits for its paint's turn; input, a window to fill
+        // again and the end of that motion are painted at once.
+        const bool waits = (changed || paint_owed) && !need_draw && shown &&
+                           !engine.input().any() && paint_at - last_paint < paint_gap();
+        if (waits && visible) {
+            paint_owed = true;
+        } else if ((changed || need_draw || paint_owed) && visible) {
             // A new size or a lost device paints all of it; the window shown
             // again or uncovered paints only what changed, and its kept
             // pixels go to the screen again.
-            draw(clock.seconds(SDL_GetPerformanceCounter()), need_whole);
+            draw(paint_at, need_whole);
             if (need_draw && !need_whole && keeps_pixels) {
                 SDL_RenderFlush(renderer);
                 SDL_UpdateWindowSurface(sdl.window);
             }
-            need_draw = need_whole = false;
-        } else if (changed) {
+            need_draw = need_whole = paint_owed = false;
+            last_paint = paint_at;
+        } else if (changed || paint_owed) {
             need_draw = true;  // drawn when the window shows again
         }
     }
