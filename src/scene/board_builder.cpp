@@ -14,6 +14,11 @@ using kit::make_object;
 namespace {
 
 constexpr float kTileSize = 0.8f;  // with the default gaps: a pitch of 1.0 x 1.1
+// The top row's centre and the backdrop's, in world units (150 canvas units
+// each at 9:16). High enough that the power-up row's thumb-sized keys fit
+// between the board and the banner, low enough to clear the top bar.
+constexpr float kTopRowY = 3.7f;
+constexpr float kBoardCentreY = kTopRowY - 3.85f;
 
 // A board tile: the face and, in its upper right corner, the merge preview.
 std::unique_ptr<Object> tile_template() {
@@ -79,7 +84,7 @@ void build_board(Scene& scene, Grid& grid, GameManager& gm) {
     board->add_tag("scale");
     Object& tiles_parent = scene.add_root(std::move(board));
     Object& backdrop = child(tiles_parent, "board_backdrop");
-    backdrop.local_position = {0, -0.55f, 0};
+    backdrop.local_position = {0, kBoardCentreY, 0};
     backdrop.sprite = Sprite{palette::kBoard,
                              {6.25f, 9.15f},
                              0.05f,
@@ -87,10 +92,10 @@ void build_board(Scene& scene, Grid& grid, GameManager& gm) {
                              SortLayer::Background,
                              0,
                              false};
-    tiles_parent.clip = Object::ClipArea{{0, -0.55f}, {6.25f, 9.15f}};
+    tiles_parent.clip = Object::ClipArea{{0, kBoardCentreY}, {6.25f, 9.15f}};
 
     auto marker = make_object("first_item_pos");
-    marker->local_position = {-250, 330, 0};
+    marker->local_position = {-250, kTopRowY * 100, 0};
     gm.first_item_pos = &scene.add_root(std::move(marker));
 
     grid.gridTileGO = tile_template;

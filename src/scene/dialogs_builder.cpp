@@ -36,6 +36,9 @@ struct DialogSpec {
 };
 
 constexpr float kWidth = 900;
+// Answers are 144 units tall (48 dp on a phone 360 dp wide), a row apart.
+constexpr float kAnswerHeight = 144;
+constexpr float kAnswerStep = 170;
 
 PanelStack::Motion motion_of(kit::Opens opens) {
     switch (opens) {
@@ -52,7 +55,7 @@ PanelStack::Motion motion_of(kit::Opens opens) {
 void dialog(Scene& scene, const DialogSpec& spec) {
     const bool stacked = spec.answers.size() > 2;
     const float lines_h = 70.0f * float(spec.lines.size());
-    const float answers_h = stacked ? 150.0f * float(spec.answers.size()) : 150.0f;
+    const float answers_h = stacked ? kAnswerStep * float(spec.answers.size()) : kAnswerStep;
     const float height = 150 + lines_h + answers_h + 80;
     Object& root = kit::stack_root(scene, std::string(spec.name) + "_root");
     Object* shade = nullptr;
@@ -76,9 +79,9 @@ void dialog(Scene& scene, const DialogSpec& spec) {
     y -= 40;
     for (size_t i = 0; i < spec.answers.size(); ++i) {
         const Answer& a = spec.answers[i];
-        const Vec2 at = stacked ? Vec2{0, y - 150.0f * float(i)}
+        const Vec2 at = stacked ? Vec2{0, y - kAnswerStep * float(i)}
                                 : Vec2{spec.answers.size() == 1 ? 0 : (i == 0 ? -205.f : 205.f), y};
-        const Vec2 size = stacked ? Vec2{620, 124} : Vec2{380, 130};
+        const Vec2 size = stacked ? Vec2{620, kAnswerHeight} : Vec2{380, kAnswerHeight};
         kit::button(d, {a.name, at, size, a.color, "", a.operation, 0.3f, a.caption, 46});
     }
     kit::panel_stack(scene).add(

@@ -91,8 +91,8 @@ void info_panel(Scene& scene, GameManager& gm, const InfoSpec& spec) {
     GameManager* game = &gm;
     const PanelId id = spec.id;
     kit::button(sheet, {spec.close,
-                        {0, -height * 0.5f + 60 + 65},
-                        {440, 130},
+                        {0, -height * 0.5f + 60 + 72},
+                        {440, 144},
                         palette::kGo,
                         "",
                         [game, id] {

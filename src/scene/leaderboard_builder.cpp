@@ -83,7 +83,7 @@ void build_leaderboard_screen(Scene& scene) {
     kit::label(panel, {"leaderboard_title", {-40, 560}, N_("LEADERBOARDS"), kTitle, 50, 640});
     LeaderboardScreen* screen = &ls;
     kit::button(panel,
-                {"leaderboard-close", {420, 565}, {100, 100}, palette::kButton, "close", [screen] {
+                {"leaderboard-close", {400, 560}, {144, 144}, palette::kButton, "close", [screen] {
                      screen->close();
                  }});
     section(panel, ls.sections[0], "highest_number_title", 420);

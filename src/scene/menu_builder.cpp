@@ -22,12 +22,12 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     stack.open(PanelId::Menu, 0);
     gm.panels = &stack;
 
-    kit::label(menu, {"menu_title", {0, 470}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
+    kit::label(menu, {"menu_title", {0, 520}, N_("TUMBLEQUIN"), palette::kTitle, 96, 820});
     kit::label(menu,
-               {"menu_tagline", {0, 370}, N_("TAP, MERGE, DOUBLE"), palette::kLabel, 34, 820});
+               {"menu_tagline", {0, 425}, N_("TAP, MERGE, DOUBLE"), palette::kLabel, 34, 820});
 
     Object& best = kit::child(menu, "menu_highscore");
-    best.local_position = {0, 230, 0};
+    best.local_position = {0, 300, 0};
     kit::label(best, {"menu_highscore_label", {0, 40}, N_("BEST"), palette::kLabel, 30});
     gm.menu_highscore_text = &kit::label(
         best,
@@ -37,7 +37,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
 
     GameManager* game = &gm;
     kit::button(menu, {"play",
-                       {0, 30},
+                       {0, 140},
                        {600, 170},
                        palette::kGo,
                        "",
@@ -46,8 +46,8 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        N_("PLAY"),
                        76});
     Button& cont = kit::button(menu, {"continue",
-                                      {0, -180},
-                                      {600, 140},
+                                      {0, -40},
+                                      {600, 150},
                                       palette::kButton,
                                       "",
                                       [game] { game->continue_game(); },
@@ -57,36 +57,39 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
     cont.object().set_active(false);
     gm.cont_go = &cont.object();
 
+    // Every key is at least 144 units (48 dp) tall; the two rows of pairs
+    // share one width.
+    constexpr Vec2 kPairKey{380, 144};
     // Settings and statistics, side by side.
     Object& more = kit::child(menu, "menu_more_row");
-    more.local_position = {0, -318, 0};
+    more.local_position = {0, -210, 0};
     PanelStack* panels = &stack;
     kit::button(more, {"settings",
-                       {-150, 0},
-                       {290, 120},
+                       {-210, 0},
+                       kPairKey,
                        palette::kButton,
                        "",
                        [panels] { panels->open(PanelId::Settings, 0.4f); },
                        0.3f,
                        N_("SETTINGS"),
-                       32});
+                       40});
     kit::button(more, {"statistics",
-                       {150, 0},
-                       {290, 120},
+                       {210, 0},
+                       kPairKey,
                        palette::kButton,
                        "",
                        [panels] { panels->open(PanelId::Statistics, 0.4f); },
                        0.3f,
                        N_("STATISTICS"),
-                       32});
+                       40});
 
     // The small row: theme, rate, exit.
     Object& row = kit::child(menu, "menu_row");
-    row.local_position = {0, -460, 0};
+    row.local_position = {0, -370, 0};
     ChangeTheme* themes = &theme;
     kit::button(row, {"theme",
                       {-290, 0},
-                      {250, 130},
+                      {250, 144},
                       palette::kButton,
                       "",
                       [themes] { themes->set_next_bg(); },
@@ -95,7 +98,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       40});
     kit::button(row, {"rate",
                       {0, 0},
-                      {250, 130},
+                      {250, 144},
                       palette::kButton,
                       "",
                       [] {
@@ -106,7 +109,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                       40});
     kit::button(row, {"open-exit",
                       {290, 0},
-                      {250, 130},
+                      {250, 144},
                       palette::kButton,
                       "",
                       [game] { game->open_exit(); },
@@ -116,10 +119,10 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
 
     // Under it: help and About.
     Object& info = kit::child(menu, "menu_info_row");
-    info.local_position = {0, -615, 0};
+    info.local_position = {0, -530, 0};
     kit::button(info, {"help",
                        {-210, 0},
-                       {380, 120},
+                       kPairKey,
                        palette::kButton,
                        "",
                        [game] { game->open_help(); },
@@ -128,7 +131,7 @@ void build_menu(Scene& scene, GameManager& gm, ChangeTheme& theme) {
                        40});
     kit::button(info, {"about",
                        {210, 0},
-                       {380, 120},
+                       kPairKey,
                        palette::kButton,
                        "",
                        [game] { game->open_about(); },

@@ -21,6 +21,8 @@ namespace {
 constexpr float kOpenSeconds = 0.4f;
 constexpr Vec2 kSheetSize{940, 1420};
 constexpr float kRowLeft = -410;
+// A key 144 units square: 48 dp on a phone 360 dp wide.
+constexpr Vec2 kKey{144, 144};
 constexpr float kNameSize = 34;  // one size for every row: the longest name fits
 
 // A panel's root on the stack with its fading shade and its growing sheet.
@@ -51,7 +53,7 @@ void build_reset_confirmation(Scene& scene, Statistics& stats) {
     Statistics* s = &stats;
     kit::button(d, {"reset-yes",
                     {-205, -110},
-                    {380, 130},
+                    {380, kKey.y},
                     palette::kStop,
                     "",
                     [s, stack] {
@@ -63,7 +65,7 @@ void build_reset_confirmation(Scene& scene, Statistics& stats) {
                     46});
     kit::button(d, {"reset-no",
                     {205, -110},
-                    {380, 130},
+                    {380, kKey.y},
                     palette::kGo,
                     "",
                     [stack] { stack->close(PanelId::ResetStatistics, kOpenSeconds); },
@@ -92,11 +94,11 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
     // The settings panel.
     Object& d = sheet(scene, PanelId::Settings, "settings_panel", kSheetSize);
     kit::label(d, {"title", {-40, 595}, N_("SETTINGS"), palette::kTitle, 62, 640});
-    kit::button(d, {"settings-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
+    kit::button(d, {"settings-close", {370, 590}, kKey, palette::kButton, "close", [stack] {
                         stack->close(PanelId::Settings, kOpenSeconds);
                     }});
     constexpr float kValueX = 230;
-    constexpr Vec2 kSwitch{340, 130};
+    constexpr Vec2 kSwitch{340, kKey.y};
     float y = 410;
     constexpr float kStep = 175;
 
@@ -116,7 +118,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
     row_name(d, y, N_("VOLUME"));
     Button& down = kit::button(d, {"volume-down",
                                    {kValueX - 135, y},
-                                   {130, 130},
+                                   kKey,
                                    palette::kButton,
                                    "",
                                    [s] { s->change_volume(-Settings::kVolumeStep); },
@@ -127,7 +129,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
         d, {"volume_text", {kValueX, y}, "", palette::kScore, 44, 120, TextAlign::Center, false});
     Button& up = kit::button(d, {"volume-up",
                                  {kValueX + 135, y},
-                                 {130, 130},
+                                 kKey,
                                  palette::kButton,
                                  "",
                                  [s] { s->change_volume(Settings::kVolumeStep); },
@@ -177,7 +179,7 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
 
     kit::button(d, {"reset-statistics",
                     {0, y},
-                    {700, 130},
+                    {700, kKey.y},
                     palette::kStop,
                     "",
                     [stack] { stack->open(PanelId::ResetStatistics, kOpenSeconds); },
@@ -189,10 +191,9 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
     // The statistics panel: one row per value.
     Object& st = sheet(scene, PanelId::Statistics, "statistics_panel", kSheetSize);
     kit::label(st, {"title", {-40, 595}, N_("STATISTICS"), palette::kTitle, 62, 640});
-    kit::button(st,
-                {"statistics-close", {370, 600}, {130, 130}, palette::kButton, "close", [stack] {
-                     stack->close(PanelId::Statistics, kOpenSeconds);
-                 }});
+    kit::button(st, {"statistics-close", {370, 590}, kKey, palette::kButton, "close", [stack] {
+                         stack->close(PanelId::Statistics, kOpenSeconds);
+                     }});
     const char* names[] = {N_("GAMES PLAYED"),  N_("BEST SCORE"),    N_("HIGHEST NUMBER"),
                            N_("AVERAGE SCORE"), N_("MERGES"),        N_("BIGGEST GROUP"),
                            N_("LONGEST GAME"),  N_("STREAK (DAYS)"), N_("LONGEST STREAK")};

@@ -10,24 +10,26 @@ void build_top_bar(Scene& scene, GameManager& gm, PlayGamesServices& leaderboard
     // Laid out on the reference canvas; the anchor keeps it at the top edge.
     Object& bar = kit::anchored_group(kit::canvas(scene), "top_bar", Anchor::Top);
 
-    Object& panel = kit::panel(bar, {"score_panel", {0, 740}, {400, 180}, palette::kPanel, 0.25f});
-    kit::label(panel, {"score_label", {0, 48}, N_("SCORE"), palette::kLabel, 26});
+    // The controls are 144 units square, 48 dp on a phone 360 dp wide; the
+    // score panel sits between them, clear of the board below.
+    Object& panel = kit::panel(bar, {"score_panel", {0, 750}, {400, 160}, palette::kPanel, 0.25f});
+    kit::label(panel, {"score_label", {0, 45}, N_("SCORE"), palette::kLabel, 26});
     gm.score_text = &kit::label(
         panel, {"score_text", {0, -22}, "0", palette::kScore, 62, 370, TextAlign::Center, false});
 
     GameManager* game = &gm;
     PlayGamesServices* boards = &leaderboards;
     const kit::ButtonSpec controls[] = {
-        {"menu", {-405, 740}, {130, 130}, palette::kButton, "menu", [game] { game->menu(); }},
+        {"menu", {-450, 745}, {144, 144}, palette::kButton, "menu", [game] { game->menu(); }},
         {"sound",
-         {405, 740},
-         {130, 130},
+         {450, 745},
+         {144, 144},
          palette::kButton,
          "sound_on",
          [game] { game->Sound_onoff(); }},
         {"leaderboard",
-         {-270, 740},
-         {110, 110},
+         {-290, 745},
+         {144, 144},
          palette::kButton,
          "trophy",
          [boards] { boards->ShowLeaderboardsUI(); }},

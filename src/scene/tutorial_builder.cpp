@@ -106,7 +106,7 @@ std::unique_ptr<Object> tutorial_template() {
     Object& text = kit::label(box, {"tut_text", {0, t.text_y[0]}, "", palette::kScore, 40, 950});
     Tutorial* tutorial = &t;
     Button& done = kit::button(
-        box, {"tutorial-done", {0, -80}, {340, 104}, palette::kTutorialButton, "", [tutorial] {
+        box, {"tutorial-done", {0, -76}, {340, 144}, palette::kTutorialButton, "", [tutorial] {
                   tutorial->finish_tutorial();
               }});
     kit::label(done.object(),

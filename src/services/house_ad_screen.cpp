@@ -117,7 +117,7 @@ bool HouseAdScreen::ensure_built() {
     countdown_ = &text(sheet, "house_card_countdown", {0, -320}, 120, kCardTitle, 760);
     Object& close = add(sheet, "ad-close_button");
     close.local_position = {350, 470, 0};
-    close.image = Image{kCloseKey, {110, 110}, 0.3f, 1, "close"};
+    close.image = Image{kCloseKey, {144, 144}, 0.3f, 1, "close"};  // 48 dp
     close_ = &close.add<Button>();
     close_->name = "ad-close";
     close_->on_click = [this] {

@@ -216,21 +216,21 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     std::getline(dumps, first);
     std::getline(dumps, second);
     std::getline(dumps, third);
-    EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[70,155,130,130]},"
-                         "{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2215,170,84]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2215,569,84]}]"),
+    EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[18,143,144,144]},"
+                         "{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
+                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
+                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
+                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
+                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
     EXPECT_NE(second.find("\"log\":[]"), std::string::npos) << second;
-    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[880,155,130,130]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[215,165,110,110]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2215,170,84]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2215,170,84]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2215,569,84]}]"),
+    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
+                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
+                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
+                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
+                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
               std::string::npos)
         << third;
     EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;
@@ -250,12 +250,12 @@ TEST_F(UiPress, TheTopBarKeepsToTheTopEdgeAndTheBoardStaysWhole) {
         const Camera& cam = h.engine().camera();
         const Scene& scene = *h.engine().scene();
 
-        // The bar: its keys 155 reference units below the top edge, whatever the height.
+        // The bar: its keys 143 reference units below the top edge, whatever the height.
         float bar_bottom = 0;
         for (const char* name : {"menu", "sound"}) {
             const PixelRect r = control(name).screen_rect(cam);
-            EXPECT_NEAR(r.y, 155 * c.scale, 0.5f) << name;
-            EXPECT_NEAR(r.w, 130 * c.scale, 0.5f) << name;
+            EXPECT_NEAR(r.y, 143 * c.scale, 0.5f) << name;
+            EXPECT_NEAR(r.w, 144 * c.scale, 0.5f) << name;
             EXPECT_GE(r.x, 0) << name;
             EXPECT_LE(r.x + r.w, c.w) << name;
             bar_bottom = std::max(bar_bottom, r.y + r.h);
