@@ -11,7 +11,7 @@ namespace {
 constexpr float kWobbleSeconds = 0.4f;
 // Every tile turning, every frame, is the most a frame can change; painted
 // at this rate the wobble still reads as one while costing a window little.
-constexpr int kWobblePaintRate = 15;
+constexpr int kWobblePaintRate = 12;
 }  // namespace
 
 void Grid::open_close_icon_tiles() {
