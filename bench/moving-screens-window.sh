@@ -38,7 +38,9 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 cell() { awk -v c="$1" -v r="$2" 'BEGIN{printf "%d %d", 540*(0.15+0.7*c/5), 960*(0.2115+0.605*r/7)}'; }
 continue_at="270 451"; hammer_at="78 875"; menu_at="45 107"
 # The house advert's card, once its reward is earned, closes at its cross.
-card_close_at="445 245"
+card_close_at="445 245"; celebration_close_at="365 615"
+# With a board saved, Play asks first: its Continue.
+saved_at="167 557"
 no_moves="2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128"
 new_highest="2048 2048 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 64"
 
@@ -47,6 +49,8 @@ cpu_ns() {  # every thread's CPU time so far, ns
 }
 # screen NAME DATA-SCRIPT ADS SECONDS CLICKS...: CLICKS are "X Y" pairs or
 # "wait S"; SECONDS measured (at most the span asked for), a second after them.
+# After "now" the clicks follow at once and the measuring starts with the
+# last one: for a screen that moves only for a moment after a click.
 screen() {
   local name=$1 data=$2 ads=$3 secs=$4; shift 4
   secs=$(awk -v a="$secs" -v b="$span" 'BEGIN{print (a < b) ? a : b}')
@@ -62,14 +66,18 @@ screen() {
   done
   [ -n "$win" ] || { echo "$name: no window" >&2; kill "$game"; wait "$game" 2>/dev/null; game=""; return; }
   sleep 1
+  local now=0
   for step in "$@"; do
     case "$step" in
+      now) now=1;;
       wait*) sleep "${step#wait }";;
-      *) xdotool mousemove --window "$win" $step click 1; sleep 0.3;;
+      *) xdotool mousemove --window "$win" $step click 1; [ "$now" = 1 ] || sleep 0.3;;
     esac
   done
-  xdotool mousemove 1079 1919
-  sleep 1
+  if [ "$now" = 0 ]; then
+    xdotool mousemove 1079 1919
+    sleep 1
+  fi
   local c0 t0 c1 t1
   c0=$(cpu_ns "$game"); t0=$(date +%s%N)
   sleep "$secs"
@@ -83,7 +91,13 @@ screen "the board at rest" 'store int tutorial 0\n' off 9 "$continue_at" "wait 1
 screen "tutorial, first step" 'store int new_game 1\n' off 9 "wait 1"
 screen "tutorial, second step" 'store int new_game 1\n' off 9 "wait 1" "$(cell 3 5)" "wait 2"
 screen "celebration" "store int tutorial 0\nstart\nboard $new_highest\n" off 9 \
-  "$continue_at" "wait 1" "$(cell 1 0)" "wait 3"
+  "$continue_at" "$saved_at" "wait 1" "$(cell 1 0)" "wait 3"
+# The celebration's panel opening (the merge lands first) and closing, each
+# measured from its click over the span the painter's benchmark gives it.
+screen "celebration opens" "store int tutorial 0\nstart\nboard $new_highest\n" off 3 \
+  "$continue_at" "$saved_at" "wait 1" now "$(cell 1 0)"
+screen "celebration closes" "store int tutorial 0\nstart\nboard $new_highest\n" off 1.5 \
+  "$continue_at" "$saved_at" "wait 1" "$(cell 1 0)" "wait 3" now "$celebration_close_at"
 screen "fireworks over the results" "store int tutorial 0\nstart\nboard $no_moves\nstore int score 5000\n" off 9 \
   "$continue_at" "wait 3"
 # The card counts down from 5 s; then the hammer is armed over the board.

@@ -36,7 +36,7 @@ inline int round_to_int(float v) {
 // Turned things are drawn at whole degrees. A tile that wobbles then finds
 // its turned coverage made before instead of working it out every frame,
 // and a frame in which its turn crossed no whole degree repaints nothing.
-// Half a degree at most is a third of a pixel at a tile's corner.
+// Half a degree moves a tile's corner by under half a pixel.
 inline float drawn_rotation(float degrees) {
     return std::fabs(degrees) < 1e6f ? std::round(degrees) : degrees;
 }
