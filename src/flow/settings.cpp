@@ -97,10 +97,16 @@ void Settings::apply() {
         if (o) o->group_alpha = values_.reduced_motion ? std::optional<float>(0.0f) : std::nullopt;
     if (AddFill* bar = AddFill::instance; bar && is_tile_number(bar->current_number))
         bar->set_current_number(bar->current_number);  // the bar shows the face's colour
+    const bool still = values_.reduced_motion;
+    for (Object* o : growing_sheets)
+        if (o) o->drawn = still ? Object::Drawn::ScaleAsFade : Object::Drawn::AsIs;
     if (grid)
         for (const auto& column : grid->gridTiles)
             for (Tile* t : column)
-                if (t) t->restyle();
+                if (t) {
+                    t->restyle();
+                    t->object().drawn = still ? Object::Drawn::AtRest : Object::Drawn::AsIs;
+                }
     engine().mark_changed();
 }
 

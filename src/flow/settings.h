@@ -64,6 +64,10 @@ class Settings : public Singleton<Settings, SecondCopy::KeepFirst> {
     // What reduced motion leaves undrawn: their subtrees are faded out whole,
     // while every tween and timer in them runs as ever.
     std::vector<Object*> motion_layers;
+    // What reduced motion draws as a short fade in place of growing open and
+    // shrinking closed (the panels' sheets); the tiles it draws at rest, so
+    // neither the wrong tap's shake nor the board's pulse is seen.
+    std::vector<Object*> growing_sheets;
     Grid* grid = nullptr;
     // The panel's value texts.
     Object* sound_text = nullptr;

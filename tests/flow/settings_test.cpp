@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -238,12 +241,24 @@ TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentUntilStored) {
     unsetenv("TUMBLEQUIN_REDUCED_MOTION");
 }
 
-// Every frame's board, score, state and frame number of a game of taps.
+// Every frame's whole dump of a game of taps, wrong taps and the exit panel
+// opening and closing, with only the setting itself written alike.
 std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
     GameHarness h(11);
     h.store().inner.set_int("reduced_motion", reduced_motion ? 1 : 0);
     h.start();
     std::vector<std::string> out;
+    const std::regex setting("\"reduced_motion\":(true|false|0|1)");
+    auto record = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            out.push_back(
+                std::regex_replace(h.driver().dump_json(), setting, "\"reduced_motion\""));
+            if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
+                *copies_hidden_in_flight =
+                    *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
+            h.frames(1);
+        }
+    };
     for (int move = 0; move < 12 && h.game().state == GameManager::State::Playing; ++move) {
         const Board b = h.board();
         int tc = -1, tr = -1;
@@ -254,16 +269,12 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
         if (move % 4 == 3) tc = 0, tr = 0;
         if (tc < 0) break;
         h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
-        for (int f = 0; f < 90; ++f) {
-            const std::string d = h.driver().dump_json();
-            out.push_back(
-                plain_member(d, "frame") + " " + plain_member(d, "state") + " " +
-                plain_member(d, "score") + " " +
-                d.substr(d.find("\"board\":"), d.find("\"shown\":") - d.find("\"board\":")));
-            if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
-                *copies_hidden_in_flight =
-                    *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
-            h.frames(1);
+        record(90);
+        if (move == 5) {  // a panel grows open and shrinks closed
+            h.run("key escape\n");
+            record(40);
+            h.run("press stay\n");
+            record(40);
         }
     }
     return out;
@@ -277,7 +288,59 @@ TEST(ScenarioSettings, AReducedMotionGameRunsFrameForFrameAsANormalOne) {
     ASSERT_EQ(normal.size(), reduced.size());
     for (size_t i = 0; i < normal.size(); ++i) ASSERT_EQ(normal[i], reduced[i]) << "line " << i;
     EXPECT_TRUE(hidden);
-    EXPECT_NE(normal.front(), normal.back());  // the taps did merge
+    EXPECT_NE(plain_member(normal.front(), "score"), plain_member(normal.back(), "score"));
+    const auto exit_up = std::count_if(normal.begin(), normal.end(), [](const std::string& d) {
+        return d.find("\"exit\":true") != std::string::npos;
+    });
+    EXPECT_GT(exit_up, 30);  // the exit panel was up, its controls dumped
+}
+
+// What reduced motion leaves undrawn, each as the player meets it: the real
+// transform moves (every tween runs), the drawn one stays at rest, and with
+// reduced motion off the two are one.
+TEST(ScenarioSettings, ReducedMotionDrawsNoShakeNoPulseAndFadesPanelsOpen) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool tile;      // the tile at (0, 0); else the exit panel's sheet
+        bool finished;  // a board with no move left
+    };
+    const Case cases[] = {
+        {"the wrong tap's shake", "tap 0 0\n", true, false},
+        {"the board's pulse at game over", "", true, true},
+        {"the exit panel growing open", "key escape\n", false, false},
+        {"the exit panel shrinking closed", "key escape\nwait 0.6\npress stay\n", false, false},
+    };
+    for (const Case& c : cases)
+        for (bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduced" : ", normal"));
+            GameHarness h(5);
+            h.store().inner.set_int("reduced_motion", reduced ? 1 : 0);
+            Board b = diagonal_board();
+            if (!c.finished) b.at(2, 3) = b.at(2, 4) = 8;  // one move: a lone tile is a wrong tap
+            h.set_board(b);
+            if (*c.script) h.run(c.script);
+            const Object& o = c.tile ? h.tile(0, 0).object() : *h.panel(PanelId::Exit);
+            bool moved = false;
+            for (int f = 0; f < 60; ++f) {
+                const Vec3 ws = o.world_scale(), ds = o.drawn_world_scale();
+                const Vec3 rest = o.parent() ? o.parent()->world_scale() : Vec3{1, 1, 1};
+                moved = moved || ws.x != rest.x || o.world_rotation() != 0;
+                if (reduced) {
+                    EXPECT_EQ(ds.x, rest.x) << "frame " << f;
+                    EXPECT_EQ(o.drawn_world_rotation(), 0) << "frame " << f;
+                    if (!c.tile) {
+                        EXPECT_FLOAT_EQ(o.drawn_fade(), std::min(std::fabs(o.local_scale.x), 1.0f));
+                    }
+                } else {
+                    EXPECT_EQ(ds.x, ws.x) << "frame " << f;
+                    EXPECT_EQ(o.drawn_world_rotation(), o.world_rotation()) << "frame " << f;
+                    EXPECT_EQ(o.drawn_fade(), 1);
+                }
+                h.frames(1);
+            }
+            EXPECT_TRUE(moved);
+        }
 }
 
 TEST(ScenarioSettings, StatisticsResetOnlyBehindTheConfirmation) {
