@@ -32,6 +32,7 @@
 #include "platform/local/local_notifications.h"
 #include "platform/local/report.h"
 #include "platform/sdl/background_raster.h"
+#include "platform/sdl/desktop_motion.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
     services.notifications = &notifications;
     services.analytics = &analytics;
     tq::register_game_scenes(engine, services);
+    engine.desktop_reduced_motion =
+        tq::sdl::desktop_reduced_motion(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     tq::sdl::WindowOptions window;
     window.app_id = tq::build_config::kAppId;
     window.title = "Tumblequin";

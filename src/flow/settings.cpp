@@ -13,18 +13,18 @@
 
 namespace tq {
 
-bool reduced_motion_from_environment() {
+bool reduced_motion_default(std::optional<bool> desktop) {
     const char* v = std::getenv("TUMBLEQUIN_REDUCED_MOTION");
-    if (!v) return false;
+    if (!v || !*v) return desktop.value_or(false);
     const std::string_view s(v);
-    return !(s.empty() || s == "0" || s == "no" || s == "off" || s == "false");
+    return !(s == "0" || s == "no" || s == "off" || s == "false");
 }
 
-SettingValues SettingValues::read(SettingsStore& store) {
+SettingValues SettingValues::read(SettingsStore& store, std::optional<bool> desktop) {
     SettingValues v;
     v.volume = int(std::clamp<int64_t>(store.get_int("volume", 100), 0, 100));
     v.reduced_motion =
-        store.get_int("reduced_motion", reduced_motion_from_environment() ? 1 : 0) != 0;
+        store.get_int("reduced_motion", reduced_motion_default(desktop) ? 1 : 0) != 0;
     v.high_contrast = store.get_int("high_contrast", 0) != 0;
     const int64_t lang = store.get_int("language", 0);
     v.language = lang >= 0 && lang < kLanguageCount ? int(lang) : 0;
@@ -33,7 +33,7 @@ SettingValues SettingValues::read(SettingsStore& store) {
 
 void Settings::awake() {
     claim_instance();
-    values_ = SettingValues::read(engine().store());
+    values_ = SettingValues::read(engine().store(), engine().desktop_reduced_motion);
 }
 
 void Settings::start() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,15 @@ struct SettingValues {
 
     // Reads the keys "volume", "reduced_motion", "high_contrast" and
     // "language"; a key never written takes its default (reduced motion's
-    // follows TUMBLEQUIN_REDUCED_MOTION), a value out of range is clamped or
-    // read as the default.
-    static SettingValues read(SettingsStore& store);
+    // is reduced_motion_default), a value out of range is clamped or read as
+    // the default.
+    static SettingValues read(SettingsStore& store, std::optional<bool> desktop = std::nullopt);
 };
 
-// Reduced motion's default: TUMBLEQUIN_REDUCED_MOTION set to anything but
-// empty, "0", "no", "off" or "false".
-bool reduced_motion_from_environment();
+// Reduced motion's default: TUMBLEQUIN_REDUCED_MOTION when it is set and not
+// empty (on unless "0", "no", "off" or "false"), else the desktop's wish
+// where known, else off. The player's stored choice wins over both.
+bool reduced_motion_default(std::optional<bool> desktop);
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class Settings : public Singleton<Settings, SecondCopy::KeepFirst> {

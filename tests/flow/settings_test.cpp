@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -215,28 +216,49 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
     }
 }
 
-TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentUntilStored) {
+TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentOrTheDesktopUntilStored) {
     struct Case {
-        const char* env;  // null: unset
-        int64_t stored;   // -1: never stored
+        const char* env;              // null: unset
+        std::optional<bool> desktop;  // what the platform read of the desktop
+        int64_t stored;               // -1: never stored
         bool reduced;
     };
     const Case cases[] = {
-        {nullptr, -1, false}, {"1", -1, true}, {"yes", -1, true},  {"0", -1, false},
-        {"", -1, false},      {"1", 0, false}, {nullptr, 1, true}, {"off", -1, false},
+        {nullptr, std::nullopt, -1, false},
+        {"1", std::nullopt, -1, true},
+        {"yes", std::nullopt, -1, true},
+        {"0", std::nullopt, -1, false},
+        {"", std::nullopt, -1, false},
+        {"1", std::nullopt, 0, false},
+        {nullptr, std::nullopt, 1, true},
+        {"off", std::nullopt, -1, false},
+        // The desktop's wish where the environment says nothing ...
+        {nullptr, true, -1, true},
+        {"", true, -1, true},
+        {nullptr, false, -1, false},
+        // ... the environment over it, and the player's choice over both.
+        {"0", true, -1, false},
+        {"1", false, -1, true},
+        {nullptr, true, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.env ? c.env : "<unset>") + " stored " +
+        SCOPED_TRACE(std::string(c.env ? c.env : "<unset>") + " desktop " +
+                     (c.desktop ? (*c.desktop ? "reduced" : "animated") : "unknown") + " stored " +
                      std::to_string(c.stored));
         if (c.env)
             setenv("TUMBLEQUIN_REDUCED_MOTION", c.env, 1);
         else
             unsetenv("TUMBLEQUIN_REDUCED_MOTION");
         GameHarness h;
+        h.engine().desktop_reduced_motion = c.desktop;
         if (c.stored >= 0) h.store().inner.set_int("reduced_motion", c.stored);
         h.start_at_menu();
         EXPECT_EQ(Settings::instance->values().reduced_motion, c.reduced);
         EXPECT_EQ(applied(h).motion_drawn, !c.reduced);
+        h.run("dump");
+        EXPECT_NE(
+            h.output().find(std::string("\"reduced_motion\":") + (c.reduced ? "true" : "false")),
+            std::string::npos);
     }
     unsetenv("TUMBLEQUIN_REDUCED_MOTION");
 }
@@ -246,6 +268,7 @@ TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentUntilStored) {
 std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
     GameHarness h(11);
     h.store().inner.set_int("reduced_motion", reduced_motion ? 1 : 0);
+    h.run("clock 2027-01-03T12:00:00\n");  // the reminders' times, alike in both runs
     h.start();
     std::vector<std::string> out;
     const std::regex setting("\"reduced_motion\":(true|false|0|1)");
