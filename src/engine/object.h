@@ -123,6 +123,9 @@ struct Image {
     std::string icon;  // empty: a plain rounded panel; otherwise one of the scene's icons
     Color icon_color{1, 1, 1, 1};
     float icon_size = 0.56f;  // the icon's side, as a share of the panel's shorter side
+    // More than 0: only the edge is drawn, a band this many canvas units wide
+    // inside the rounded outline (a ring); no fill, no icon.
+    float outline = 0;
 };
 
 // A burst of sparks flying out from the object's position, shrinking and

@@ -150,6 +150,11 @@ void Painter::draw_image(const Object& o, const Image& im, float alpha, const Ca
     if (w < 0.01f || h < 0.01f) return;
     const float rot = o.drawn_world_rotation();
     const float radius = std::clamp(im.corner, 0.0f, 0.5f) * std::min(w, h);
+    if (im.outline > 0) {
+        shapes_.ring({c, w / 2, h / 2, rot}, radius, im.outline * std::fabs(ws.y) * unit,
+                     to_sdl(im.color, alpha));
+        return;
+    }
     shapes_.box({c, w / 2, h / 2, rot}, radius, to_sdl(im.color, alpha),
                 std::clamp(im.fill_amount, 0.0f, 1.0f));
     if (im.icon.empty() || !icons_) return;
