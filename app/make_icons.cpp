@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/app_icon.h"
-#include "platform/sdl/text.h"
+#include "platform/sdl/raster/app_icon.h"
+#include "platform/sdl/raster/text.h"
 #include "scene/look.h"
 
 int main(int argc, char** argv) {

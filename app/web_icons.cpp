@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/app_icon.h"
-#include "platform/sdl/text.h"
+#include "platform/sdl/raster/app_icon.h"
+#include "platform/sdl/raster/text.h"
 #include "scene/look.h"
 
 namespace {

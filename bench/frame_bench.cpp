@@ -26,8 +26,8 @@
 #include "driver/script_driver.h"
 #include "engine/engine.h"
 #include "platform/headless/recorded_audio.h"
-#include "platform/sdl/painter.h"
-#include "platform/sdl/png.h"
+#include "platform/sdl/raster/painter.h"
+#include "platform/sdl/raster/png.h"
 #include "scene/game_scene.h"
 
 namespace {

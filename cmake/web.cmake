@@ -33,8 +33,10 @@ if(TQ_WEB_DEPS)
 
   tq_library(tq_store platform/store)
   target_link_libraries(tq_store PUBLIC tq_engine PRIVATE tq_web_sqlite)
-  tq_library(tq_sdl platform/sdl)
-  target_link_libraries(tq_sdl PUBLIC tq_engine tq_web_sdl_libs)
+  tq_library(tq_raster platform/sdl/raster)
+  target_link_libraries(tq_raster PUBLIC tq_engine tq_web_sdl_libs)
+  tq_library(tq_sdl platform/sdl/window)
+  target_link_libraries(tq_sdl PUBLIC tq_engine tq_raster tq_web_sdl_libs)
 
   tq_include_root(tq_service_interfaces src/services)
   add_library(tq_service_interfaces INTERFACE)
@@ -69,7 +71,7 @@ if(TQ_WEB_DEPS)
   # are: half the program's size. The font is packed at the path the game looks in.
   # The calls on the way to that wait are plain calls: the two files they
   # are in are built without exceptions, whose calls go through JavaScript.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/window.cpp
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/window/window.cpp
                               ${CMAKE_SOURCE_DIR}/app/web_page_main.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-exceptions)
   target_link_options(tumblequin_page PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT

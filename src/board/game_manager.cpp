@@ -1,4 +1,5 @@
-// The controller's board side: creation, start-up, score.
+// The controller's board side: creation, the board's sizes, score. Its
+// start-up is the flow's (flow/game_manager_start.cpp).
 #include "board/game_manager.h"
 
 #include <algorithm>
@@ -6,9 +7,6 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile.h"
-#include "effects/explosion.h"
-#include "effects/fake_tile.h"
-#include "services/analytics_events.h"
 
 namespace tq {
 
@@ -21,33 +19,6 @@ void GameManager::awake() {
     grid->GRID_OFFSET_X = p.x / -100.0f;
     grid->GRID_OFFSET_Y = p.y / 100.0f;
     grid->BuildSuffledIndexes();
-}
-
-void GameManager::start() {
-    SettingsStore& store = engine().store();
-    events::initialize();
-    events::send(events::CurrentTheme(store.get_int("bg", 0)));
-    if (store.get_int("saved_game", 0) == 1 && cont_go) cont_go->set_active(true);
-    if (store.get_int("new_game", 0) == 1) {
-        store.set_float("max_value", 0.0);
-        store.set_int("new_game", 0);
-        enter_game();
-    }
-    if (sound_icon && sound_icon->image)
-        sound_icon->image->icon = store.get_int("sound", 1) == 1 ? sound_on : sound_off;
-    const float best = store.get_float("high_score", 0);
-    if (best > 0 && menu_highscore_go) {
-        menu_highscore_go->set_active(true);
-        if (menu_highscore_text && menu_highscore_text->text)
-            menu_highscore_text->text->value = default_float_text(best);
-    }
-    max_value = store.get_float("max_value", 0);
-    store.set_int("Session", saturating_add(store.get_int("Session", 0), 1));
-    FakeTile::Initialize();
-    Explosion::Initialize();
-    engine().set_target_frame_rate(60);
-    engine().tweens().reserve(1000, 200);
-    InitGame();
 }
 
 void GameManager::InitGame() {

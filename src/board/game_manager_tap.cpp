@@ -7,20 +7,15 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/tile.h"
-#include "effects/explosion.h"
-#include "effects/fake_tile.h"
-#include "effects/sounds.h"
-#include "flow/statistics.h"
-#include "flow/tutorial.h"
 
 namespace tq {
 
 void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
     // Nothing inside a tap may take the game down; a failure ends the tap.
     try {
-        if (Sounds::instance) Sounds::instance->play_tap_sound();
-        if (!to_board || leaving_) return;
         Grid* g = Grid::instance;
+        if (g) g->events.released.raise();
+        if (!to_board || leaving_) return;
         if (state != State::Playing || g->total_count_tile >= 1 || g->total_count_fake_tile >= 1)
             return;
         // Merged tiles still hold their cells until the collapse runs.
@@ -44,17 +39,13 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
         // prepared group through (3, 5); in its second any group ends it. With
         // the flag on but no overlay (a game continued mid-tutorial) a group
         // merges as usual.
-        Tutorial* tutorial = g->isTutorial && g->tutorial_go ? Tutorial::instance : nullptr;
-        const bool second_step = tutorial && tutorial->button && tutorial->button->active_self();
-        if (tutorial && !second_step && (selectedTile->column != 3 || selectedTile->row != 5))
-            return;
-        if (!second_step) merge(n);
-        if (tutorial && g->isTutorial) {
-            if (tutorial->button && tutorial->button->active_self())
-                tutorial->finish_tutorial();
-            else
-                tutorial->set_back_tiles();
-        }
+        using Step = BoardEvents::TutorialStep;
+        const Step step = g->isTutorial && g->tutorial_go && g->events.tutorial_step
+                              ? g->events.tutorial_step()
+                              : Step::None;
+        if (step == Step::First && (selectedTile->column != 3 || selectedTile->row != 5)) return;
+        if (step != Step::Second) merge(n);
+        if (step != Step::None && g->isTutorial) g->events.tutorial_tapped.raise();
         selectedTiles.clear();
     } catch (const std::exception& e) {
         engine().log().line(std::string("tap ended by an exception: ") + e.what());
@@ -66,23 +57,11 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
 void GameManager::merge(int n) {
     grid->note_move();
     for (Tile* t : selectedTiles) {
-        const Color c = t->spriteRenderer && t->spriteRenderer->sprite
-                            ? t->spriteRenderer->sprite->color
-                            : Color{};
-        Explosion::CreateExplosion(c, t->object().world_position());
+        grid->events.merged_away.raise(*t);
         t->object().set_active(false);
     }
     selectedTile->object().set_active(true);
-    std::vector<FakeTile*> copies;
-    copies.reserve(selectedTiles.size());
-    for (Tile* t : selectedTiles)
-        copies.push_back(FakeTile::CreateFakeTile(t->number_value, t->object().world_position()));
-    const Vec3 target = selectedTile->object().world_position();
-    for (FakeTile* f : copies) f->go_to_target(target);
-    if (Sounds::instance) {
-        Sounds::instance->play_whoop_sound();
-        Sounds::instance->play_pop_sound(n / 2);
-    }
+    grid->events.merging.raise(selectedTiles, *selectedTile);
     const int32_t nn = int32_t(n) * int32_t(n);
     add_score(int64_t(nn) * selectedTile->get_value());
     int k = n / 2;
@@ -91,12 +70,12 @@ void GameManager::merge(int n) {
         if (k < 2) break;
         k = k / 2;
     }
-    if (Statistics::instance) Statistics::instance->record_merge(n, selectedTile->number_value);
+    grid->events.merged.raise(n, selectedTile->number_value);
     grid->CollapseGrid();
 }
 
 void GameManager::wrong_tap_shake(Tile* tile) {
-    if (Sounds::instance) Sounds::instance->play_wrong_sound();
+    grid->events.wrong_tap.raise();
     TweenEngine& tw = engine().tweens();
     Object& o = tile->object();
     tw.scale(o, 0.86f, 0.1f);

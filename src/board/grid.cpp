@@ -6,7 +6,6 @@
 #include "board/merge_preview.h"
 #include "board/move_scan.h"
 #include "board/tile.h"
-#include "flow/tutorial.h"
 
 namespace tq {
 
@@ -44,11 +43,11 @@ void Grid::BuildGrid() {
     }
     // Once the tutorial's overlay exists (a new game) it places its own tiles
     // on the fresh board instead of a saved game.
-    if (isTutorial && tutorial_go && Tutorial::instance) {
+    if (isTutorial && tutorial_go && events.tutorial_waiting && events.tutorial_waiting()) {
         // A new game's board, as one loaded with no saved game: the finished
         // game's undo note is not offered with it.
         load_undo(false);
-        Tutorial::instance->tutorial_starter();
+        events.tutorial_board.raise();
     } else {
         Load();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_events.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -89,14 +90,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void take_back_move();
     bool undo_granted = false;
 
-    // The watch-ad buttons (src/services/): each asks for a rewarded video whose
-    // reward grants its power-up.
-    void multiply_score_watch_ad();
-    void hammer_watch_ad();
-    void remove_tiles_watch_ad();
-    void continue_watch_ad();
-    void undo_watch_ad();
-    void reset_rewards();
+    // What the board raises for the rest of the game to act on.
+    BoardEvents events;
 
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
     const std::vector<Cell>& cells() const { return gridIndexes; }

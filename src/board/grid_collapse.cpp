@@ -107,7 +107,7 @@ Routine Grid::game_over() {
         co_await wait_seconds(0.05);
     }
     co_await wait_seconds(1.0);
-    GameManager::instance->open_winlost();
+    events.no_move_left.raise();
 }
 
 }  // namespace tq

@@ -3,7 +3,6 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile.h"
-#include "powerups/add_fill.h"
 
 namespace tq {
 
@@ -88,7 +87,7 @@ void Previewer::check_preview() {
             set_preview();
         }
     }
-    if (AddFill::instance) AddFill::instance->set_current_number(min);
+    if (Grid::instance) Grid::instance->events.smallest_number.raise(min);
 }
 
 }  // namespace tq

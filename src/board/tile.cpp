@@ -7,11 +7,6 @@
 #include "board/grid.h"
 #include "board/notation.h"
 #include "board/tile_colour.h"
-#include "flow/panel_stack.h"
-#include "flow/settings.h"
-#include "services/analytics_events.h"
-#include "services/build_config.h"
-#include "services/play_games_services.h"
 
 namespace tq {
 
@@ -53,22 +48,20 @@ void Tile::SetTilePosition(Grid* g, int col, int r) {
 
 void Tile::SetTileData(double c) {
     GameManager* gm = GameManager::instance;
+    const BoardEvents* events = Grid::instance ? &Grid::instance->events : nullptr;
     SettingsStore& store = engine().store();
     if (gm && gm->max_value < c) {
         store.set_float("max_value", c);
         gm->max_value = c;
-        const bool menu_up = gm->panels && gm->panels->is_open(PanelId::Menu);
-        if (c > 1000 && !menu_up) gm->open_high_number_panel(c);
+        if (events) events->new_highest.raise(c);
     }
     // Unnarrowed: a number above 2^127 keeps its value across a relaunch.
     if (store.get_float("highest_number", 2) < c) {
         store.set_float("highest_number", c);
-        PlayGamesServices::AddScoreToLeaderboard(
-            build_config::kHighestNumberLeaderboard,
-            leaderboard_value(store.get_float("highest_number", 0)));
+        if (events) events->new_record.raise(store.get_float("highest_number", 0));
     }
     const std::string shown = ChangeNumber(c);
-    events::send(events::TileNumber(c));
+    if (events) events->number_changed.raise(c);
     number_value = c;
     if (text && text->text) text->text->value = shown;
     restyle();
@@ -76,7 +69,7 @@ void Tile::SetTileData(double c) {
 }
 
 void Tile::restyle() {
-    const bool high = Settings::instance && Settings::instance->values().high_contrast;
+    const bool high = high_contrast_look && high_contrast_look();
     if (spriteRenderer && spriteRenderer->sprite)
         spriteRenderer->sprite->color = tile_face_colour(number_value, high);
     if (outline) outline->set_active(high);

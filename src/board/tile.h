@@ -24,12 +24,16 @@ class Tile : public Component {
     void awake() override;
 
     void SetTilePosition(Grid* grid, int column, int row);
-    // Every change of number goes through here: records, reports, restyle.
+    // Every change of number goes through here: the records it sets are
+    // stored and raised as board events (Grid::events), then it restyles.
     void SetTileData(double c);
     void IncreaseTile();
     // The face's colour, the outline and the preview's text as the settings
     // want them (high contrast or not), for the number the tile holds.
     void restyle();
+    // Whether the player's settings ask for high contrast; the scene sets it
+    // (no answer: the usual look).
+    static inline bool (*high_contrast_look)() = nullptr;
     std::string ChangeNumber(double amount) const;
     // The score weight of this tile's number.
     int64_t get_value() const;

@@ -37,6 +37,8 @@ class ScriptDriver {
     int run(std::istream& script);
     // Runs one line; false and a message on err for a bad one.
     bool run_line(const std::string& line, int64_t line_number);
+    // The first word of every command run_line knows, as the driver's table lists them.
+    static std::vector<std::string> command_names();
 
     // Building blocks, also used by tests and benchmarks.
     void start();
@@ -62,6 +64,8 @@ class ScriptDriver {
     ScriptedServices& services() { return services_; }
 
   private:
+    friend struct DriverCommands;  // the command handlers (commands.cpp)
+
     bool fail(int64_t line_number, const std::string& message);
     bool ensure_started();
 

@@ -254,65 +254,48 @@ void ScriptedAds::tick() {
     raise(std::move(events));
 }
 
-bool ScriptedAds::run_command(const std::vector<std::string>& w, std::string& error) {
-    error.clear();
-    if (w.empty()) return false;
-    if (w[0] == "ads") {
-        Kind kind;
-        long long n = 0;
-        if (w.size() == 2 && w[1] == "manual")
-            manual_ = true;
-        else if (w.size() == 4 && w[1] == "fail" && parse_kind(w[2], kind) &&
-                 driver::parse_int(w[3], n) && n >= 0)
-            fail_next_[int(kind)] = int(n);
-        else
-            error = "expected: ads manual | ads fail banner|interstitial|rewarded N";
-        return true;
-    }
-    if (w[0] == "ad-load") {
-        Kind kind;
-        if (w.size() < 3 || !parse_kind(w[1], kind) || (w[2] != "ok" && w[2] != "fail") ||
-            (w[2] == "ok" && w.size() != 3)) {
-            error = "expected: ad-load banner|interstitial|rewarded ok|fail MESSAGE";
-            return true;
-        }
-        auto it = std::find_if(loads_.begin(), loads_.end(),
-                               [&](const Load& l) { return l.due == 0 && l.ad->kind == kind; });
-        if (it == loads_.end()) {
-            error = std::string("no ") + kKindNames[int(kind)] + " load is waiting";
-            return true;
-        }
-        Load l = std::move(*it);
-        loads_.erase(it);
-        l.ok = w[2] == "ok";
-        l.message = l.ok ? "" : rest_of(w, 3);
-        std::vector<std::function<void()>> events;
-        resolve(std::move(l), events);
-        raise(std::move(events));
-        return true;
-    }
-    if (w[0] == "ad-end") {
-        const bool ok_words = (w.size() == 2 && (w[1] == "reward" || w[1] == "close")) ||
-                              (w.size() >= 2 && w[1] == "fail");
-        if (!ok_words) {
-            error = "expected: ad-end reward|close|fail MESSAGE";
-            return true;
-        }
-        if (!shown_) {
-            error = "no advert is on screen";
-            return true;
-        }
-        if (w[1] == "reward" && shown_->kind != Kind::Rewarded) {
-            error = "an interstitial pays no reward";
-            return true;
-        }
-        const End how = w[1] == "reward" ? End::Reward : w[1] == "close" ? End::Close : End::Fail;
-        std::vector<std::function<void()>> events;
-        end_shown(how, rest_of(w, 2), events);
-        raise(std::move(events));
-        return true;
-    }
-    return false;
+std::string ScriptedAds::ads_command(const std::vector<std::string>& w) {
+    Kind kind;
+    long long n = 0;
+    if (w.size() == 2 && w[1] == "manual")
+        manual_ = true;
+    else if (w.size() == 4 && w[1] == "fail" && parse_kind(w[2], kind) &&
+             driver::parse_int(w[3], n) && n >= 0)
+        fail_next_[int(kind)] = int(n);
+    else
+        return "expected: ads manual | ads fail banner|interstitial|rewarded N";
+    return {};
+}
+
+std::string ScriptedAds::load_command(const std::vector<std::string>& w) {
+    Kind kind;
+    if (w.size() < 3 || !parse_kind(w[1], kind) || (w[2] != "ok" && w[2] != "fail") ||
+        (w[2] == "ok" && w.size() != 3))
+        return "expected: ad-load banner|interstitial|rewarded ok|fail MESSAGE";
+    auto it = std::find_if(loads_.begin(), loads_.end(),
+                           [&](const Load& l) { return l.due == 0 && l.ad->kind == kind; });
+    if (it == loads_.end()) return std::string("no ") + kKindNames[int(kind)] + " load is waiting";
+    Load l = std::move(*it);
+    loads_.erase(it);
+    l.ok = w[2] == "ok";
+    l.message = l.ok ? "" : rest_of(w, 3);
+    std::vector<std::function<void()>> events;
+    resolve(std::move(l), events);
+    raise(std::move(events));
+    return {};
+}
+
+std::string ScriptedAds::end_command(const std::vector<std::string>& w) {
+    const bool ok_words = (w.size() == 2 && (w[1] == "reward" || w[1] == "close")) ||
+                          (w.size() >= 2 && w[1] == "fail");
+    if (!ok_words) return "expected: ad-end reward|close|fail MESSAGE";
+    if (!shown_) return "no advert is on screen";
+    if (w[1] == "reward" && shown_->kind != Kind::Rewarded) return "an interstitial pays no reward";
+    const End how = w[1] == "reward" ? End::Reward : w[1] == "close" ? End::Close : End::Fail;
+    std::vector<std::function<void()>> events;
+    end_shown(how, rest_of(w, 2), events);
+    raise(std::move(events));
+    return {};
 }
 
 void ScriptedAds::dump(JsonDoc& j) const {

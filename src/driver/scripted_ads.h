@@ -42,10 +42,13 @@ class ScriptedAds final : public AdsSdk {
 
     // Before every frame: resolves the loads and ends the adverts due in it.
     void tick();
-    // `ads manual`, `ads fail KIND N`, `ad-load KIND ok|fail MESSAGE`,
-    // `ad-end reward|close|fail MESSAGE`. False when the words are none of these;
-    // otherwise error is empty or says what was wrong.
-    bool run_command(const std::vector<std::string>& words, std::string& error);
+    // The script's advert commands; each returns empty, or what was wrong.
+    // `ads manual`, `ads fail KIND N`:
+    std::string ads_command(const std::vector<std::string>& words);
+    // `ad-load KIND ok|fail MESSAGE`:
+    std::string load_command(const std::vector<std::string>& words);
+    // `ad-end reward|close|fail MESSAGE`:
+    std::string end_command(const std::vector<std::string>& words);
     // The dump's "ads" field.
     void dump(JsonDoc& j) const;
 

@@ -123,28 +123,18 @@ ScriptedServices::ScriptedServices(Engine& engine)
     };
 }
 
-bool ScriptedServices::run_command(const std::vector<std::string>& w, bool started,
-                                   std::string& error) {
-    error.clear();
-    if (w.empty()) return false;
-    if (w[0] == "sign-in") {
-        if (w.size() != 2 || (w[1] != "ok" && w[1] != "fail"))
-            error = "expected: sign-in ok|fail";
-        else
-            games.set_sign_in_outcome(w[1] == "ok");
-        return true;
-    }
-    if (w[0] == "clock") {
-        std::optional<LocalDateTime> t;
-        if (w.size() != 2 || !(t = parse_local(w[1])))
-            error = "expected: clock YYYY-MM-DDTHH:MM:SS";
-        else if (started)
-            error = "clock goes before start";
-        else
-            clock.fix(*t);
-        return true;
-    }
-    return ads.run_command(w, error);
+std::string ScriptedServices::sign_in_command(const std::vector<std::string>& w) {
+    if (w.size() != 2 || (w[1] != "ok" && w[1] != "fail")) return "expected: sign-in ok|fail";
+    games.set_sign_in_outcome(w[1] == "ok");
+    return {};
+}
+
+std::string ScriptedServices::clock_command(const std::vector<std::string>& w, bool started) {
+    std::optional<LocalDateTime> t;
+    if (w.size() != 2 || !(t = parse_local(w[1]))) return "expected: clock YYYY-MM-DDTHH:MM:SS";
+    if (started) return "clock goes before start";
+    clock.fix(*t);
+    return {};
 }
 
 void ScriptedServices::dump(JsonDoc& j) {

@@ -128,9 +128,10 @@ struct ScriptedServices {
     ScriptedServices& operator=(const ScriptedServices&) = delete;
     Services set() { return Services{&ads, &games, &notifications, &analytics, &clock}; }
 
-    // `sign-in ok|fail`, `clock YYYY-MM-DDTHH:MM:SS` and the ads commands. Returns false
-    // when the words are no command of these; otherwise error is empty or says what was wrong.
-    bool run_command(const std::vector<std::string>& words, bool started, std::string& error);
+    // `sign-in ok|fail` and `clock YYYY-MM-DDTHH:MM:SS` (before the scene starts): empty,
+    // or what was wrong with the words.
+    std::string sign_in_command(const std::vector<std::string>& words);
+    std::string clock_command(const std::vector<std::string>& words, bool started);
     // A run on a data directory: what the game reports, schedules and logs is
     // also kept by these (the window's own services, on the same files), while
     // the sign-in, the answers the game sees, the dump and the clock stay the

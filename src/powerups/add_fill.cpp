@@ -4,8 +4,8 @@
 
 #include "board/grid.h"
 #include "board/notation.h"
+#include "board/tile.h"
 #include "board/tile_colour.h"
-#include "flow/settings.h"
 
 namespace tq {
 
@@ -16,7 +16,7 @@ constexpr float kFillSeconds = 0.5f;
 void AddFill::set_current_number(double c) {
     current_number = c;
     if (text && text->text) text->text->value = ChangeNumber(c);
-    const bool high = Settings::instance && Settings::instance->values().high_contrast;
+    const bool high = Tile::high_contrast_look && Tile::high_contrast_look();
     if (filling && filling->image) filling->image->color = tile_face_colour(c, high);
     engine().mark_changed();
 }

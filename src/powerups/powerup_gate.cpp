@@ -3,15 +3,17 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "engine/button.h"
+#include "powerups/powerup_table.h"
 
 namespace tq {
 
 void PowerupGate::update() {
     const GameManager* gm = GameManager::instance;
     const bool open = gm && gm->board_takes_powerups();
-    for (Button* b : buttons)
-        if (b) b->set_enabled(open);
-    if (undo) undo->set_enabled(open && Grid::instance && Grid::instance->can_take_back());
+    for (const Gated& g : buttons)
+        if (g.button)
+            g.button->set_enabled(open &&
+                                  (!g.powerup || !g.powerup->available || g.powerup->available()));
     if (open && Grid::instance) Grid::instance->apply_granted_powerups();
 }
 

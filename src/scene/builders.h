@@ -35,6 +35,10 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid);
 // The tutorial overlay's template, copied when the tutorial starts.
 void build_tutorial(Grid& grid);
 
+// Who acts on each board event: the effects, the flow, the power-ups and the
+// services subscribe to what the board raises.
+void subscribe_to_board(Grid& grid);
+
 // The flying copies and spark bursts: their templates and parents.
 void build_effects(Scene& scene, Grid& grid);
 

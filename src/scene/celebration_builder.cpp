@@ -4,9 +4,11 @@
 #include "board/grid.h"
 #include "effects/fake_tile.h"
 #include "flow/panel_stack.h"
+#include "powerups/powerup_table.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/palette.h"
+#include "services/watch_ad.h"
 
 namespace tq::scene {
 
@@ -32,13 +34,17 @@ void build_celebration(Scene& scene, GameManager& gm, Grid& grid) {
     tile.text_ui = &number;
 
     GameManager* game = &gm;
-    Grid* board = &grid;
     // Double the score after a rewarded video, or carry on.
-    kit::button(panel,
-                {"celebration-double", {-190, -330}, {340, 144}, palette::kButton, "", [board] {
-                     board->multiply_score_watch_ad();
-                 }});
-    kit::label(*panel.find_child("celebration-double_button"),
+    const Powerup& double_score = powerup(PowerupId::DoubleScore);
+    Grid* board = &grid;
+    Button& doubles =
+        kit::button(panel, {double_score.button,
+                            {-190, -330},
+                            {340, 144},
+                            palette::kButton,
+                            double_score.icon,
+                            [board, &double_score] { watch_ad(board->engine(), double_score); }});
+    kit::label(doubles.object(),
                {"celebration_double_label", {0, 0}, N_("2X SCORE"), palette::kScore, 40, 300});
     kit::button(panel, {"celebration-close", {190, -330}, {340, 144}, palette::kGo, "", [game] {
                             game->close_high_number_panel();

@@ -6,10 +6,12 @@
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "flow/panel_stack.h"
+#include "powerups/powerup_table.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/look.h"
 #include "scene/palette.h"
+#include "services/watch_ad.h"
 
 namespace tq::scene {
 
@@ -69,14 +71,15 @@ void build_results(Scene& scene, GameManager& gm, Grid& grid) {
         {"highscore_text", {0, -150}, "0", palette::kScore, 68, 800, TextAlign::Center, false});
 
     GameManager* game = &gm;
-    Grid* board = &grid;
     // Go on with this board after a rewarded video, or start afresh.
-    kit::button(results, {"results-continue",
+    const Powerup& go_on = powerup(PowerupId::Continue);
+    Grid* board = &grid;
+    kit::button(results, {go_on.button,
                           {-205, -380},
                           {390, 170},
                           palette::kButton,
-                          "",
-                          [board] { board->continue_watch_ad(); },
+                          go_on.icon,
+                          [board, &go_on] { watch_ad(board->engine(), go_on); },
                           0.3f,
                           N_("CONTINUE"),
                           50});

@@ -1,10 +1,8 @@
 #include "services/ad_mob_manager.h"
 
-#include "board/game_manager.h"
-#include "board/grid.h"
 #include "engine/engine.h"
 #include "engine/number_text.h"
-#include "powerups/add_fill.h"
+#include "powerups/powerup_table.h"
 #include "services/analytics_events.h"
 #include "services/build_config.h"
 
@@ -214,15 +212,8 @@ void AdMobManager::HandleUserEarnedReward(const RewardedAd*, const AdReward& rew
     events::reward_received();
     // The grant follows the flags alone; the reward's type and amount are only logged.
     SettingsStore& store = engine().store();
-    if (take_flag(store, "hammer_reward") && Grid::instance)
-        Grid::instance->open_close_icon_tiles();
-    if (take_flag(store, "remove_tiles_reward") && AddFill::instance)
-        AddFill::instance->remove_tiles();
-    if (take_flag(store, "continue_reward") && GameManager::instance)
-        GameManager::instance->close_winlost_panel();
-    if (take_flag(store, "2xScore") && GameManager::instance)
-        GameManager::instance->multiply_score();
-    if (take_flag(store, "undo_reward") && Grid::instance) Grid::instance->take_back_move();
+    for (const Powerup& p : powerups())
+        if (take_flag(store, p.reward_flag)) p.grant();
     RequestRewardedAds();
     engine().log().info("HandleRewardedAdRewarded event received for " +
                         amount_text(reward.amount) + " " + reward.type);

@@ -22,11 +22,7 @@ inline constexpr std::string_view kStartContinue = "Start:Continue";
 inline constexpr std::string_view kClickedMenu = "Clicked:Menu";
 inline constexpr std::string_view kSoundOff = "Sound:OFF";
 inline constexpr std::string_view kSoundOn = "Sound:ON";
-inline constexpr std::string_view kRewardedVideo2xScore = "RewardedVideo:2xScore";
-inline constexpr std::string_view kRewardedVideoHammer = "RewardedVideo:Hammer";
-inline constexpr std::string_view kRewardedVideoRemoveTiles = "RewardedVideo:RemoveTiles";
-inline constexpr std::string_view kRewardedVideoContinue = "RewardedVideo:Continue";
-inline constexpr std::string_view kRewardedVideoUndo = "RewardedVideo:Undo";
+// (A power-up's rewarded video sends its row's analytics id: powerups/powerup_table.h.)
 inline constexpr std::string_view kLeaderboardClicked = "Leaderboard:Clicked";
 inline constexpr std::string_view kLeaderboardShowed = "Leaderboard:Showed";
 inline constexpr std::string_view kLeaderboardCannotShowed = "Leaderboard:CannotShowed";

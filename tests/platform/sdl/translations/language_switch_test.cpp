@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/translations.h"
-#include "platform/sdl/painter.h"
-#include "platform/sdl/text.h"
+#include "platform/sdl/raster/painter.h"
+#include "platform/sdl/raster/text.h"
 #include "support/game_harness.h"
 
 namespace tq::test {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/translations.h"
-#include "platform/sdl/text.h"
+#include "platform/sdl/raster/text.h"
 #include "services/house_ad_screen.h"
 #include "services/leaderboard_screen.h"
 #include "support/boards.h"
