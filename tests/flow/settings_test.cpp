@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,31 +18,14 @@
 #include "board/tile_colour.h"
 #include "effects/sounds.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
 namespace {
 
-// A flat object member of a dump line: `"key":{...}`.
-std::string object_member(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":{";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size() - 1;
-    return json.substr(from, json.find('}', from) - from + 1);
-}
-
-// A plain member: a number, a string or a bool.
-std::string plain_member(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size();
-    return json.substr(from, json.find_first_of(",}", from) - from);
-}
-
-std::string dumped_settings(GameHarness& h) {
-    return object_member(h.driver().dump_json(), "settings");
+Json dumped_settings(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("settings");
 }
 
 std::vector<float> voice_volumes(GameHarness& h) {
@@ -186,7 +168,7 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto check = [&](GameHarness& h) {
-            EXPECT_EQ(dumped_settings(h), c.dumped);
+            EXPECT_EQ(dumped_settings(h), json(c.dumped));
             for (const auto& [key, value] : c.keys)
                 EXPECT_EQ(h.store().inner.get_int(key, -1), value) << key;
             const Applied a = applied(h);
@@ -203,16 +185,16 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
         {
             GameHarness h(3);
             h.start_at_menu();
-            h.run("press settings\nwait 0.5\n" + c.presses + "dump\n");
-            EXPECT_NE(plain_member(h.output(), "settings"), "false");  // the panel is up
-            check(h);
-            h.run("press settings-close\nwait 0.5\n");
+            ASSERT_TRUE(h.run("press settings\nwait 0.5\n" + c.presses + "dump\n"));
+            EXPECT_EQ(parse_json(h.output()).at("panels").at("settings"), true);  // the panel is up
+            ASSERT_NO_FATAL_FAILURE(check(h));
+            ASSERT_TRUE(h.run("press settings-close\nwait 0.5\n"));
             keys = h.store().entries();
         }
         GameHarness again(4);
         copy_keys(keys, again.store().inner);
         again.start_at_menu();
-        check(again);
+        ASSERT_NO_FATAL_FAILURE(check(again));
     }
 }
 
@@ -255,32 +237,40 @@ TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentOrTheDesktopUnt
         h.start_at_menu();
         EXPECT_EQ(Settings::instance->values().reduced_motion, c.reduced);
         EXPECT_EQ(applied(h).motion_drawn, !c.reduced);
-        h.run("dump");
-        EXPECT_NE(
-            h.output().find(std::string("\"reduced_motion\":") + (c.reduced ? "true" : "false")),
-            std::string::npos);
+        EXPECT_EQ(dumped_settings(h).at("reduced_motion"), c.reduced);
     }
     unsetenv("TUMBLEQUIN_REDUCED_MOTION");
 }
 
 // Every frame's whole dump of a game of taps, wrong taps and the exit panel
-// opening and closing, with only the setting itself written alike.
-std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
+// opening and closing, with only the setting itself (its dump field and its
+// stored key) left out.
+std::vector<Json> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
     GameHarness h(11);
     h.store().inner.set_int("reduced_motion", reduced_motion ? 1 : 0);
-    h.run("clock 2027-01-03T12:00:00\n");  // the reminders' times, alike in both runs
+    std::vector<Json> out;
+    // The reminders' fire times, alike in both runs.
+    if (const testing::AssertionResult ran = h.run("clock 2027-01-03T12:00:00\n"); !ran) {
+        ADD_FAILURE() << ran.message();
+        return out;
+    }
     h.start();
-    std::vector<std::string> out;
-    const std::regex setting("\"reduced_motion\":(true|false|0|1)");
     auto record = [&](int frames) {
         for (int f = 0; f < frames; ++f) {
-            out.push_back(
-                std::regex_replace(h.driver().dump_json(), setting, "\"reduced_motion\""));
+            Json d = parse_json(h.driver().dump_json());
+            d.at("settings").erase("reduced_motion");
+            d.at("keys").erase("reduced_motion");
+            out.push_back(std::move(d));
             if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
                 *copies_hidden_in_flight =
                     *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
             h.frames(1);
         }
+    };
+    auto play = [&](const std::string& line) {
+        const testing::AssertionResult ran = h.run(line);
+        if (!ran) ADD_FAILURE() << ran.message();
+        return bool(ran);
     };
     for (int move = 0; move < 12 && h.game().state == GameManager::State::Playing; ++move) {
         const Board b = h.board();
@@ -291,12 +281,12 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
         // A wrong tap now and then: the shake is motion too.
         if (move % 4 == 3) tc = 0, tr = 0;
         if (tc < 0) break;
-        h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
+        if (!play("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n")) break;
         record(90);
         if (move == 5) {  // a panel grows open and shrinks closed
-            h.run("key escape\n");
+            if (!play("key escape\n")) break;
             record(40);
-            h.run("press stay\n");
+            if (!play("press stay\n")) break;
             record(40);
         }
     }
@@ -305,15 +295,16 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
 
 TEST(ScenarioSettings, AReducedMotionGameRunsFrameForFrameAsANormalOne) {
     bool hidden = true;
-    const std::vector<std::string> normal = frames_of_game(false, nullptr);
-    const std::vector<std::string> reduced = frames_of_game(true, &hidden);
+    const std::vector<Json> normal = frames_of_game(false, nullptr);
+    const std::vector<Json> reduced = frames_of_game(true, &hidden);
     ASSERT_GT(normal.size(), 500u);
     ASSERT_EQ(normal.size(), reduced.size());
-    for (size_t i = 0; i < normal.size(); ++i) ASSERT_EQ(normal[i], reduced[i]) << "line " << i;
+    for (size_t i = 0; i < normal.size(); ++i)
+        ASSERT_EQ(normal[i].dump(), reduced[i].dump()) << "frame " << normal[i].at("frame");
     EXPECT_TRUE(hidden);
-    EXPECT_NE(plain_member(normal.front(), "score"), plain_member(normal.back(), "score"));
-    const auto exit_up = std::count_if(normal.begin(), normal.end(), [](const std::string& d) {
-        return d.find("\"exit\":true") != std::string::npos;
+    EXPECT_NE(normal.front().at("score"), normal.back().at("score"));  // the taps did merge
+    const auto exit_up = std::count_if(normal.begin(), normal.end(), [](const Json& d) {
+        return d.at("panels").at("exit") == true;
     });
     EXPECT_GT(exit_up, 30);  // the exit panel was up, its controls dumped
 }
@@ -341,8 +332,10 @@ TEST(ScenarioSettings, ReducedMotionDrawsNoShakeNoPulseAndFadesPanelsOpen) {
             h.store().inner.set_int("reduced_motion", reduced ? 1 : 0);
             Board b = diagonal_board();
             if (!c.finished) b.at(2, 3) = b.at(2, 4) = 8;  // one move: a lone tile is a wrong tap
-            h.set_board(b);
-            if (*c.script) h.run(c.script);
+            ASSERT_TRUE(h.set_board(b));
+            if (*c.script) {
+                ASSERT_TRUE(h.run(c.script));
+            }
             const Object& o = c.tile ? h.tile(0, 0).object() : *h.panel(PanelId::Exit);
             bool moved = false;
             for (int f = 0; f < 60; ++f) {
@@ -370,31 +363,31 @@ TEST(ScenarioSettings, StatisticsResetOnlyBehindTheConfirmation) {
     GameHarness h(5);
     Board b = diagonal_board();
     b.at(2, 3) = b.at(2, 4) = 8;
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
     auto merges = [&h] {
-        return plain_member(object_member(h.driver().dump_json(), "statistics"), "merges");
+        return parse_json(h.driver().dump_json()).at("statistics").at("merges").get<int64_t>();
     };
-    ASSERT_EQ(merges(), "1");
-    h.run(
-        "press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
-        "reset-statistics\nwait 0.5\ndump\n");
-    EXPECT_EQ(plain_member(h.output().substr(h.output().find("\"panels\":")), "reset_statistics"),
-              "true");
-    EXPECT_EQ(merges(), "1");
-    h.run("press reset-no\nwait 0.5\n");
-    EXPECT_EQ(merges(), "1");
+    ASSERT_EQ(merges(), 1);
+    ASSERT_TRUE(
+        h.run("press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
+              "reset-statistics\nwait 0.5\ndump\n"));
+    EXPECT_EQ(parse_json(h.output()).at("panels").at("reset_statistics"), true);
+    EXPECT_EQ(merges(), 1);
+    ASSERT_TRUE(h.run("press reset-no\nwait 0.5\n"));
+    EXPECT_EQ(merges(), 1);
     // The back key closes the confirmation, as it closes the settings.
-    h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n");
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::ResetStatistics));
     EXPECT_TRUE(h.panels().is_open(PanelId::Settings));
-    EXPECT_EQ(merges(), "1");
-    h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n");
+    EXPECT_EQ(merges(), 1);
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n"));
     EXPECT_EQ(
-        object_member(h.driver().dump_json(), "statistics"),
-        R"({"games":0,"best":0,"highest":0,"average":0,"merges":0,"biggest_group":0,"longest_game":0,"streak":0,"longest_streak":0})");
-    h.run("key escape\nwait 0.5\n");
+        parse_json(h.driver().dump_json()).at("statistics"),
+        json(
+            R"({"games":0,"best":0,"highest":0,"average":0,"merges":0,"biggest_group":0,"longest_game":0,"streak":0,"longest_streak":0})"));
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Settings));
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
 }
