@@ -33,6 +33,7 @@
 #include "platform/local/report.h"
 #include "platform/sdl/raster/background_raster.h"
 #include "platform/sdl/raster/screenshot.h"
+#include "platform/sdl/window/desktop_motion.h"
 #include "platform/sdl/window/sdl_audio.h"
 #include "platform/sdl/window/window.h"
 #include "platform/store/data_dir_lock.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
     services.notifications = &notifications;
     services.analytics = &analytics;
     tq::register_game_scenes(engine, services);
+    engine.desktop_reduced_motion =
+        tq::sdl::desktop_reduced_motion(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     tq::sdl::WindowOptions window;
     window.app_id = tq::build_config::kAppId;
     window.title = "Tumblequin";

@@ -1,9 +1,11 @@
 #include "board/keyboard_play.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "board/board_geometry.h"
 #include "board/game_manager.h"
+#include "board/tile.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui_focus.h"
@@ -22,8 +24,8 @@ bool is_arrow(Key k) {
 }
 
 // Shows or hides a ring and lays it round a rect; true if anything moved.
-bool show_ring(Object* ring, const PixelRect* around, const Camera& cam, float thickness,
-               float gap) {
+bool show_ring(Object* ring, const PixelRect* around, float radius, const Camera& cam,
+               float thickness, float gap) {
     if (!ring) return false;
     bool moved = false;
     if (ring->active_self() != (around != nullptr)) {
@@ -32,15 +34,13 @@ bool show_ring(Object* ring, const PixelRect* around, const Camera& cam, float t
     }
     if (!around) return moved;
     const Vec3 was = ring->local_position;
-    const Vec2 was_size = ring->children().empty() || !ring->children()[0]->image
-                              ? Vec2{}
-                              : ring->children()[0]->image->size;
-    place_ring(*ring, *around, cam, thickness, gap);
-    const Vec2 size = ring->children().empty() || !ring->children()[0]->image
-                          ? Vec2{}
-                          : ring->children()[0]->image->size;
-    return moved || was.x != ring->local_position.x || was.y != ring->local_position.y ||
-           was_size.x != size.x || was_size.y != size.y;
+    const std::optional<Image> was_image =
+        ring->image ? std::optional<Image>(*ring->image) : std::nullopt;
+    place_ring(*ring, *around, radius, cam, thickness, gap);
+    const bool reshaped = !was_image || was_image->size.x != ring->image->size.x ||
+                          was_image->size.y != ring->image->size.y ||
+                          was_image->corner != ring->image->corner;
+    return moved || reshaped || was.x != ring->local_position.x || was.y != ring->local_position.y;
 }
 
 }  // namespace
@@ -136,9 +136,21 @@ void KeyboardPlay::show_rings() {
     const std::optional<Grid::Cell> cell = cursor();
     const PixelRect cell_box = cell ? cell_rect(cell->column, cell->row) : PixelRect{};
     const PixelRect focus_box = focus_ ? focus_->screen_rect(cam) : PixelRect{};
-    bool moved =
-        show_ring(cursor_ring, cell ? &cell_box : nullptr, cam, ring_thickness, cursor_gap);
-    moved = show_ring(focus_ring, focus_ ? &focus_box : nullptr, cam, ring_thickness, focus_gap) ||
+    // The cell's ring follows its tile's rounded face, the focus ring the control's corners.
+    float cell_radius = 0;
+    if (cell)
+        if (const Tile* t = Grid::instance->tile_at(cell->column, cell->row);
+            t && t->tile_bg && t->tile_bg->sprite) {
+            // The face's corners, carried out to the cell's edge about the same centres.
+            const Vec2 face = t->tile_bg->sprite_world_size();
+            const float face_side = std::min(face.x, face.y) * cam.pixels_per_unit();
+            cell_radius = std::clamp(t->tile_bg->sprite->corner, 0.0f, 0.5f) * face_side +
+                          std::max(std::min(cell_box.w, cell_box.h) - face_side, 0.0f) * 0.5f;
+        }
+    bool moved = show_ring(cursor_ring, cell ? &cell_box : nullptr, cell_radius, cam,
+                           ring_thickness, cursor_gap);
+    moved = show_ring(focus_ring, focus_ ? &focus_box : nullptr,
+                      focus_ ? corner_radius(*focus_, cam) : 0, cam, ring_thickness, focus_gap) ||
             moved;
     if (moved) engine().mark_changed();
 }

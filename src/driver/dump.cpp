@@ -213,7 +213,8 @@ std::string ScriptDriver::dump_json() {
     j["keyboard"] = std::move(keyboard_doc);
     JsonDoc settings = JsonDoc::object();
     const SettingValues sv =
-        Settings::instance ? Settings::instance->values() : SettingValues::read(engine_.store());
+        Settings::instance ? Settings::instance->values()
+                           : SettingValues::read(engine_.store(), engine_.desktop_reduced_motion);
     settings["volume"] = int64_t(sv.volume);
     settings["reduced_motion"] = sv.reduced_motion;
     settings["high_contrast"] = sv.high_contrast;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ class Engine {
     bool fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool on) { fullscreen_ = on; }
     std::function<void(const std::string&)> open_url;
+    // Whether the desktop asks for less motion, where the platform could read
+    // it cheaply; unset when not known. Reduced motion's default follows it.
+    std::optional<bool> desktop_reduced_motion;
 
   private:
     void do_load(const std::string& name);

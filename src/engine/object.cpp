@@ -161,6 +161,40 @@ float Object::world_rotation() const {
     return parent_ ? parent_->world_rotation() + rotation : rotation;
 }
 
+namespace {
+Vec3 drawn_local_scale(const Object& o) {
+    return o.drawn == Object::Drawn::AsIs ? o.local_scale : Vec3{1, 1, 1};
+}
+float drawn_local_rotation(const Object& o) {
+    return o.drawn == Object::Drawn::AsIs ? o.rotation : 0.0f;
+}
+}  // namespace
+
+Vec3 Object::drawn_world_position() const {
+    if (!parent_) return local_position;
+    const Vec3 ps = parent_->drawn_world_scale();
+    const Vec3 scaled{local_position.x * ps.x, local_position.y * ps.y, local_position.z * ps.z};
+    return parent_->drawn_world_position() + rotate_z(scaled, parent_->drawn_world_rotation());
+}
+
+Vec3 Object::drawn_world_scale() const {
+    const Vec3 own = drawn_local_scale(*this);
+    if (!parent_) return own;
+    const Vec3 ps = parent_->drawn_world_scale();
+    return {ps.x * own.x, ps.y * own.y, ps.z * own.z};
+}
+
+float Object::drawn_world_rotation() const {
+    const float own = drawn_local_rotation(*this);
+    return parent_ ? parent_->drawn_world_rotation() + own : own;
+}
+
+float Object::drawn_fade() const {
+    if (drawn != Drawn::ScaleAsFade) return 1;
+    const float s = std::max(std::fabs(local_scale.x), std::fabs(local_scale.y));
+    return std::clamp(s, 0.0f, 1.0f);
+}
+
 bool Object::is_ui() const {
     for (const Object* o = this; o; o = o->parent_)
         if (o->canvas_root) return true;

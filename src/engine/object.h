@@ -2,6 +2,7 @@
 // drawables and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,9 @@ struct Image {
     std::string icon;  // empty: a plain rounded panel; otherwise one of the scene's icons
     Color icon_color{1, 1, 1, 1};
     float icon_size = 0.56f;  // the icon's side, as a share of the panel's shorter side
+    // More than 0: only the edge is drawn, a band this many canvas units wide
+    // inside the rounded outline (a ring); no fill, no icon.
+    float outline = 0;
 };
 
 // A burst of sparks flying out from the object's position, shrinking and
@@ -189,6 +193,23 @@ class Object {
     void set_world_position(Vec3 p);
     Vec3 world_scale() const;
     float world_rotation() const;
+
+    // How the painter shows this object's own scale and rotation, which
+    // reduced motion sets. Tweens, hit tests and dumps go on with the real
+    // values, so it changes what is drawn, never when anything happens.
+    enum class Drawn : uint8_t {
+        AsIs,
+        AtRest,       // unscaled and unturned: a shake or a pulse is not drawn
+        ScaleAsFade,  // at full size, faded by its scale: growing open is a fade
+    };
+    Drawn drawn = Drawn::AsIs;
+    // The transform the painter draws with: the world one, with each object
+    // along the way that is not drawn as is put at rest.
+    Vec3 drawn_world_position() const;
+    Vec3 drawn_world_scale() const;
+    float drawn_world_rotation() const;
+    // What a ScaleAsFade object fades its subtree by: its scale, in [0, 1].
+    float drawn_fade() const;
     // UI objects live in canvas units under a canvas root.
     bool is_ui() const;
     bool canvas_root = false;

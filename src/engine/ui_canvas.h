@@ -59,6 +59,8 @@ UiCanvas ui_canvas(const Camera& cam);
 Anchor anchor_of(const Object& o);
 // Where a UI object's position lands in the window.
 Vec2 ui_screen_position(const Object& o, const Camera& cam);
+// Where the painter draws a UI object: its drawn position (Object::drawn).
+Vec2 ui_drawn_screen_position(const Object& o, const Camera& cam);
 // A canvas-sized rect about a UI object (scaled with it) in window pixels.
 PixelRect ui_screen_rect(const Object& o, Vec2 size, const Camera& cam);
 

@@ -104,30 +104,32 @@ Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key k
     return best;
 }
 
-void place_ring(Object& ring, const PixelRect& around, const Camera& cam, float thickness,
-                float gap) {
+void place_ring(Object& ring, const PixelRect& around, float radius, const Camera& cam,
+                float thickness, float gap) {
     const UiCanvas canvas = ui_canvas(cam);
     const float s = canvas.scale();
     if (s <= 0) return;
     // Window pixels to canvas units about the reference centre, y up.
     const float cx = (around.x + around.w * 0.5f - canvas.screen_w * 0.5f) / s;
     const float cy = (canvas.screen_h * 0.5f - (around.y + around.h * 0.5f)) / s;
-    const float w = around.w / s + 2 * gap, h = around.h / s + 2 * gap;
+    const float out = gap + thickness;
+    const Vec2 size{around.w / s + 2 * out, around.h / s + 2 * out};
     ring.local_position = {cx, cy, 0};
-    const auto& bars = ring.children();
-    if (bars.size() < 4) return;
-    const Vec3 at[4] = {{0, (h + thickness) * 0.5f, 0},
-                        {0, -(h + thickness) * 0.5f, 0},
-                        {-(w + thickness) * 0.5f, 0, 0},
-                        {(w + thickness) * 0.5f, 0, 0}};
-    const Vec2 size[4] = {{w + 2 * thickness, thickness},
-                          {w + 2 * thickness, thickness},
-                          {thickness, h},
-                          {thickness, h}};
-    for (size_t i = 0; i < 4; ++i) {
-        bars[i]->local_position = at[i];
-        if (bars[i]->image) bars[i]->image->size = size[i];
-    }
+    if (!ring.image) ring.image = Image{};
+    ring.image->size = size;
+    ring.image->outline = thickness;
+    // The control's corners grown by the ring's distance, as a share of the
+    // ring's shorter side, which is how an image gives its corners.
+    const float shorter = std::min(size.x, size.y);
+    const float r = std::max(radius, 0.0f) / s + out;
+    ring.image->corner = shorter > 0 ? std::min(r / shorter, 0.5f) : 0;
+}
+
+float corner_radius(const Button& b, const Camera& cam) {
+    const Object& o = b.object();
+    if (!o.image) return 0;
+    const PixelRect r = ui_screen_rect(o, o.image->size, cam);
+    return std::clamp(o.image->corner, 0.0f, 0.5f) * std::min(r.w, r.h);
 }
 
 }  // namespace tq

@@ -27,10 +27,14 @@ std::vector<Button*> reachable_buttons(const Scene& scene, const Camera& cam);
 Button* next_focus(const std::vector<Button*>& reachable, Button* current, Key key,
                    const Camera& cam);
 
-// Lays a ring of four bars round a window rect. The ring object sits on
-// the canvas about its centre and has four children with images (top,
-// bottom, left, right); `thickness` and `gap` are canvas units.
-void place_ring(Object& ring, const PixelRect& around, const Camera& cam, float thickness,
-                float gap);
+// Lays a ring round a window rect that has rounded corners of `radius`
+// window pixels: the ring object sits on the canvas about the rect's centre,
+// and its image, an outline `thickness` wide, keeps `gap` clear of the rect
+// all round, its corners drawn about the same centres as the rect's (so a
+// round control gets a round ring). `thickness` and `gap` are canvas units.
+void place_ring(Object& ring, const PixelRect& around, float radius, const Camera& cam,
+                float thickness, float gap);
+// The rounded corners' radius of a control where it is drawn, window pixels.
+float corner_radius(const Button& b, const Camera& cam);
 
 }  // namespace tq

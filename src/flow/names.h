@@ -111,7 +111,8 @@ inline constexpr ControlName kControlNames[] = {
     {"volume-down", Place::Panel, PanelId::Settings, "the volume 10 lower (down to 0)"},
     {"volume-up", Place::Panel, PanelId::Settings, "the volume 10 higher (up to 100)"},
     {"reduced-motion", Place::Panel, PanelId::Settings,
-     "reduced motion on or off: flying copies, sparks and fireworks are not drawn"},
+     "reduced motion on or off: no flying copies, sparks, fireworks, shakes or pulses; panels "
+     "fade"},
     {"high-contrast", Place::Panel, PanelId::Settings,
      "high contrast on or off: darker tiles under their white numbers, each ringed"},
     {"language", Place::Panel, PanelId::Settings, "the next language (system, de, es, fr)"},

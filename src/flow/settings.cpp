@@ -13,18 +13,18 @@
 
 namespace tq {
 
-bool reduced_motion_from_environment() {
+bool reduced_motion_default(std::optional<bool> desktop) {
     const char* v = std::getenv("TUMBLEQUIN_REDUCED_MOTION");
-    if (!v) return false;
+    if (!v || !*v) return desktop.value_or(false);
     const std::string_view s(v);
-    return !(s.empty() || s == "0" || s == "no" || s == "off" || s == "false");
+    return !(s == "0" || s == "no" || s == "off" || s == "false");
 }
 
-SettingValues SettingValues::read(SettingsStore& store) {
+SettingValues SettingValues::read(SettingsStore& store, std::optional<bool> desktop) {
     SettingValues v;
     v.volume = int(std::clamp<int64_t>(store.get_int("volume", 100), 0, 100));
     v.reduced_motion =
-        store.get_int("reduced_motion", reduced_motion_from_environment() ? 1 : 0) != 0;
+        store.get_int("reduced_motion", reduced_motion_default(desktop) ? 1 : 0) != 0;
     v.high_contrast = store.get_int("high_contrast", 0) != 0;
     const int64_t lang = store.get_int("language", 0);
     v.language = lang >= 0 && lang < kLanguageCount ? int(lang) : 0;
@@ -33,7 +33,7 @@ SettingValues SettingValues::read(SettingsStore& store) {
 
 void Settings::awake() {
     claim_instance();
-    values_ = SettingValues::read(engine().store());
+    values_ = SettingValues::read(engine().store(), engine().desktop_reduced_motion);
 }
 
 void Settings::start() {
@@ -97,10 +97,16 @@ void Settings::apply() {
         if (o) o->group_alpha = values_.reduced_motion ? std::optional<float>(0.0f) : std::nullopt;
     if (AddFill* bar = AddFill::instance; bar && is_tile_number(bar->current_number))
         bar->set_current_number(bar->current_number);  // the bar shows the face's colour
+    const bool still = values_.reduced_motion;
+    for (Object* o : growing_sheets)
+        if (o) o->drawn = still ? Object::Drawn::ScaleAsFade : Object::Drawn::AsIs;
     if (grid)
         for (const auto& column : grid->gridTiles)
             for (Tile* t : column)
-                if (t) t->restyle();
+                if (t) {
+                    t->restyle();
+                    t->object().drawn = still ? Object::Drawn::AtRest : Object::Drawn::AsIs;
+                }
     engine().mark_changed();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,15 @@ struct SettingValues {
 
     // Reads the keys "volume", "reduced_motion", "high_contrast" and
     // "language"; a key never written takes its default (reduced motion's
-    // follows TUMBLEQUIN_REDUCED_MOTION), a value out of range is clamped or
-    // read as the default.
-    static SettingValues read(SettingsStore& store);
+    // is reduced_motion_default), a value out of range is clamped or read as
+    // the default.
+    static SettingValues read(SettingsStore& store, std::optional<bool> desktop = std::nullopt);
 };
 
-// Reduced motion's default: TUMBLEQUIN_REDUCED_MOTION set to anything but
-// empty, "0", "no", "off" or "false".
-bool reduced_motion_from_environment();
+// Reduced motion's default: TUMBLEQUIN_REDUCED_MOTION when it is set and not
+// empty (on unless "0", "no", "off" or "false"), else the desktop's wish
+// where known, else off. The player's stored choice wins over both.
+bool reduced_motion_default(std::optional<bool> desktop);
 
 // A second copy keeps working beside the first; `instance` stays the first.
 class Settings : public Singleton<Settings, SecondCopy::KeepFirst> {
@@ -64,6 +66,10 @@ class Settings : public Singleton<Settings, SecondCopy::KeepFirst> {
     // What reduced motion leaves undrawn: their subtrees are faded out whole,
     // while every tween and timer in them runs as ever.
     std::vector<Object*> motion_layers;
+    // What reduced motion draws as a short fade in place of growing open and
+    // shrinking closed (the panels' sheets); the tiles it draws at rest, so
+    // neither the wrong tap's shake nor the board's pulse is seen.
+    std::vector<Object*> growing_sheets;
     Grid* grid = nullptr;
     // The panel's value texts.
     Object* sound_text = nullptr;

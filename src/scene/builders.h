@@ -74,6 +74,8 @@ void build_help(Scene& scene, GameManager& gm);
 
 // The leaderboard screen, over everything else on the canvas; hidden until opened.
 void build_leaderboard_screen(Scene& scene);
+// Hands the settings every sheet that grows open, for reduced motion to fade.
+void collect_growing_sheets(Scene& scene);
 
 // The top bar: score panel, menu and sound buttons, pinned to the top edge.
 // The leaderboard button sits beside the menu button.

@@ -55,6 +55,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     scene::build_celebration(scene, gm, grid);
     scene::build_settings(scene, gm, grid, services);
     scene::build_leaderboard_screen(scene);
+    scene::collect_growing_sheets(scene);
     // The menu is up at the start: the board takes no taps until play begins.
     gm.state = GameManager::State::Pause;
 

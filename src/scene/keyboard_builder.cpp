@@ -1,6 +1,7 @@
 // The keyboard's two rings: a warm one round the board's cursor cell and a
-// white one round the control in focus. Each is four bars on the canvas,
-// hidden until a key shows it.
+// white one round the control in focus. Each is an outline on the canvas
+// that follows the rounded corners of what it rings, hidden until a key
+// shows it.
 #include "board/keyboard_play.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
@@ -11,14 +12,11 @@ namespace {
 
 Object& ring(Object& canvas, const char* name, Color color) {
     Object& r = kit::child(canvas, name);
-    for (const char* side : {"top", "bottom", "left", "right"}) {
-        Object& bar = kit::child(r, side);
-        Image img;
-        img.color = color;
-        img.size = {10, 10};
-        img.corner = 0.5f;
-        bar.image = img;
-    }
+    Image img;
+    img.color = color;
+    img.size = {10, 10};
+    img.outline = 10;
+    r.image = img;
     r.set_active(false);
     return r;
 }

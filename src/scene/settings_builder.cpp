@@ -206,4 +206,19 @@ void build_settings(Scene& scene, GameManager& gm, Grid& grid, const Services& s
     }
 }
 
+void collect_growing_sheets(Scene& scene) {
+    Settings* settings = nullptr;
+    for (const auto& root : scene.roots())
+        if (root->name() == "settings") settings = root->get<Settings>();
+    if (!settings) return;
+    std::vector<Object*>& sheets = settings->growing_sheets;
+    const PanelStack& stack = kit::panel_stack(scene);
+    for (const PanelName& p : kPanelNames)
+        if (const PanelStack::Panel* panel = stack.find(p.id);
+            panel && panel->motion == PanelStack::Motion::Grow && panel->sheet)
+            sheets.push_back(panel->sheet);
+    for (const auto& root : scene.roots())
+        if (Object* o = root->find_child("leaderboard_panel")) sheets.push_back(o);
+}
+
 }  // namespace tq::scene

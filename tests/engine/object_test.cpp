@@ -37,6 +37,48 @@ TEST(ObjectTransform, ChildOfAScaledRotatedParent) {
     EXPECT_EQ(grandchild.world_rotation(), 135);
 }
 
+// Reduced motion puts an object at rest for the painter only: the drawn
+// transform leaves out its own scale and turn, the real one keeps them.
+TEST(ObjectTransform, DrawnAtRestLeavesOutOnlyThatObjectsOwnScaleAndTurn) {
+    auto board = make("board", {0, 0, 0}, {0.5f, 0.5f, 1});
+    Object& tile = board->add_child(make("tile", {2, 0, 0}, {1.1f, 1.1f, 1}, 30));
+    Object& face = tile.add_child(make("face", {0, 1, 0}, {0.8f, 0.8f, 1}));
+    tile.drawn = Object::Drawn::AtRest;
+    // The board's own scale still counts; the tile's pulse and shake do not.
+    expect_vec_near(tile.drawn_world_position(), {1, 0, 0});
+    EXPECT_EQ(tile.drawn_world_scale(), (Vec3{0.5f, 0.5f, 1}));
+    EXPECT_EQ(tile.drawn_world_rotation(), 0);
+    expect_vec_near(face.drawn_world_position(), {1, 0.5f, 0});
+    expect_vec_near(face.drawn_world_scale(), {0.4f, 0.4f, 1});
+    // What tweens, hit tests and dumps read is untouched.
+    EXPECT_EQ(tile.world_rotation(), 30);
+    expect_vec_near(tile.world_scale(), {0.55f, 0.55f, 1});
+    EXPECT_EQ(tile.drawn_fade(), 1);
+    // Drawn as is, the two agree.
+    tile.drawn = Object::Drawn::AsIs;
+    expect_vec_near(face.drawn_world_position(), face.world_position());
+    EXPECT_EQ(face.drawn_world_rotation(), face.world_rotation());
+}
+
+TEST(ObjectTransform, ScaleAsFadeDrawsFullSizeFadedByTheScale) {
+    struct Case {
+        Vec3 scale;
+        float fade;
+    };
+    // Growing open from 0; OutBack's overshoot; a mirrored sheet.
+    const Case cases[] = {{{0, 0, 0}, 0}, {{0.25f, 0.25f, 0.25f}, 0.25f}, {{1.08f, 1.08f, 1}, 1},
+                          {{1, 1, 1}, 1}, {{-0.5f, 0.5f, 1}, 0.5f},       {{0.2f, 0.6f, 1}, 0.6f}};
+    for (const Case& c : cases) {
+        auto sheet = make("sheet", {0, 100, 0}, c.scale);
+        Object& key = sheet->add_child(make("key", {50, 0, 0}));
+        sheet->drawn = Object::Drawn::ScaleAsFade;
+        EXPECT_FLOAT_EQ(sheet->drawn_fade(), c.fade) << c.scale.x << "," << c.scale.y;
+        expect_vec_near(key.drawn_world_position(), {50, 100, 0});
+        EXPECT_EQ(key.drawn_world_scale(), (Vec3{1, 1, 1}));
+        EXPECT_EQ(key.drawn_fade(), 1);  // the subtree fades with its sheet, once
+    }
+}
+
 struct ParentCase {
     Vec3 pos, scale;
     float rotation;

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_router.h"
 
 namespace tq {
@@ -58,6 +59,45 @@ TEST(UiCanvas, AnchorsKeepTheirEdgeOnEveryWindowShape) {
         const PixelRect r = ui.rect_to_screen({0, 740}, {130, 130}, Anchor::Top);
         EXPECT_NEAR(r.y + r.h / 2, c.top_bar_y, 0.01f);
         EXPECT_NEAR(r.w, 130 * c.scale, 0.01f);
+    }
+}
+
+// The focus ring: an outline about the rect's centre, `gap` clear of it all
+// round, its corners about the same centres as the rect's, so a round
+// control gets a round ring and a square one a square ring.
+TEST(UiFocusRing, FollowsTheRoundedShapeOfWhatItRings) {
+    struct Case {
+        const char* what;
+        float screen_w, screen_h;  // the window; the canvas scale follows
+        PixelRect around;          // window pixels
+        float radius;              // the rect's corners, window pixels
+        float corner;              // the ring's, as a share of its shorter side
+    };
+    // thickness 10, gap 8: the ring is 36 canvas units wider and taller.
+    const Case cases[] = {
+        {"a round key", 1080, 1920, {468, 888, 144, 144}, 72, 0.5f},
+        {"a wide key", 1080, 1920, {240, 900, 600, 150}, 45, (45.0f + 18) / 186},
+        {"a square key", 1080, 1920, {0, 0, 144, 144}, 0, 18.0f / 180},
+        {"a wide key, half the size", 540, 960, {120, 450, 300, 75}, 22.5f, (45.0f + 18) / 186},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera cam;
+        cam.screen_w = c.screen_w;
+        cam.screen_h = c.screen_h;
+        Object ring("ring");
+        place_ring(ring, c.around, c.radius, cam, 10, 8);
+        ASSERT_TRUE(ring.image.has_value());
+        const float s = c.screen_w / 1080;
+        EXPECT_FLOAT_EQ(ring.image->outline, 10);
+        EXPECT_NEAR(ring.image->size.x, c.around.w / s + 36, 1e-3f);
+        EXPECT_NEAR(ring.image->size.y, c.around.h / s + 36, 1e-3f);
+        EXPECT_NEAR(ring.image->corner, c.corner, 1e-5f);
+        // About the rect's centre.
+        const Vec2 centre =
+            ui_canvas(cam).to_screen({ring.local_position.x, ring.local_position.y});
+        EXPECT_NEAR(centre.x, c.around.x + c.around.w / 2, 1e-3f);
+        EXPECT_NEAR(centre.y, c.around.y + c.around.h / 2, 1e-3f);
     }
 }
 

@@ -251,6 +251,41 @@ TEST(KeyboardPlay, TheSettingsAndStatisticsPanelsTakeTheKeys) {
     EXPECT_FALSE(h.panels().is_open(PanelId::Statistics));
 }
 
+// The focus ring round each of the menu's controls keeps the same distance
+// from its edge all round, rounded corners included: its corners' radius is
+// the control's grown by the gap and the ring's width.
+TEST(KeyboardPlay, TheFocusRingFollowsEachControlsRoundedShape) {
+    GameHarness h;
+    h.start_at_menu();
+    const Camera& cam = h.engine().camera();
+    const KeyboardPlay& k = keys(h);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(h.run("key tab"));
+        const Button* b = k.focus();
+        ASSERT_NE(b, nullptr);
+        if (std::find(seen.begin(), seen.end(), b->name) != seen.end()) continue;
+        seen.push_back(b->name);
+        SCOPED_TRACE(b->name);
+        const Object& ring = *k.focus_ring;
+        ASSERT_TRUE(ring.active_in_hierarchy());
+        ASSERT_TRUE(ring.image.has_value());
+        const Image& im = *ring.image;
+        const Image& key = *b->object().image;
+        const float out = k.focus_gap + k.ring_thickness;
+        EXPECT_FLOAT_EQ(im.outline, k.ring_thickness);
+        EXPECT_NEAR(im.size.x, key.size.x + 2 * out, 1e-3f);
+        EXPECT_NEAR(im.size.y, key.size.y + 2 * out, 1e-3f);
+        const float key_radius = key.corner * std::min(key.size.x, key.size.y);
+        EXPECT_NEAR(im.corner * std::min(im.size.x, im.size.y), key_radius + out, 1e-2f);
+        const PixelRect r = b->screen_rect(cam);
+        const Vec2 c = ui_screen_position(ring, cam);
+        EXPECT_NEAR(c.x, r.x + r.w / 2, 1e-2f);
+        EXPECT_NEAR(c.y, r.y + r.h / 2, 1e-2f);
+    }
+    EXPECT_GE(seen.size(), 8u) << "Tab went round the menu";
+}
+
 TEST(KeyboardPlay, F11FlipsTheFullScreenRequestAndUnknownKeysAreRefused) {
     GameHarness h;
     h.start();

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,38 +198,80 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
     }
 }
 
-TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentUntilStored) {
+TEST(ScenarioSettings, ReducedMotionsDefaultFollowsTheEnvironmentOrTheDesktopUntilStored) {
     struct Case {
-        const char* env;  // null: unset
-        int64_t stored;   // -1: never stored
+        const char* env;              // null: unset
+        std::optional<bool> desktop;  // what the platform read of the desktop
+        int64_t stored;               // -1: never stored
         bool reduced;
     };
     const Case cases[] = {
-        {nullptr, -1, false}, {"1", -1, true}, {"yes", -1, true},  {"0", -1, false},
-        {"", -1, false},      {"1", 0, false}, {nullptr, 1, true}, {"off", -1, false},
+        {nullptr, std::nullopt, -1, false},
+        {"1", std::nullopt, -1, true},
+        {"yes", std::nullopt, -1, true},
+        {"0", std::nullopt, -1, false},
+        {"", std::nullopt, -1, false},
+        {"1", std::nullopt, 0, false},
+        {nullptr, std::nullopt, 1, true},
+        {"off", std::nullopt, -1, false},
+        // The desktop's wish where the environment says nothing ...
+        {nullptr, true, -1, true},
+        {"", true, -1, true},
+        {nullptr, false, -1, false},
+        // ... the environment over it, and the player's choice over both.
+        {"0", true, -1, false},
+        {"1", false, -1, true},
+        {nullptr, true, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.env ? c.env : "<unset>") + " stored " +
+        SCOPED_TRACE(std::string(c.env ? c.env : "<unset>") + " desktop " +
+                     (c.desktop ? (*c.desktop ? "reduced" : "animated") : "unknown") + " stored " +
                      std::to_string(c.stored));
         if (c.env)
             setenv("TUMBLEQUIN_REDUCED_MOTION", c.env, 1);
         else
             unsetenv("TUMBLEQUIN_REDUCED_MOTION");
         GameHarness h;
+        h.engine().desktop_reduced_motion = c.desktop;
         if (c.stored >= 0) h.store().inner.set_int("reduced_motion", c.stored);
         h.start_at_menu();
         EXPECT_EQ(Settings::instance->values().reduced_motion, c.reduced);
         EXPECT_EQ(applied(h).motion_drawn, !c.reduced);
+        EXPECT_EQ(dumped_settings(h).at("reduced_motion"), c.reduced);
     }
     unsetenv("TUMBLEQUIN_REDUCED_MOTION");
 }
 
-// Every frame's board, score, state and frame number of a game of taps.
-std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
+// Every frame's whole dump of a game of taps, wrong taps and the exit panel
+// opening and closing, with only the setting itself (its dump field and its
+// stored key) left out.
+std::vector<Json> frames_of_game(bool reduced_motion, bool* copies_hidden_in_flight) {
     GameHarness h(11);
     h.store().inner.set_int("reduced_motion", reduced_motion ? 1 : 0);
+    std::vector<Json> out;
+    // The reminders' fire times, alike in both runs.
+    if (const testing::AssertionResult ran = h.run("clock 2027-01-03T12:00:00\n"); !ran) {
+        ADD_FAILURE() << ran.message();
+        return out;
+    }
     h.start();
-    std::vector<std::string> out;
+    auto record = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Json d = parse_json(h.driver().dump_json());
+            d.at("settings").erase("reduced_motion");
+            d.at("keys").erase("reduced_motion");
+            out.push_back(std::move(d));
+            if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
+                *copies_hidden_in_flight =
+                    *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
+            h.frames(1);
+        }
+    };
+    auto play = [&](const std::string& line) {
+        const testing::AssertionResult ran = h.run(line);
+        if (!ran) ADD_FAILURE() << ran.message();
+        return bool(ran);
+    };
     for (int move = 0; move < 12 && h.game().state == GameManager::State::Playing; ++move) {
         const Board b = h.board();
         int tc = -1, tr = -1;
@@ -236,20 +281,13 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
         // A wrong tap now and then: the shake is motion too.
         if (move % 4 == 3) tc = 0, tr = 0;
         if (tc < 0) break;
-        if (const testing::AssertionResult ran =
-                h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
-            !ran) {
-            ADD_FAILURE() << ran.message();
-            break;
-        }
-        for (int f = 0; f < 90; ++f) {
-            const Json d = parse_json(h.driver().dump_json());
-            out.push_back(d.at("frame").dump() + " " + d.at("state").dump() + " " +
-                          d.at("score").dump() + " " + d.at("board").dump());
-            if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
-                *copies_hidden_in_flight =
-                    *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
-            h.frames(1);
+        if (!play("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n")) break;
+        record(90);
+        if (move == 5) {  // a panel grows open and shrinks closed
+            if (!play("key escape\n")) break;
+            record(40);
+            if (!play("press stay\n")) break;
+            record(40);
         }
     }
     return out;
@@ -257,13 +295,68 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
 
 TEST(ScenarioSettings, AReducedMotionGameRunsFrameForFrameAsANormalOne) {
     bool hidden = true;
-    const std::vector<std::string> normal = frames_of_game(false, nullptr);
-    const std::vector<std::string> reduced = frames_of_game(true, &hidden);
+    const std::vector<Json> normal = frames_of_game(false, nullptr);
+    const std::vector<Json> reduced = frames_of_game(true, &hidden);
     ASSERT_GT(normal.size(), 500u);
     ASSERT_EQ(normal.size(), reduced.size());
-    for (size_t i = 0; i < normal.size(); ++i) ASSERT_EQ(normal[i], reduced[i]) << "line " << i;
+    for (size_t i = 0; i < normal.size(); ++i)
+        ASSERT_EQ(normal[i].dump(), reduced[i].dump()) << "frame " << normal[i].at("frame");
     EXPECT_TRUE(hidden);
-    EXPECT_NE(normal.front(), normal.back());  // the taps did merge
+    EXPECT_NE(normal.front().at("score"), normal.back().at("score"));  // the taps did merge
+    const auto exit_up = std::count_if(normal.begin(), normal.end(), [](const Json& d) {
+        return d.at("panels").at("exit") == true;
+    });
+    EXPECT_GT(exit_up, 30);  // the exit panel was up, its controls dumped
+}
+
+// What reduced motion leaves undrawn, each as the player meets it: the real
+// transform moves (every tween runs), the drawn one stays at rest, and with
+// reduced motion off the two are one.
+TEST(ScenarioSettings, ReducedMotionDrawsNoShakeNoPulseAndFadesPanelsOpen) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool tile;      // the tile at (0, 0); else the exit panel's sheet
+        bool finished;  // a board with no move left
+    };
+    const Case cases[] = {
+        {"the wrong tap's shake", "tap 0 0\n", true, false},
+        {"the board's pulse at game over", "", true, true},
+        {"the exit panel growing open", "key escape\n", false, false},
+        {"the exit panel shrinking closed", "key escape\nwait 0.6\npress stay\n", false, false},
+    };
+    for (const Case& c : cases)
+        for (bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduced" : ", normal"));
+            GameHarness h(5);
+            h.store().inner.set_int("reduced_motion", reduced ? 1 : 0);
+            Board b = diagonal_board();
+            if (!c.finished) b.at(2, 3) = b.at(2, 4) = 8;  // one move: a lone tile is a wrong tap
+            ASSERT_TRUE(h.set_board(b));
+            if (*c.script) {
+                ASSERT_TRUE(h.run(c.script));
+            }
+            const Object& o = c.tile ? h.tile(0, 0).object() : *h.panel(PanelId::Exit);
+            bool moved = false;
+            for (int f = 0; f < 60; ++f) {
+                const Vec3 ws = o.world_scale(), ds = o.drawn_world_scale();
+                const Vec3 rest = o.parent() ? o.parent()->world_scale() : Vec3{1, 1, 1};
+                moved = moved || ws.x != rest.x || o.world_rotation() != 0;
+                if (reduced) {
+                    EXPECT_EQ(ds.x, rest.x) << "frame " << f;
+                    EXPECT_EQ(o.drawn_world_rotation(), 0) << "frame " << f;
+                    if (!c.tile) {
+                        EXPECT_FLOAT_EQ(o.drawn_fade(), std::min(std::fabs(o.local_scale.x), 1.0f));
+                    }
+                } else {
+                    EXPECT_EQ(ds.x, ws.x) << "frame " << f;
+                    EXPECT_EQ(o.drawn_world_rotation(), o.world_rotation()) << "frame " << f;
+                    EXPECT_EQ(o.drawn_fade(), 1);
+                }
+                h.frames(1);
+            }
+            EXPECT_TRUE(moved);
+        }
 }
 
 TEST(ScenarioSettings, StatisticsResetOnlyBehindTheConfirmation) {

@@ -54,6 +54,7 @@ void Painter::collect(const Scene* scene) {
         in_ui = in_ui || o.canvas_root;
         if (o.clip && !in_ui) clipper = &o;
         if (o.group_alpha) alpha *= std::clamp(*o.group_alpha, 0.0f, 1.0f);
+        alpha *= o.drawn_fade();
         if (alpha <= 0.0f) return;
         if (o.background && !in_ui) scene_background_ = &*o.background;
         if (in_ui) {
@@ -116,7 +117,7 @@ void Painter::draw_item(const Item& it, const Camera& cam) {
 void Painter::set_clip(const Object* clipper, const Camera& cam) {
     clip_.reset();
     if (clipper && clipper->clip) {
-        const Vec3 wp = clipper->world_position(), ws = clipper->world_scale();
+        const Vec3 wp = clipper->drawn_world_position(), ws = clipper->drawn_world_scale();
         const auto& area = *clipper->clip;
         const Vec3 centre{wp.x + area.center.x * ws.x, wp.y + area.center.y * ws.y, 0};
         const Vec2 c = cam.world_to_screen(centre);

@@ -71,8 +71,8 @@ bool Painter::refresh_base(int w, int h, const Camera& cam, const Background* bg
     for (size_t i = 0; i < n; ++i) {
         const Object& o = *items[i].object;
         sig.add(&o), sig.add(items[i].kind), sig.add(items[i].alpha);
-        const Vec3 p = o.world_position(), sc = o.world_scale();
-        sig.add(p.x), sig.add(p.y), sig.add(sc.x), sig.add(sc.y), sig.add(o.world_rotation());
+        const Vec3 p = o.drawn_world_position(), sc = o.drawn_world_scale();
+        sig.add(p.x), sig.add(p.y), sig.add(sc.x), sig.add(sc.y), sig.add(o.drawn_world_rotation());
         if (items[i].kind == Item::SpriteItem) {
             const Sprite& s = *o.sprite;
             sig.add(s.color), sig.add(s.size), sig.add(s.corner), sig.add(s.shape),

@@ -9,12 +9,12 @@ namespace tq::sdl {
 
 void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const Camera& cam,
                           bool ui) {
-    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const Vec3 wp = o.drawn_world_position(), ws = o.drawn_world_scale();
     const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
-    const Vec2 c = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
+    const Vec2 c = ui ? ui_drawn_screen_position(o, cam) : cam.world_to_screen(wp);
     const float w = std::fabs(s.size.x * ws.x) * unit, h = std::fabs(s.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
-    const float rot = drawn_rotation(o.world_rotation());
+    const float rot = drawn_rotation(o.drawn_world_rotation());
     const float a = std::clamp(s.color.a, 0.0f, 1.0f) * alpha;
     const float shortest = std::min(w, h);
     const float radius =
@@ -46,9 +46,9 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     if (!text_ || t.value.empty()) return;
     // In the player's language, with its numbers put in.
     const std::string value = t.shown();
-    const Vec3 wp = o.world_position(), ws = o.world_scale();
+    const Vec3 wp = o.drawn_world_position(), ws = o.drawn_world_scale();
     const float unit = ui ? cam.canvas_scale() : cam.pixels_per_unit();
-    const Vec2 pivot = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
+    const Vec2 pivot = ui ? ui_drawn_screen_position(o, cam) : cam.world_to_screen(wp);
     const float sy = std::fabs(ws.y), sx = std::fabs(ws.x);
     if (sy < 1e-4f || sx < 1e-4f) return;
     float cap = t.size * unit * sy;
@@ -85,7 +85,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     const float top = pivot.y - run->cap_mid * run->scale;
     const SDL_Color col = to_sdl(t.color, alpha);
     if (col.a == 0) return;
-    const float rot = drawn_rotation(o.world_rotation());
+    const float rot = drawn_rotation(o.drawn_world_rotation());
     if (record_) {
         // What decides the run's pixels: its text and size (its texture's
         // name), colour and where it lands.
@@ -143,13 +143,18 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
 }
 
 void Painter::draw_image(const Object& o, const Image& im, float alpha, const Camera& cam) {
-    const Vec3 ws = o.world_scale();
+    const Vec3 ws = o.drawn_world_scale();
     const float unit = cam.canvas_scale();
-    const Vec2 c = ui_screen_position(o, cam);
+    const Vec2 c = ui_drawn_screen_position(o, cam);
     const float w = std::fabs(im.size.x * ws.x) * unit, h = std::fabs(im.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
-    const float rot = drawn_rotation(o.world_rotation());
+    const float rot = drawn_rotation(o.drawn_world_rotation());
     const float radius = std::clamp(im.corner, 0.0f, 0.5f) * std::min(w, h);
+    if (im.outline > 0) {
+        shapes_.ring({c, w / 2, h / 2, rot}, radius, im.outline * std::fabs(ws.y) * unit,
+                     to_sdl(im.color, alpha));
+        return;
+    }
     shapes_.box({c, w / 2, h / 2, rot}, radius, to_sdl(im.color, alpha),
                 std::clamp(im.fill_amount, 0.0f, 1.0f));
     if (im.icon.empty() || !icons_) return;

@@ -12,14 +12,15 @@ namespace tq::sdl {
 void Painter::draw_burst(const Object& o, const ParticleBurst& b, float alpha, const Camera& cam,
                          bool ui) {
     if (!b.alive() || b.count <= 0 || b.lifetime <= 0) return;
-    const Vec3 ws = o.world_scale();
+    const Vec3 ws = o.drawn_world_scale();
     const float scale = (std::fabs(ws.x) + std::fabs(ws.y)) / 2;
     const float ppu = ui ? cam.canvas_scale() : cam.pixels_per_unit();
     const float t = b.time, life = b.lifetime, k = std::clamp(t / life, 0.0f, 1.0f);
     // With full drag a spark slows to a stop at the end of its life: v t (1 - t / 2L).
     const float travel = t * (1 - b.drag * t / (2 * life));
     const float sink = 0.5f * b.fall * b.speed * t * t;
-    const Vec2 origin = ui ? ui_screen_position(o, cam) : cam.world_to_screen(o.world_position());
+    const Vec2 origin =
+        ui ? ui_drawn_screen_position(o, cam) : cam.world_to_screen(o.drawn_world_position());
     const float fade = 1 - k * k;  // bright for most of the flight, then gone
     const Color core = mixed(b.start_color, {1, 1, 1, b.start_color.a}, b.core_light);
     for (int i = 0; i < b.count; ++i) {

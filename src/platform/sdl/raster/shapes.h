@@ -82,6 +82,9 @@ class ShapePainter {
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         box({centre, radius, radius, 0}, radius, color, 1, blend);
     }
+    // Only the edge of the rounded box: a band `width` pixels wide inside its
+    // outline, following its corners (a focus ring round a control).
+    void ring(const Placement& p, float radius, float width, SDL_Color color);
     // An icon filling a square of 2*p.hw pixels.
     void icon(const Icon& art, const Placement& p, SDL_Color color);
 

@@ -178,6 +178,67 @@ TEST_F(PainterTest, ImageFillKeepsTheLeftPart) {
     }
 }
 
+// An outlined image is only its rounded edge: a band inside the outline
+// that follows the corners, nothing inside and nothing in the box's corners.
+TEST_F(PainterTest, AnOutlineFollowsTheRoundedEdge) {
+    struct Case {
+        float corner;
+        bool box_corner_drawn;
+    };
+    // 720 canvas units are 180 pixels about (135, 240); the band is 20 pixels.
+    for (const Case c : {Case{0.5f, false}, Case{0.2f, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.corner);
+        Scene scene(nullptr);
+        auto ring = std::make_unique<Object>("ring");
+        ring->image = Image{kGreen, {720, 720}, c.corner, 1, ""};
+        ring->image->outline = 80;
+        add_canvas(scene).add_child(std::move(ring));
+        paint(scene);
+        EXPECT_TRUE(untouched(135, 240)) << "the inside stays clear";
+        EXPECT_TRUE(untouched(135, 175)) << "inside the band";
+        EXPECT_TRUE(near(at(135, 160), kGreen)) << "on the band at the top";
+        EXPECT_TRUE(near(at(215, 240), kGreen)) << "on the band at the right";
+        EXPECT_EQ(!untouched(47, 152), c.box_corner_drawn) << "the box's very corner";
+    }
+    // A round one: on the band along the diagonal, clear just outside it.
+    Scene scene(nullptr);
+    auto ring = std::make_unique<Object>("ring");
+    ring->image = Image{kGreen, {720, 720}, 0.5f, 1, ""};
+    ring->image->outline = 80;
+    add_canvas(scene).add_child(std::move(ring));
+    paint(scene);
+    EXPECT_TRUE(near(at(78, 183), kGreen));  // 80 pixels out along the diagonal
+    EXPECT_TRUE(untouched(68, 173));         // 94 pixels out: past the edge
+}
+
+// Reduced motion's drawn transform is what is painted: a tile at rest shows
+// unturned and unscaled, a sheet scaling as a fade shows full size, faded.
+TEST_F(PainterTest, TheDrawnTransformIsWhatIsPainted) {
+    auto paint_of = [this](Object::Drawn drawn, Vec3 scale, float turn) {
+        Scene scene(nullptr);
+        Object& o = add_sprite(scene, {0, 0, 0}, {2, 2}, kRed, 0);
+        o.local_scale = scale;
+        o.rotation = turn;
+        o.drawn = drawn;
+        paint(scene);
+        return std::vector<uint8_t>(pixels(), pixels() + size_t(surface_->pitch) * H);
+    };
+    const auto at_rest = paint_of(Object::Drawn::AsIs, {1, 1, 1}, 0);
+    EXPECT_EQ(paint_of(Object::Drawn::AtRest, {1.1f, 1.1f, 1}, 30), at_rest);
+    EXPECT_NE(paint_of(Object::Drawn::AsIs, {1.1f, 1.1f, 1}, 30), at_rest);
+
+    Scene scene(nullptr);
+    auto sheet = std::make_unique<Object>("sheet");
+    sheet->image = Image{kRed, {400, 400}, 0, 1, ""};
+    sheet->local_scale = {0.5f, 0.5f, 1};
+    sheet->drawn = Object::Drawn::ScaleAsFade;
+    add_canvas(scene).add_child(std::move(sheet));
+    paint(scene);
+    // 100 pixels square about the centre, at half strength: 40 pixels out is inside.
+    const SDL_Color c = at(175, 240), b = backdrop_at(175, 240);
+    EXPECT_NEAR(c.r, int(b.r + (255 - b.r) * 0.5f + 0.5f), 3);
+}
+
 TEST_F(PainterTest, GroupAlphaFadesTheWholeSubtree) {
     for (float alpha : {0.0f, 0.5f, 1.0f}) {
         Scene scene(nullptr);
