@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rules/groups.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/singleton.h"
@@ -34,7 +35,6 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     // (to_board) may change it.
     void HandleTouchUp(Vec2 touch, bool to_board = true);
     Tile* TileCloseToPoint(Vec2 point);
-    void recursive_search(Tile* tile, double number_value);
     void add_score(int64_t value);
     std::string ChangeNumber(double amount) const;
 
@@ -88,7 +88,7 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     void double_score();
 
     Tile* selectedTile = nullptr;
-    std::vector<Tile*> selectedTiles;
+    std::vector<Tile*> selectedTiles;  // the tapped group, in the order its tiles fly
     float scale = 1;
     bool mallet_active = false;
     Object* score_text = nullptr;
@@ -111,6 +111,7 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     std::string sound_on = "sound_on", sound_off = "sound_off";  // its two icons
 
   private:
+    rules::Group tap_group_;  // the tap's flood, kept so a tap allocates nothing
     Routine celebration(double c);
     void wrong_tap_shake(Tile* tile);
     void merge(int n);

@@ -1,11 +1,11 @@
 // The controller's tap: find the tile, collect its group, shake or merge.
-#include <cmath>
 #include <exception>
 #include <string>
 
 #include "board/board_geometry.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
+#include "board/rules/groups.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -23,14 +23,14 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
         selectedTile = TileCloseToPoint(touch);
         if (!selectedTile) return;
         if (mallet_active) {
-            if (board_takes_powerups()) g->remove_tile(selectedTile);
+            if (board_takes_powerups()) g->events.hammer_struck.raise(*selectedTile);
             return;
         }
-        grid->ResetGrid();
+        rules::find_group(g->numbers(), {selectedTile->column, selectedTile->row}, tap_group_);
         selectedTiles.clear();
-        recursive_search(selectedTile, selectedTile->number_value);
+        for (const rules::Cell c : tap_group_.cells) selectedTiles.push_back(g->tile_at(c));
         const int n = int(selectedTiles.size());
-        if (n < 2) {
+        if (n < rules::kSmallestGroup) {
             wrong_tap_shake(selectedTile);
             selectedTiles.clear();
             return;
@@ -62,14 +62,8 @@ void GameManager::merge(int n) {
     }
     selectedTile->object().set_active(true);
     grid->events.merging.raise(selectedTiles, *selectedTile);
-    const int32_t nn = int32_t(n) * int32_t(n);
-    add_score(int64_t(nn) * selectedTile->get_value());
-    int k = n / 2;
-    for (;;) {
-        selectedTile->IncreaseTile();
-        if (k < 2) break;
-        k = k / 2;
-    }
+    add_score(rules::group_score(n, selectedTile->number_value));
+    for (int k = rules::doublings(n); k > 0; --k) selectedTile->IncreaseTile();
     grid->events.merged.raise(n, selectedTile->number_value);
     grid->CollapseGrid();
 }
@@ -95,21 +89,6 @@ Tile* GameManager::TileCloseToPoint(Vec2 point) {
     const auto cell = BoardGeometry::of(*grid, scale).cell_at(w);
     if (!cell) return nullptr;
     return grid->gridTiles[size_t(cell->column)][size_t(cell->row)];
-}
-
-void GameManager::recursive_search(Tile* tile, double v) {
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (dx != 0 && dy != 0) continue;
-            const int c = tile->column + dx, r = tile->row + dy;
-            if (c < 0 || c >= grid->COLUMNS || r < 0 || r >= grid->ROWS) continue;
-            Tile* t = grid->gridTiles[size_t(c)][size_t(r)];
-            if (!t->inList && t->number_value == v) {
-                t->inList = true;
-                selectedTiles.push_back(t);
-                recursive_search(t, v);
-            }
-        }
 }
 
 }  // namespace tq

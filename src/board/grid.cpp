@@ -83,9 +83,13 @@ double Grid::get_color(int x, int y) {
     }
 }
 
-void Grid::ResetGrid() {
-    for (const Cell& cell : gridIndexes)
-        gridTiles[size_t(cell.column)][size_t(cell.row)]->inList = false;
+const rules::Board& Grid::numbers() {
+    const int columns = int(gridTiles.size());
+    const int rows = columns > 0 ? int(gridTiles[0].size()) : 0;
+    if (numbers_.columns() != columns || numbers_.rows() != rows) numbers_.reshape(columns, rows);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) numbers_.at(c, r) = tile_at(c, r)->number_value;
+    return numbers_;
 }
 
 }  // namespace tq

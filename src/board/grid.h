@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board_events.h"
+#include "board/rules/board.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -35,9 +36,6 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     // never finished.
     void start_tutorial_check();
 
-    // Taps.
-    void ResetGrid();
-
     // Collapse and refill.
     void CollapseGrid();
     void cancel_collapse();
@@ -57,6 +55,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void Save();
     void Load();
     static std::string cell_key(int column, int row);
+    // The undo note's key of one cell.
+    static std::string undo_key(int column, int row);
     // Puts numbers on the board the way a loaded game does (values[column][row]).
     void set_numbers(const std::vector<std::vector<double>>& values);
 
@@ -94,6 +94,10 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     BoardEvents events;
 
     Tile* tile_at(int column, int row) const { return gridTiles[size_t(column)][size_t(row)]; }
+    Tile* tile_at(rules::Cell c) const { return tile_at(c.column, c.row); }
+    // The numbers on the board as the rules take them, read from the tiles
+    // afresh at each call into storage kept across calls.
+    const rules::Board& numbers();
     const std::vector<Cell>& cells() const { return gridIndexes; }
 
     int ROWS = 8;
@@ -137,6 +141,9 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     bool built_ = false;
 
     std::vector<Cell> gridIndexes;
+    rules::Board numbers_;
+    std::vector<bool> collapse_shown_;  // the collapse's scratch, one column
+    std::vector<int> collapse_order_;
     float scale = 2;
     RoutineHandle collapse_routine;
     RoutineHandle shuffle_routine;

@@ -1,9 +1,8 @@
 // Collapse and refill: remaining tiles drop, vanished ones fall in from above.
-#include <algorithm>
-
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/move_scan.h"
+#include "board/rules/collapse.h"
 #include "board/tile.h"
 
 namespace tq {
@@ -37,31 +36,25 @@ Routine Grid::collapse() {
     for (int c = 0; c < COLUMNS; ++c) {
         // Read until the column gets its new list at the end of this step.
         const std::vector<Tile*>& old = gridTiles[size_t(c)];
+        collapse_shown_.clear();
+        for (Tile* t : old) collapse_shown_.push_back(t->shown());
+        rules::collapse_order(collapse_shown_, collapse_order_);
+        int d = 0;  // refills: the tiles that went
+        for (const bool shown : collapse_shown_) d += shown ? 0 : 1;
+        const float y0 = old.front()->object().world_position().y;
         std::vector<Tile*> fresh;
         fresh.reserve(size_t(ROWS));
-        std::vector<Tile*> holes;
-        for (Tile* t : old)
-            if (!t->shown()) holes.push_back(t);
-        std::reverse(holes.begin(), holes.end());
-        const int d = int(holes.size());
-        int next = ROWS - 1;
-        int k = 0;
-        const float y0 = old.front()->object().world_position().y;
-        std::vector<Tile*> shown;  // built bottom-up, then flipped
-        for (auto it = old.rbegin(); it != old.rend(); ++it) {
-            Tile* t = *it;
-            if (t->shown()) {
-                t->row = next--;
-                shown.push_back(t);
-            } else {
-                t->row = k;
+        for (const int from : collapse_order_) {
+            Tile* t = old[size_t(from)];
+            const int k = int(fresh.size());
+            t->row = k;
+            if (!t->shown()) {
+                // Above the board, the one for the top row highest.
                 const Vec3 p = t->object().world_position();
                 t->object().set_world_position({p.x, y0 + float(d - k) * kEntrySpacing, p.z});
-                ++k;
             }
+            fresh.push_back(t);
         }
-        fresh.insert(fresh.end(), holes.begin(), holes.end());
-        fresh.insert(fresh.end(), shown.rbegin(), shown.rend());
         updateOn = false;
         // Refills read the board as it stands: this column still holds its old list.
         for (Tile* t : fresh) {
@@ -87,11 +80,7 @@ void Grid::finished_animation() {
     GameManager* gm = GameManager::instance;
     if (gm->state == GameManager::State::GameOver) return;
     gm->state = GameManager::State::GameOver;
-    // An armed hammer does not strike a finished game: it waits for Continue.
-    if (gm->mallet_active) {
-        disarm_hammer();
-        hammer_granted = true;
-    }
+    events.game_over.raise();
     start_routine(game_over());
 }
 

@@ -5,30 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "board/rules/groups.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace tq {
 
-class Tile;
-
 // A second copy removes itself.
 class Previewer : public Singleton<Previewer, SecondCopy::RemoveComponent> {
   public:
     void awake() override;
 
+    // Every tile of a group shows what the group merges into, a lone tile a
+    // blank; the add-fill bar gets the board's smallest number.
     void check_preview();
-    void reset_group_ids();
-    void remove_playables();
-    int recursive_distribution(int x, int y);
-    void set_preview();
     std::string ChangeNumber(double amount) const;
 
-    std::vector<std::vector<Tile*>> gridTiles;
-    std::vector<Tile*> PlayableTiles;
-    double type_c = 0;
-    int group_id = 0;
+  private:
+    rules::Groups groups_;
+    std::vector<std::string> shown_;  // by the reading index of a group's first cell
 };
 
 }  // namespace tq

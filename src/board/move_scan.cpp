@@ -20,52 +20,31 @@ void HintManager::cancel_hint() {
     scanning = false;
 }
 
-void HintManager::remove_playables() {
-    for (Tile* t : PlayableTiles) t->visited = false;
+bool HintManager::movable_at(int i) {
+    Grid* g = Grid::instance;
+    const rules::Board& board = g->numbers();
+    rules::find_group(board, board.reading_cell(i), group_);
     PlayableTiles.clear();
-}
-
-int HintManager::recursive_distribution(int x, int y) {
-    int sum = 0;
-    const int columns = int(gridTiles.size());
-    const int rows = int(gridTiles[0].size());
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            if ((dx == 0) == (dy == 0)) continue;  // the cell itself and diagonals
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
-            Tile* t = gridTiles[size_t(nx)][size_t(ny)];
-            if (t->number_value != type_c || t->visited) continue;
-            t->visited = true;
-            PlayableTiles.push_back(t);
-            sum += 1 + recursive_distribution(nx, ny);
-        }
-    return sum;
+    if (int(group_.cells.size()) < rules::kSmallestGroup) return false;
+    for (const rules::Cell c : group_.cells) PlayableTiles.push_back(g->tile_at(c));
+    return true;
 }
 
 Routine HintManager::scan() {
     if (scanning) co_return;
     scanning = true;
-    gridTiles = Grid::instance->gridTiles;
-    const int columns = Grid::instance->COLUMNS;
-    const int last = Grid::instance->ROWS * columns - 1;
+    const int last = Grid::instance->ROWS * Grid::instance->COLUMNS - 1;
     counter = 0;
-    remove_playables();
-    type_c = gridTiles[0][0]->number_value;
-    int count = recursive_distribution(0, 0);
+    bool movable = movable_at(0);
     for (;;) {
-        if (count >= 2) {
+        if (movable) {
             scanning = false;
             co_return;
         }
         counter += 1;
         // The live board: a change of it stops the scan (the collapse does)
         // and the landing starts a new one.
-        gridTiles = Grid::instance->gridTiles;
-        const int cx = counter % columns, cy = counter / columns;
-        remove_playables();
-        type_c = gridTiles[size_t(cx)][size_t(cy)]->number_value;
-        count = recursive_distribution(cx, cy);
+        movable = movable_at(counter);
         if (counter == last) {
             Grid::instance->finished_animation();
             counter = 0;

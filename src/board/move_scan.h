@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "board/rules/groups.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -20,17 +21,18 @@ class HintManager : public Singleton<HintManager, SecondCopy::RemoveComponent> {
 
     void check_movable();
     void cancel_hint();
-    void remove_playables();
-    int recursive_distribution(int x, int y);
 
-    std::vector<std::vector<Tile*>> gridTiles;
-    std::vector<Tile*> PlayableTiles;
-    double type_c = 0;
+    std::vector<Tile*> PlayableTiles;  // the group the scan found a move in
     RoutineHandle check_routine;
     bool scanning = false;
 
   private:
     Routine scan();
+    // Whether the tile at reading index i of the board as it stands now can
+    // merge; when it can, its group goes to PlayableTiles.
+    bool movable_at(int i);
+
+    rules::Group group_;
     int counter = 0;
 };
 

@@ -29,16 +29,8 @@ std::string default_float_text(float v) {
 }
 
 std::string ChangeNumber(double amount) {
-    for (const NotationStep& s : kNotationSteps)
-        if (amount >= s.threshold)
-            return default_double_text(std::floor(amount / s.threshold)) + s.suffix;
-    return default_double_text(amount);
-}
-
-int64_t score_weight(double value) {
-    for (const NotationStep& s : kNotationSteps)
-        if (value >= s.threshold) return s.weight;
-    return 1;
+    const rules::Notation n = rules::notation(amount);
+    return default_double_text(n.units) + n.suffix;
 }
 
 namespace {

@@ -1,44 +1,21 @@
 // The short number notation (1K, 524K, 1M, ... WTF) and the score format.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "board/rules/notation_steps.h"
+
 namespace tq {
 
-// One step of the notation: a number at or above `threshold` is written in
-// units of it with `suffix`, and weighs `weight` in the score.
-struct NotationStep {
-    double threshold;
-    const char* suffix;
-    int64_t weight;
-};
-
-// Largest first. From 1e12 up the thresholds are the nearest single-precision
-// values, used exactly as stored: they give the same texts as exact powers of
-// ten for 2..2^127.
-inline constexpr std::array<NotationStep, 11> kNotationSteps{{
-    {9.9999999449572729e32, "WTF", 10000000000LL},
-    {1.0000000150474662e30, "WOW", 1000000000LL},
-    {9.9999998848415475e26, "#", 100000000LL},
-    {1.0000000138484279e24, "$", 10000000LL},
-    {1.0000000200408773e21, "!", 1000000LL},
-    {9.9999998430674944e17, "?", 100000LL},
-    {999999986991104.0, "Q", 10000LL},
-    {999999995904.0, "T", 1000LL},
-    {1000000000.0, "B", 100LL},
-    {1000000.0, "M", 10LL},
-    {1000.0, "K", 1LL},
-}};
+// The notation's steps, their suffixes and their score weights.
+using rules::kNotationSteps;
+using rules::NotationStep;
+using rules::score_weight;
 
 // Every number the game shows goes through here, so a tile, its flying copy,
 // its preview and the clear bar always agree.
 std::string ChangeNumber(double amount);
-
-// The weight of a number in the score: 1 below 2^20, then ten times more at
-// each notation step, up to 10^10.
-int64_t score_weight(double value);
 
 // A score with thousands separators: 1234567 -> "1,234,567".
 std::string format_score(int64_t score);

@@ -1,11 +1,10 @@
 #include "board/tile.h"
 
-#include <cmath>
-
 #include "board/board_geometry.h"
 #include "board/game_manager.h"
 #include "board/grid.h"
 #include "board/notation.h"
+#include "board/rules/groups.h"
 #include "board/tile_colour.h"
 
 namespace tq {
@@ -77,11 +76,14 @@ void Tile::restyle() {
         preview_text->text->color = high ? Color{1, 1, 1, 1} : preview_colour_;
 }
 
+Color Tile::face_colour() const {
+    return spriteRenderer && spriteRenderer->sprite ? spriteRenderer->sprite->color : Color{};
+}
+
 void Tile::IncreaseTile() {
     // Numbers stop at the largest a 64-bit float holds (2^1023 for powers of two):
     // doubling further would give infinity, which no tile, save or dump can use.
-    const double doubled = 2 * number_value;
-    if (std::isfinite(doubled)) number_value = doubled;
+    number_value = rules::doubled(number_value);
     SetTileData(number_value);
 }
 

@@ -42,6 +42,9 @@ class Tile : public Component {
     void UpdateData();
 
     bool shown() const { return object().active_self(); }
+    // The face's colour as drawn, for the burst of a tile that goes; white
+    // for a tile built without a face.
+    Color face_colour() const;
 
     Object* tile_bg = nullptr;
     int row = 0;
@@ -52,14 +55,11 @@ class Tile : public Component {
     Object* text = nullptr;
     Object* preview_text = nullptr;
     static float size_x, size_y;
-    bool inList = false;
-    bool visited = false;
-    bool preview_visited = false;
     Object* close_go = nullptr;
     Object* outline = nullptr;  // shown in high contrast: a light ring around the face
     Object* tileBg_SR = nullptr;
     float default_scale = 1;
-    int group_id = -1;
+    int group_id = -1;  // the preview's: the reading index of the first cell of its group
 
   private:
     Vec3 tilePosition;

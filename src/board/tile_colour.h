@@ -1,8 +1,10 @@
-// Tile colours: hue, saturation and brightness from a number's exponent.
+// Tile colours as the engine draws them; the rule itself is
+// board/rules/tile_colour_rule.h.
 #pragma once
 
 #include <string>
 
+#include "board/rules/tile_colour_rule.h"
 #include "engine/math.h"
 
 namespace tq {
@@ -20,7 +22,7 @@ Color tile_colour(double c);
 // The colour of number c in high contrast: the same hue, darkened until white
 // text on it reads at kHighContrastRatio or better, as the face is drawn (its
 // channels rounded to bytes).
-inline constexpr double kHighContrastRatio = 4.5;
+inline constexpr double kHighContrastRatio = rules::kHighContrastRatio;
 Color tile_colour_high_contrast(double c);
 // The face of number c as the settings want it.
 Color tile_face_colour(double c, bool high_contrast);

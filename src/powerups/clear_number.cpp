@@ -29,9 +29,7 @@ Routine Grid::remove_tiles_routine(double number_value) {
             Tile* t = gridTiles[size_t(j)][size_t(i)];
             if (t->number_value != number_value) continue;
             t->object().set_active(false);
-            const Color c = t->spriteRenderer && t->spriteRenderer->sprite
-                                ? t->spriteRenderer->sprite->color
-                                : Color{};
+            const Color c = t->face_colour();
             Explosion::CreateExplosion(c, t->object().world_position());
         }
     CollapseGrid();

@@ -75,9 +75,7 @@ void Grid::apply_granted_powerups() {
 void Grid::remove_tile(Tile* tile) {
     note_move();
     disarm_hammer();
-    const Color c = tile->spriteRenderer && tile->spriteRenderer->sprite
-                        ? tile->spriteRenderer->sprite->color
-                        : Color{};
+    const Color c = tile->face_colour();
     Explosion::CreateExplosion(c, tile->object().world_position());
     tile->object().set_active(false);
     CollapseGrid();
