@@ -30,7 +30,7 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
         selectedTiles.clear();
         for (const rules::Cell c : tap_group_.cells) selectedTiles.push_back(g->tile_at(c));
         const int n = int(selectedTiles.size());
-        if (n < rules::kSmallestGroup) {
+        if (!rules::can_merge(tap_group_)) {
             wrong_tap_shake(selectedTile);
             selectedTiles.clear();
             return;

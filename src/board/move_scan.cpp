@@ -25,7 +25,7 @@ bool HintManager::movable_at(int i) {
     const rules::Board& board = g->numbers();
     rules::find_group(board, board.reading_cell(i), group_);
     PlayableTiles.clear();
-    if (int(group_.cells.size()) < rules::kSmallestGroup) return false;
+    if (!rules::can_merge(group_)) return false;
     for (const rules::Cell c : group_.cells) PlayableTiles.push_back(g->tile_at(c));
     return true;
 }

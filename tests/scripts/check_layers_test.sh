@@ -16,7 +16,9 @@ put() {
 
 put src/engine/object.h '#pragma once'
 put src/engine/object.cpp '#include "engine/object.h"' '#include "object.h"' '#include <vector>'
-put src/board/grid.h '#include "engine/object.h"'
+put src/board/rules/groups.h '#include <vector>'
+put src/board/rules/groups.cpp '#include "board/rules/groups.h"' '#include "groups.h"' '#include <cmath>'
+put src/board/grid.h '#include "engine/object.h"' '#include "board/rules/groups.h"'
 put src/effects/burst.h '#include "board/grid.h"'
 put src/powerups/hammer.h '#include "board/grid.h"' '#include "effects/burst.h"'
 put src/services/events.h '#include "powerups/hammer.h"'
@@ -58,6 +60,9 @@ put src/powerups/up.cpp '#include "effects/burst.h"' '#include "services/events.
 put src/services/up.cpp '#include "powerups/hammer.h"' '#include "flow/menu.h"'
 put src/flow/up.cpp '#include "services/events.h"' '#include "scene/palette.h"'
 put src/scene/bad.cpp '#include "board/grid.h"' '#include "platform/headless/step.h"'
+# The rules: the standard library and themselves, not even the engine or the board.
+put src/board/rules/up.cpp '#include "board/rules/groups.h"' '#include "engine/object.h"' \
+    '#include "board/grid.h"' '#include "../grid.h"'
 put src/platform/headless/bad.cpp '#include "board/grid.h"' '#include "engine/object.h"' \
     '#include "platform/store/store.cpp"'
 put src/platform/local/bad.cpp '#include "board/grid.h"'
@@ -74,6 +79,9 @@ put src/loose.cpp '#include "engine/object.h"'
 want="src/board/bad.cpp:2
 src/board/bad.cpp:3
 src/board/bad.cpp:4
+src/board/rules/up.cpp:2
+src/board/rules/up.cpp:3
+src/board/rules/up.cpp:4
 src/board/up.cpp:1
 src/board/up.cpp:2
 src/board/up.cpp:3

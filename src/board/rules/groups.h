@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct Group {
 // above) just before the flood goes down and right.
 void find_group(const Board& board, Cell start, Group& group);
 Group find_group(const Board& board, Cell start);
+
+// The verdict on a group, for the tap and the move scan: it merges, or its
+// tile only shakes.
+inline bool can_merge(const Group& group) {
+    return group.cells.size() >= size_t(kSmallestGroup);
+}
 
 // Every cell's group at once, for the preview.
 struct Groups {

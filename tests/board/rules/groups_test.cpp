@@ -116,7 +116,7 @@ TEST(FindGroup, GroupsPartitionTheBoardOnRandomBoards) {
                 const Cell n{start.column + step.column, start.row + step.row};
                 beside = beside || (b.contains(n) && b.at(n) == b.at(start));
             }
-            EXPECT_EQ(int(g.cells.size()) >= kSmallestGroup, beside);
+            EXPECT_EQ(can_merge(g), beside);
         }
     }
 }
