@@ -505,11 +505,7 @@ void WindowRun::layout() {
 }
 
 void WindowRun::ready() {
-    // Not painted ahead: the first frame's size is known now, before the scene loads.
-    if (!paint_ahead_ && options_.first_backdrop) options_.first_backdrop(map_.game.w, map_.game.h);
 #ifdef __EMSCRIPTEN__
-    // A backdrop started in steps is worked out a band in each of the browser's turns.
-    while (early_backdrop_step()) emscripten_sleep(0);
     // The browser gets its turns between opening the window, loading the
     // scene and the first frame: shorter tasks on the page's one thread
     // instead of one long one.
