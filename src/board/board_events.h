@@ -1,5 +1,5 @@
 // What the board tells the rest of the game: a tile's number changed, a new
-// highest number, a group merged, a wrong tap, no move left. The effects, the
+// highest number, a group merged, a wrong tap, the hammer's tap, the game over. The effects, the
 // flow, the power-ups and the services subscribe (scene/board_events_builder.cpp);
 // the board never names them. Each event runs its subscribers at once, in the
 // order they subscribed, at the point in the frame where the board raises it.
@@ -45,8 +45,19 @@ struct BoardEvents {
     BoardEvent<double> new_record;
     // The merge preview found this to be the smallest number on the board.
     BoardEvent<double> smallest_number;
-    // No move is left and the board has shown it: the game is over.
+    // The armed hammer's tap on a tile.
+    BoardEvent<Tile&> hammer_struck;
+    // The move scan found no move left: the game is over (the board shows it
+    // for a while before no_move_left).
+    BoardEvent<> game_over;
+    // No move is left and the board has shown it: the results are next.
     BoardEvent<> no_move_left;
+
+    // What the board asks of the rest of the game; unanswered, the answer is
+    // no. Is anything open over the board (a panel, the leaderboard screen)?
+    std::function<bool()> board_covered;
+    // Is the tutorial's overlay showing its first step (the hand)?
+    std::function<bool()> tutorial_first_step;
 
     // What the tutorial's overlay makes of a tap that found a group: None
     // when it is not running, First while only the prepared group may merge,

@@ -1,5 +1,5 @@
-// The controller's board side: creation, the board's sizes, score. Its
-// start-up is the flow's (flow/game_manager_start.cpp).
+// The controller's board side: the board's sizes, score, whether the board
+// takes power-ups. Its start-up is the flow's (flow/game_manager_start.cpp).
 #include "board/game_manager.h"
 
 #include <algorithm>
@@ -9,17 +9,6 @@
 #include "board/tile.h"
 
 namespace tq {
-
-void GameManager::awake() {
-    claim_instance();
-    grid = object().get<Grid>();
-    const Camera& cam = engine().camera();
-    scale = std::min((cam.screen_w / cam.screen_h) / 0.5625f, 1.0f);
-    const Vec3 p = first_item_pos ? first_item_pos->local_position : Vec3{};
-    grid->GRID_OFFSET_X = p.x / -100.0f;
-    grid->GRID_OFFSET_Y = p.y / 100.0f;
-    grid->BuildSuffledIndexes();
-}
 
 void GameManager::InitGame() {
     selectedTiles.clear();
@@ -36,6 +25,15 @@ void GameManager::set_sizes() {
 void GameManager::add_score(int64_t value) {
     score = saturating_add(score, value);
     if (score_text && score_text->text) score_text->text->value = format_score(score);
+}
+
+bool GameManager::board_takes_powerups() const {
+    if (state != State::Playing || leaving_) return false;
+    if (!grid) return true;
+    const BoardEvents& ask = grid->events;
+    if (ask.board_covered && ask.board_covered()) return false;
+    return !(grid->isTutorial && grid->tutorial_go && ask.tutorial_first_step &&
+             ask.tutorial_first_step());
 }
 
 std::string GameManager::ChangeNumber(double amount) const {

@@ -23,7 +23,7 @@ void GameManager::HandleTouchUp(Vec2 touch, bool to_board) {
         selectedTile = TileCloseToPoint(touch);
         if (!selectedTile) return;
         if (mallet_active) {
-            if (board_takes_powerups()) g->remove_tile(selectedTile);
+            if (board_takes_powerups()) g->events.hammer_struck.raise(*selectedTile);
             return;
         }
         rules::find_group(g->numbers(), {selectedTile->column, selectedTile->row}, tap_group_);

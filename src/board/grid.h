@@ -55,6 +55,8 @@ class Grid : public Singleton<Grid, SecondCopy::KeepFirst> {
     void Save();
     void Load();
     static std::string cell_key(int column, int row);
+    // The undo note's key of one cell.
+    static std::string undo_key(int column, int row);
     // Puts numbers on the board the way a loaded game does (values[column][row]).
     void set_numbers(const std::vector<std::vector<double>>& values);
 

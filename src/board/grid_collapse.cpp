@@ -80,11 +80,7 @@ void Grid::finished_animation() {
     GameManager* gm = GameManager::instance;
     if (gm->state == GameManager::State::GameOver) return;
     gm->state = GameManager::State::GameOver;
-    // An armed hammer does not strike a finished game: it waits for Continue.
-    if (gm->mallet_active) {
-        disarm_hammer();
-        hammer_granted = true;
-    }
+    events.game_over.raise();
     start_routine(game_over());
 }
 

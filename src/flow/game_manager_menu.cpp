@@ -33,13 +33,6 @@ void GameManager::resume_play() {
     state = State::Playing;
 }
 
-bool GameManager::board_takes_powerups() const {
-    if (state != State::Playing || leaving_) return false;
-    if (panels && panels->over_board()) return false;
-    const Tutorial* t = Tutorial::instance;
-    return !(grid && grid->isTutorial && grid->tutorial_go && t && t->step() == 1);
-}
-
 void GameManager::start_play_after_menu() {
     const int serial = play_serial_;
     // A timer on our own object: a move by nothing, then play.

@@ -1,12 +1,27 @@
-// The controller's start-up at each load of the game scene: the analytics
-// link, the menu's stored state, the effects' pools, then the first board.
+// The controller's start-up at each load of the game scene: the board's
+// place and scale, the analytics link, the menu's stored state, the effects'
+// pools, then the first board.
+#include <algorithm>
+
 #include "board/game_manager.h"
+#include "board/grid.h"
 #include "board/notation.h"
 #include "effects/explosion.h"
 #include "effects/fake_tile.h"
 #include "services/analytics_events.h"
 
 namespace tq {
+
+void GameManager::awake() {
+    claim_instance();
+    grid = object().get<Grid>();
+    const Camera& cam = engine().camera();
+    scale = std::min((cam.screen_w / cam.screen_h) / 0.5625f, 1.0f);
+    const Vec3 p = first_item_pos ? first_item_pos->local_position : Vec3{};
+    grid->GRID_OFFSET_X = p.x / -100.0f;
+    grid->GRID_OFFSET_Y = p.y / 100.0f;
+    grid->BuildSuffledIndexes();
+}
 
 void GameManager::start() {
     SettingsStore& store = engine().store();

@@ -1,6 +1,5 @@
 #include "powerups/powerup_table.h"
 
-#include "board/game_manager.h"
 #include "board/grid.h"
 #include "powerups/add_fill.h"
 
@@ -17,11 +16,11 @@ void clear_the_bar_number() {
 }
 
 void continue_this_board() {
-    if (GameManager::instance) GameManager::instance->close_winlost_panel();
+    if (FlowRewards::continue_board) FlowRewards::continue_board();
 }
 
 void double_the_score() {
-    if (GameManager::instance) GameManager::instance->multiply_score();
+    if (FlowRewards::double_score) FlowRewards::double_score();
 }
 
 void take_back_the_move() {

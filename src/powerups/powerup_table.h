@@ -36,6 +36,14 @@ struct Powerup {
     bool (*available)();
 };
 
+// What the continue and the double-score rewards do belongs to the game's
+// flow, which sits above the power-ups: the scene hands it over. Plain
+// functions, since the advert manager that grants them outlives the scene.
+struct FlowRewards {
+    static inline void (*continue_board)() = nullptr;
+    static inline void (*double_score)() = nullptr;
+};
+
 // In the order the reward grant takes the flags.
 std::span<const Powerup> powerups();
 const Powerup& powerup(PowerupId id);

@@ -1,6 +1,7 @@
 // The undo: one move taken back, board and score, the power-up row's third
-// button. What the move sent or showed stays: the best score, the highest
-// number, a celebration and a leaderboard report are never taken back.
+// button, from the note the board keeps (board/undo_note.cpp). What the move
+// sent or showed stays: the best score, the highest number, a celebration and
+// a leaderboard report are never taken back.
 #include <cmath>
 #include <string>
 
@@ -9,50 +10,6 @@
 #include "board/tile.h"
 
 namespace tq {
-
-namespace {
-std::string undo_key(int column, int row) {
-    return "undo_" + std::to_string(column) + "_" + std::to_string(row);
-}
-}  // namespace
-
-void Grid::note_move() {
-    UndoNote note;
-    note.score = GameManager::instance ? GameManager::instance->score : 0;
-    for (const Cell& cell : gridIndexes) {
-        const Tile* t = gridTiles[size_t(cell.column)][size_t(cell.row)];
-        // A cell still empty from the last move: the board is not one to go back to.
-        if (!t->shown() || !is_tile_number(t->number_value)) {
-            undo_pending_.reset();
-            return;
-        }
-        note.cells.push_back(t->number_value);
-    }
-    undo_pending_ = std::move(note);
-}
-
-void Grid::save_undo(StoreBatch& batch) {
-    if (undo_pending_) {
-        size_t i = 0;
-        for (const Cell& cell : gridIndexes)
-            batch.set_float(undo_key(cell.column, cell.row), undo_pending_->cells[i++]);
-        batch.set_int("undo_score", undo_pending_->score);
-        batch.set_int("undo_available", 1);
-        undo_pending_.reset();
-        undo_ready_ = true;
-        undo_spent_ = false;
-    } else if (undo_spent_) {
-        batch.set_int("undo_available", 0);
-        undo_spent_ = false;
-    }
-}
-
-void Grid::load_undo(bool saved_board) {
-    SettingsStore& store = engine().store();
-    undo_ready_ = saved_board && store.get_int("undo_available", 0) == 1;
-    // A fresh board: nothing before it to go back to.
-    if (!saved_board && store.get_int("undo_available", 0) != 0) store.set_int("undo_available", 0);
-}
 
 void Grid::take_back_move() {
     GameManager* gm = GameManager::instance;
@@ -66,10 +23,10 @@ void Grid::take_back_move() {
     SettingsStore& store = engine().store();
     std::vector<double> cells;
     for (const Cell& cell : gridIndexes) {
-        const double v = store.get_float(undo_key(cell.column, cell.row), 0);
+        const double v = store.get_float(Grid::undo_key(cell.column, cell.row), 0);
         // A damaged note takes nothing back.
         if (!is_tile_number(v)) {
-            engine().log().line("undo: " + undo_key(cell.column, cell.row) +
+            engine().log().line("undo: " + Grid::undo_key(cell.column, cell.row) +
                                 " is not a tile number; the move stays");
             undo_ready_ = false;
             undo_spent_ = true;

@@ -1,7 +1,8 @@
 // What the rest of the game does when the board raises an event: the sounds
 // and the flying copies of a tap, the statistics of a merge, the analytics
 // and the leaderboard of a new number, the celebration and the results, the
-// fill bar of the clear, and the tutorial's gate on the first taps. Each
+// fill bar of the clear, the hammer, and the tutorial's gate on the first
+// taps. Each
 // subscriber reaches its component when the event comes, so one missing from
 // the scene is simply left out.
 #include "board/game_manager.h"
@@ -30,7 +31,7 @@ bool tutorial_second_step(const Tutorial& t) {
 
 }  // namespace
 
-void subscribe_to_board(Grid& grid) {
+void subscribe_to_board(Grid& grid, GameManager& gm) {
     BoardEvents& on = grid.events;
     using Step = BoardEvents::TutorialStep;
 
@@ -85,11 +86,24 @@ void subscribe_to_board(Grid& grid) {
         if (GameManager::instance) GameManager::instance->open_winlost();
     });
 
+    // The power-ups.
+    on.hammer_struck.subscribe([](Tile& t) {
+        if (Grid::instance) Grid::instance->remove_tile(&t);
+    });
+    // An armed hammer does not strike a finished game: it waits for Continue.
+    on.game_over.subscribe([&grid] {
+        if (!GameManager::instance || !GameManager::instance->mallet_active) return;
+        grid.disarm_hammer();
+        grid.hammer_granted = true;
+    });
+    on.board_covered = [&gm] { return gm.panels && gm.panels->over_board(); };
+
     // The tutorial's overlay.
     on.tutorial_waiting = [] { return Tutorial::instance != nullptr; };
     on.tutorial_board.subscribe([] {
         if (Tutorial::instance) Tutorial::instance->tutorial_starter();
     });
+    on.tutorial_first_step = [] { return Tutorial::instance && Tutorial::instance->step() == 1; };
     on.tutorial_step = [] {
         const Tutorial* t = Tutorial::instance;
         if (!t) return Step::None;

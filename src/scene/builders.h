@@ -37,7 +37,7 @@ void build_tutorial(Grid& grid);
 
 // Who acts on each board event: the effects, the flow, the power-ups and the
 // services subscribe to what the board raises.
-void subscribe_to_board(Grid& grid);
+void subscribe_to_board(Grid& grid, GameManager& gm);
 
 // The flying copies and spark bursts: their templates and parents.
 void build_effects(Scene& scene, Grid& grid);

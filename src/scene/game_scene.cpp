@@ -31,7 +31,7 @@ void build_game_scene(Engine& engine, Scene& scene, const Services& services) {
     GameManager& gm = game->add<GameManager>();
 
     scene::build_board(scene, grid, gm);
-    scene::subscribe_to_board(grid);
+    scene::subscribe_to_board(grid, gm);
     scene::build_effects(scene, grid);
     scene::build_tutorial(grid);
     scene::build_sounds(scene);

@@ -1,5 +1,6 @@
 // The leaderboard screen: a backdrop over everything, and a panel with the
 // two boards' best entries and a close control.
+#include "board/game_manager.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "scene/palette.h"
@@ -71,6 +72,9 @@ void build_leaderboard_screen(Scene& scene) {
     Object& root = kit::child(kit::canvas(scene), "leaderboard_screen");
     LeaderboardScreen& ls = root.add<LeaderboardScreen>();
     ls.screen = &root;
+    ls.resume_play = [] {
+        if (GameManager::instance) GameManager::instance->resume_play();
+    };
 
     // Covers the whole window on any aspect ratio and swallows releases.
     Object& backdrop =

@@ -1,4 +1,6 @@
 // The service managers of the game scene and the platform services behind them.
+#include "board/game_manager.h"
+#include "powerups/powerup_table.h"
 #include "scene/builders.h"
 #include "scene/kit.h"
 #include "services/ad_mob_manager.h"
@@ -28,6 +30,12 @@ PlayGamesServices& build_services(Scene& scene, const Services& services) {
     // Kept across loads by the first manager; a later scene's copy removes itself.
     auto ads = kit::make_object("ad_mob_manager");
     ads->add<AdMobManager>().sdk = services.ads;
+    FlowRewards::continue_board = [] {
+        if (GameManager::instance) GameManager::instance->close_winlost_panel();
+    };
+    FlowRewards::double_score = [] {
+        if (GameManager::instance) GameManager::instance->multiply_score();
+    };
     scene.add_root(std::move(ads));
     return pgs;
 }

@@ -79,7 +79,7 @@ void LeaderboardScreen::close() {
     GameManager* gm = GameManager::instance;
     // Play goes on as it was, unless something else changed the state meanwhile
     // or another panel (a celebration that came up under the screen) holds it.
-    if (paused_board_ && gm && gm->state == GameManager::State::Pause) gm->resume_play();
+    if (paused_board_ && gm && gm->state == GameManager::State::Pause && resume_play) resume_play();
     paused_board_ = false;
     if (!panel) {
         if (screen) screen->set_active(false);

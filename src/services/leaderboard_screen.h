@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class LeaderboardScreen : public Singleton<LeaderboardScreen, SecondCopy::Remove
     static std::string score_text(const std::string& id, int64_t score);
 
     // Set up by the scene.
+    // Gives play back after the screen paused it (the game's flow decides
+    // whether a panel still holds it).
+    std::function<void()> resume_play;
     Object* screen = nullptr;  // backdrop and panel, hidden while closed
     Object* panel = nullptr;   // grows open and shrinks closed
     struct Section {

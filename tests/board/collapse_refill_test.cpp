@@ -74,7 +74,7 @@ TEST(ScenarioCollapse, VerticalPairDropsTheColumnAndRefillsItsTopFromAbove) {
     b.at(2, 3) = 8;
     b.at(2, 4) = 8;
     GameHarness h(7);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     const Layout before = layout(h);
     const float top_y = h.tile(2, 0).object().world_position().y;
     std::map<const Tile*, Vec3> rest;
@@ -127,7 +127,7 @@ TEST(ScenarioCollapse, GroupOverThreeColumnsRefillsEachColumnOnItsOwn) {
     for (auto [c, r] : {std::pair{2, 2}, {2, 3}, {2, 4}, {3, 4}, {4, 4}}) b.at(c, r) = 8;
     ASSERT_EQ(group_size(b, 4, 4), 5);
     GameHarness h(8);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     const Layout o = layout(h);
     const float top_y = h.tile(0, 0).object().world_position().y;
 
@@ -179,7 +179,7 @@ TEST(ScenarioCollapse, SettledBoardIsSavedOnceInOneBatch) {
     b.at(2, 3) = 8;
     b.at(2, 4) = 8;
     GameHarness h(9);
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     // The board's saves; the merge's statistics go in a batch of their own.
     auto saves = [&h] {
         std::vector<std::vector<StoreEntry>> out;
@@ -219,7 +219,7 @@ TEST(ScenarioCollapse, AfterLandingThePreviewAndTheMoveScanSeeTheNewBoard) {
     b.at(2, 3) = 8;
     b.at(2, 4) = 8;
     GameHarness h(10);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_EQ(preview_of(h, 2, 4), "16");
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
@@ -248,7 +248,7 @@ Board max_heavy_board() {
 TEST(ScenarioRefill, DrawsFourIntegersAndAvoidsTheLargestNumberOnce) {
     GameHarness h(12);
     const Board b = max_heavy_board();
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     const double max = h.game().max_value;
     ASSERT_EQ(max, 1099511627776.0);
 
@@ -282,7 +282,7 @@ TEST(ScenarioRefill, SeededMergesRefillFromTheSecondCellWhenTheFirstHoldsTheLarg
     int second_used = 0, first_used = 0;
     for (uint64_t seed = 1; seed <= 24; ++seed) {
         GameHarness h(seed);
-        h.set_board(b.text());
+        ASSERT_TRUE(h.set_board(b.text()));
         Tile* vanished = &h.tile(4, 7);
         h.tap(5, 7);
         ASSERT_FALSE(vanished->shown());

@@ -10,6 +10,7 @@
 #include "board/tile_colour.h"
 #include "scene/look.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -71,17 +72,13 @@ TEST(ScenarioHighContrast, EveryTilesTextsReadOnEveryTheme) {
             GameHarness h;
             h.store().inner.set_int("bg", int64_t(theme));
             h.store().inner.set_int("high_contrast", 1);
-            h.set_board(*b);
-            const std::string dump = h.driver().dump_json();
-            ASSERT_NE(dump.find("\"high_contrast\":true"), std::string::npos);
-            const size_t colours = dump.find("\"colour\":[[");
-            ASSERT_NE(colours, std::string::npos);
-            size_t at = colours;
+            ASSERT_TRUE(h.set_board(*b));
+            const Json dump = parse_json(h.driver().dump_json());
+            ASSERT_EQ(dump.at("settings").at("high_contrast"), true);
+            const Json& colours = dump.at("colour");  // [row][column]
             for (int r = 0; r < kRows; ++r)
                 for (int c = 0; c < kColumns; ++c) {
-                    at = dump.find('#', at);
-                    const Color face = from_hex(dump.substr(at, 7));
-                    ++at;
+                    const Color face = from_hex(colours.at(r).at(c).get<std::string>());
                     const Tile& t = h.tile(c, r);
                     for (const Object* text : {t.text, t.preview_text}) {
                         if (!text || !text->text || text->text->value.empty()) continue;

@@ -50,7 +50,7 @@ class MouseClicks : public ::testing::TestWithParam<ClickCase> {};
 TEST_P(MouseClicks, TapOnlyOnAReleaseThatIsNotPressedInTheSameFrame) {
     const ClickCase& c = GetParam();
     GameHarness h(5);
-    h.set_board(kOnePair);
+    ASSERT_TRUE(h.set_board(kOnePair));
     const std::string before = h.board_text();
     clip_names(h);  // forget the start-up sounds
 

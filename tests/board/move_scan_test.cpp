@@ -24,7 +24,7 @@ TEST(ScenarioMoveScan, PairInTheFirstTwoCellsEndsTheScanAtOnce) {
     b.at(1, 0) = b.at(0, 0);
     ASSERT_EQ(equal_pairs(b), (std::set<std::string>{"0,0-1,0"}));
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
 
     // No frame has run since the board was laid.
     EXPECT_FALSE(HintManager::instance->scanning);
@@ -37,7 +37,7 @@ TEST(ScenarioMoveScan, PairInTheLastTwoCellsIsFoundWithoutEndingTheGame) {
     b.at(4, 7) = b.at(5, 7);
     ASSERT_EQ(equal_pairs(b), (std::set<std::string>{"4,7-5,7"}));
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_TRUE(HintManager::instance->scanning);
 
     int frames = 0;
@@ -59,7 +59,7 @@ TEST(ScenarioMoveScan, NoMoveEndsTheGameFortySixFramesAfterTheScanStarts) {
     const Board b = diagonal_board();
     ASSERT_TRUE(equal_pairs(b).empty());
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_TRUE(HintManager::instance->scanning);
 
     h.frames(45);
@@ -70,7 +70,7 @@ TEST(ScenarioMoveScan, NoMoveEndsTheGameFortySixFramesAfterTheScanStarts) {
 
 TEST(ScenarioMoveScan, GameOverPulsesTheBoardRowByRowFromTheTop) {
     GameHarness h(1);
-    h.set_board(diagonal_board().text());
+    ASSERT_TRUE(h.set_board(diagonal_board().text()));
     h.frames(46);
     ASSERT_EQ(h.game().state, State::GameOver);
 
@@ -98,7 +98,7 @@ TEST(ScenarioMoveScan, GameOverPulsesTheBoardRowByRowFromTheTop) {
 
 TEST(ScenarioMoveScan, ResultsCloseTheSavedGameAfterThePulse) {
     GameHarness h(1);
-    h.set_board(diagonal_board().text());
+    ASSERT_TRUE(h.set_board(diagonal_board().text()));
     h.frames(46);
     ASSERT_EQ(h.game().state, State::GameOver);
     // Eight rows at 0.05 s, then a second.
@@ -119,7 +119,7 @@ TEST(ScenarioMoveScan, LastMergeWithoutAMoveLeftEndsTheGameAfterSettling) {
     int ended = 0;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         GameHarness h(seed);
-        h.set_board(b.text());
+        ASSERT_TRUE(h.set_board(b.text()));
         h.tap(5, 7);
         const RefillDraw d = predict_refill(h.engine().random(), h.board(), h.game().max_value);
         // After the collapse (5,0) holds the refill; its neighbours are (4,0) and the old (5,0).
@@ -152,7 +152,7 @@ TEST(ScenarioMoveScan, AMergeStopsTheRunningScan) {
     const Board b = pair_rebuilt_by_the_merge();
     ASSERT_EQ(equal_pairs(b), (std::set<std::string>{"0,7-1,7"}));
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     h.frames(30);
     ASSERT_TRUE(HintManager::instance->scanning);
     h.tap(0, 7);
@@ -168,7 +168,7 @@ TEST(ScenarioMoveScan, AMoveMadeDuringTheScanNeverEndsTheGame) {
     for (int gap = 0; gap <= 45; ++gap) {
         SCOPED_TRACE("tap " + std::to_string(gap) + " frames after the scan started");
         GameHarness h(1);
-        h.set_board(b.text());
+        ASSERT_TRUE(h.set_board(b.text()));
         h.frames(gap);
         h.tap(0, 7);
         ASSERT_TRUE(h.settle());

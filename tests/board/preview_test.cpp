@@ -30,7 +30,7 @@ TEST_P(ScenarioPreviewGroup, EveryMemberShowsTheMergeResultAndTheRestABlank) {
     const auto cells = first_cells(p.n);
     for (auto [c, r] : cells) b.at(c, r) = p.number;
     GameHarness h(3);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
 
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) {
@@ -45,7 +45,7 @@ TEST(ScenarioPreview, LoneTilesShowABlankEvenWithEqualDiagonalNeighbours) {
     const Board b = diagonal_board();
     ASSERT_EQ(b.at(1, 0), b.at(0, 1));  // equal, but only corner to corner
     GameHarness h(3);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) EXPECT_EQ(preview_of(h, c, r), " ") << c << "," << r;
 }
@@ -56,7 +56,7 @@ TEST(ScenarioPreview, SeparateGroupsOfOneNumberEachShowTheirOwnResult) {
     b.at(0, 0) = b.at(1, 0) = 8;
     for (int c = 1; c <= 4; ++c) b.at(c, 6) = 8;
     GameHarness h(3);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
 
     EXPECT_EQ(preview_of(h, 0, 0), "16");
     EXPECT_EQ(preview_of(h, 1, 0), "16");
@@ -74,7 +74,7 @@ TEST(ScenarioPreview, AMergeReplacesEveryStalePreview) {
     b.at(0, 7) = b.at(1, 7) = 8;
     b.at(4, 0) = b.at(5, 0) = 8;
     GameHarness h(21);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_EQ(preview_of(h, 1, 7), "16");
     ASSERT_EQ(preview_of(h, 0, 7), "16");
 

@@ -35,7 +35,7 @@ struct Saved {
 // Plays a board in one scene, saves with the big score, and ends the scene.
 Saved play_and_save(const Board& b) {
     GameHarness h(31);
-    h.set_board(b.text());
+    EXPECT_TRUE(h.set_board(b.text()));
     h.game().add_score(kBigScore);
     h.grid().Save();
     return {h.store().entries(), h.board_text()};
@@ -211,7 +211,7 @@ TEST(ScenarioSaveLoad, TheMergeOfTwoTopNumbersSurvivesARelaunch) {
     std::vector<StoreEntry> keys;
     {
         GameHarness h(9);
-        h.set_board(b);
+        ASSERT_TRUE(h.set_board(b));
         h.tap(0, 0);
         ASSERT_TRUE(h.settle());
         ASSERT_EQ(h.tile(0, 0).number_value, merged);
@@ -255,7 +255,7 @@ TEST(ScenarioSaveLoad, TheLargestNumberStaysFiniteWhenItMerges) {
         std::vector<StoreEntry> keys;
         {
             GameHarness h(9);
-            h.set_board(b);
+            ASSERT_TRUE(h.set_board(b));
             h.tap(0, 0);
             ASSERT_TRUE(h.settle());
             EXPECT_EQ(h.tile(0, 0).number_value, top);
@@ -279,7 +279,7 @@ TEST(ScenarioSaveLoad, StoredCountsSaturateAtTheirLargestValue) {
     b.at(4, 7) = b.at(5, 7) = 8;
     GameHarness h(3);
     h.store().inner.set_int("Session", kMax);
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     EXPECT_EQ(h.store().inner.get_int("Session", 0), kMax);
     h.game().add_score(kMax - 1);
     h.tap(0, 0);

@@ -14,7 +14,7 @@ TEST(ScenarioSettled, AScanThatFindsAMoveAtOnceLeavesTheBoardAtRest) {
     Board b = diagonal_board();
     b.at(1, 0) = b.at(0, 0);
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     EXPECT_TRUE(h.grid().settled());
 }
 
@@ -22,7 +22,7 @@ TEST(ScenarioSettled, ARunningScanIsNotAtRest) {
     Board b = diagonal_board();
     b.at(4, 7) = b.at(5, 7);
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     for (int f = 0; f < 46; ++f) {
         ASSERT_TRUE(HintManager::instance->scanning);
         EXPECT_FALSE(h.grid().settled()) << "frame " << f;
@@ -36,7 +36,7 @@ TEST(ScenarioSettled, AShakeIsNotAtRestUntilItEnds) {
     Board b = diagonal_board();
     b.at(1, 0) = b.at(0, 0);
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     h.tap(3, 4);  // a lone tile
     ASSERT_EQ(h.grid().total_count_tile, 1);
     EXPECT_FALSE(h.grid().settled());
@@ -50,7 +50,7 @@ TEST(ScenarioSettled, AMergeIsAtRestOnlyAfterTheLandingAndTheNewScan) {
     Board b = diagonal_board();
     b.at(1, 0) = b.at(0, 0);
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     h.tap(0, 0);
     bool saw_copies = false, saw_pending_only = false, saw_landing = false;
     int frames = 0;

@@ -51,7 +51,7 @@ TEST_P(ScenarioGroupMerge, ScoresSquareTimesWeightAndDoublesTheTappedTile) {
     const auto cells = first_cells(g.n);
     for (auto [c, r] : cells) b.at(c, r) = g.number;
     GameHarness h(11);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_EQ(h.game().score, 0);
 
     const auto [tc, tr] = cells.back();
@@ -77,7 +77,7 @@ TEST(ScenarioTutorialFlag, WithoutAnOverlayAGroupAnywhereMerges) {
     b.at(0, 0) = 8;
     b.at(1, 0) = 8;
     GameHarness h(3);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     ASSERT_TRUE(h.grid().isTutorial);
     ASSERT_EQ(h.grid().tutorial_go, nullptr);
 
@@ -97,7 +97,7 @@ Board board_with_pair() {
 
 TEST(ScenarioLoneTile, ShakesSoundsWrongAndBlocksTapsForFourTenths) {
     GameHarness h(5);
-    h.set_board(board_with_pair().text());
+    ASSERT_TRUE(h.set_board(board_with_pair().text()));
     const std::string before = h.board_text();
     clip_names(h);
 
@@ -157,7 +157,7 @@ Snapshot snapshot(GameHarness& h) {
 void expect_only_a_click(GameHarness& h, const std::function<void()>& tap) {
     const Snapshot before = snapshot(h);
     clip_names(h);
-    tap();
+    ASSERT_NO_FATAL_FAILURE(tap());
     EXPECT_EQ(clip_names(h), std::vector<std::string>{"tap"});
     const Snapshot after = snapshot(h);
     EXPECT_EQ(after.board, before.board);
@@ -186,8 +186,8 @@ class ScenarioTapBesideBoard : public ::testing::TestWithParam<BesideCase> {};
 
 TEST_P(ScenarioTapBesideBoard, OnlyClicks) {
     GameHarness h(2);
-    h.set_board(board_with_pair().text());
-    expect_only_a_click(h, [&] { h.run(GetParam().line); });
+    ASSERT_TRUE(h.set_board(board_with_pair().text()));
+    ASSERT_NO_FATAL_FAILURE(expect_only_a_click(h, [&] { ASSERT_TRUE(h.run(GetParam().line)); }));
     EXPECT_EQ(h.grid().total_count_tile, 0);
     EXPECT_EQ(h.grid().total_count_fake_tile, 0);
     // The board still takes a real tap afterwards.
@@ -207,12 +207,12 @@ Board board_with_two_pairs() {
 
 TEST(ScenarioDroppedTap, WhileCopiesAreFlying) {
     GameHarness h(4);
-    h.set_board(board_with_two_pairs().text());
+    ASSERT_TRUE(h.set_board(board_with_two_pairs().text()));
     h.tap(1, 0);
     h.frames(2);
     ASSERT_GT(h.grid().total_count_fake_tile, 0);
 
-    expect_only_a_click(h, [&] { h.tap(5, 7); });
+    ASSERT_NO_FATAL_FAILURE(expect_only_a_click(h, [&] { h.tap(5, 7); }));
     EXPECT_GT(h.grid().total_count_fake_tile, 0);
 
     ASSERT_TRUE(h.settle());
@@ -222,7 +222,7 @@ TEST(ScenarioDroppedTap, WhileCopiesAreFlying) {
 
 TEST(ScenarioDroppedTap, DuringThePauseBeforeTheCollapse) {
     GameHarness h(4);
-    h.set_board(board_with_two_pairs().text());
+    ASSERT_TRUE(h.set_board(board_with_two_pairs().text()));
     h.tap(1, 0);
     // Run until the copies have landed: the collapse now waits out its pause.
     for (int i = 0; i < 120 && h.grid().total_count_fake_tile > 0; ++i) h.frames(1);
@@ -231,7 +231,7 @@ TEST(ScenarioDroppedTap, DuringThePauseBeforeTheCollapse) {
     ASSERT_TRUE(h.grid().collapse_pending());
     ASSERT_FALSE(h.tile(0, 0).shown()) << "the merged tile still holds its cell";
 
-    expect_only_a_click(h, [&] { h.tap(5, 7); });
+    ASSERT_NO_FATAL_FAILURE(expect_only_a_click(h, [&] { h.tap(5, 7); }));
 
     ASSERT_TRUE(h.settle());
     EXPECT_EQ(h.game().score, 4);
@@ -252,9 +252,9 @@ class ScenarioTapWhenNotPlaying : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(ScenarioTapWhenNotPlaying, OnlyClicks) {
     GameHarness h(6);
-    h.set_board(board_with_pair().text());
+    ASSERT_TRUE(h.set_board(board_with_pair().text()));
     h.game().state = GetParam().state;
-    expect_only_a_click(h, [&] { h.tap(1, 0); });
+    ASSERT_NO_FATAL_FAILURE(expect_only_a_click(h, [&] { h.tap(1, 0); }));
     EXPECT_EQ(h.grid().total_count_fake_tile, 0);
     EXPECT_FALSE(h.grid().collapse_pending());
 }
@@ -269,7 +269,7 @@ TEST(ScenarioTapFailure, AFailingTapLogsItsCauseAndTheGameGoesOn) {
     b.at(0, 0) = 8;
     b.at(1, 0) = 8;
     GameHarness h(3);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     h.expect_log("tap ended by an exception: store refused highest_number");
     h.store().refused_key = "highest_number";
     h.tap(1, 0);

@@ -2,26 +2,15 @@
 // the two panels of the celebration and the tutorial in `panels`.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/observers.h"
 
 namespace tq::test {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-bool has(const std::string& json, const std::string& part) {
-    return json.find(part) != std::string::npos;
-}
 
 TEST(CelebrationDump, ShowsTheCelebratedNumberWhileThePanelIsUp) {
     Board b = diagonal_board();
@@ -37,26 +26,28 @@ TEST(CelebrationDump, ShowsTheCelebratedNumberWhileThePanelIsUp) {
                   "dump\n"),
               0)
         << h.errors();
-    const std::vector<std::string> dumps = lines_of(h.output());
+    const std::vector<Json> dumps = json_lines(h.output());
     ASSERT_EQ(dumps.size(), 3u) << h.output();
 
-    EXPECT_TRUE(has(dumps[0], "\"celebration\":null,")) << dumps[0];
-    EXPECT_TRUE(has(dumps[1], "\"celebration\":4096,")) << dumps[1];
-    EXPECT_TRUE(has(dumps[2], "\"celebration\":null,")) << dumps[2];
-    const std::string panels[] = {json_object(dumps[0], "panels"), json_object(dumps[1], "panels"),
-                                  json_object(dumps[2], "panels")};
-    EXPECT_TRUE(has(panels[0], "\"celebration\":false,\"tutorial\":false")) << panels[0];
-    EXPECT_TRUE(has(panels[1], "\"celebration\":true,\"tutorial\":false")) << panels[1];
-    EXPECT_TRUE(has(panels[2], "\"celebration\":false,\"tutorial\":false")) << panels[2];
-    EXPECT_TRUE(has(dumps[1], "\"name\":\"celebration-close\""));
-    EXPECT_FALSE(has(dumps[2], "\"name\":\"celebration-close\""));
+    EXPECT_EQ(dumps[0].at("celebration"), nullptr);
+    EXPECT_EQ(dumps[1].at("celebration"), 4096);
+    EXPECT_EQ(dumps[2].at("celebration"), nullptr);
+    const bool celebration_shown[] = {false, true, false};
+    for (size_t i = 0; i < 3; ++i) {
+        const Json& panels = dumps[i].at("panels");
+        EXPECT_EQ(panels.at("celebration"), celebration_shown[i]) << i;
+        EXPECT_EQ(panels.at("tutorial"), false) << i;
+    }
+    EXPECT_TRUE(shows_control(dumps[1], "celebration-close"));
+    EXPECT_FALSE(shows_control(dumps[2], "celebration-close"));
 }
 
 TEST(CelebrationDump, TheTutorialPanelIsShownWhileItsOverlayRuns) {
     GameHarness h(2);
     ASSERT_EQ(h.run_script("store int new_game 1\nstart\ndump\n"), 0) << h.errors();
-    EXPECT_TRUE(has(json_object(h.output(), "panels"), "\"celebration\":false,\"tutorial\":true"))
-        << h.output();
+    const Json panels = parse_json(h.output()).at("panels");
+    EXPECT_EQ(panels.at("celebration"), false);
+    EXPECT_EQ(panels.at("tutorial"), true);
 }
 
 }  // namespace

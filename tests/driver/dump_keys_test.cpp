@@ -2,9 +2,12 @@
 // stored, however many keys a script has stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -26,18 +29,21 @@ TEST(DumpKeys, EveryStoredKeyOnceInOrderWithItsLastValue) {
     ASSERT_EQ(h.run_script(script), 0) << h.errors();
     const std::string dump = h.output();
 
-    std::string expected;
-    for (int i = 0; i < kKeys; ++i)
-        expected += "\"" + key(i) + "\":" + std::to_string(i == 7 ? -7 : i) + ",";
-    expected += "\"" + key(kKeys) + "\":0.5";
-    EXPECT_NE(dump.find("\"keys\":{"), std::string::npos);
-    const size_t at = dump.find(expected);
-    ASSERT_NE(at, std::string::npos) << dump.substr(0, 400);
-    EXPECT_EQ(dump.find("\"" + key(7) + "\":"), dump.rfind("\"" + key(7) + "\":"))
-        << "an overwritten key is listed once";
-    // Nothing of ours before the block or after it.
-    EXPECT_EQ(dump.find("\"bot."), at);
-    EXPECT_EQ(dump.find("\"bot.", at + expected.size()), std::string::npos);
+    // Ours, and only ours, in key order, each once, with its last value.
+    std::vector<std::string> ours;
+    std::vector<std::string> listed = keys_in_order(dump, 2);
+    for (const std::string& k : listed)
+        if (k.rfind("bot.", 0) == 0) ours.push_back(k);
+    std::vector<std::string> want;
+    for (int i = 0; i <= kKeys; ++i) want.push_back(key(i));
+    EXPECT_EQ(ours, want) << "an overwritten key is listed once";
+    const Json keys = parse_json(dump).at("keys");
+    for (int i = 0; i < kKeys; ++i) ASSERT_EQ(keys.at(key(i)), i == 7 ? -7 : i) << key(i);
+    EXPECT_EQ(keys.at(key(kKeys)), 0.5);
+    // Nothing of ours before the block or after it: one run of our keys.
+    const auto first = std::find(listed.begin(), listed.end(), key(0));
+    ASSERT_NE(first, listed.end());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), first)) << "our keys side by side";
 }
 
 }  // namespace

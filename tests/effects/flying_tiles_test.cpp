@@ -46,7 +46,7 @@ class FlightCounter : public ::testing::TestWithParam<int> {};
 TEST_P(FlightCounter, CountsEveryCopyUntilItLandsAndRefusesTapsMeanwhile) {
     const int n = GetParam();
     GameHarness h(3);
-    h.set_board(board_with_group(n));
+    ASSERT_TRUE(h.set_board(board_with_group(n)));
     const Vec3 target = h.tile(0, 0).object().world_position();
     ASSERT_EQ(h.grid().total_count_fake_tile, 0);
 
@@ -97,11 +97,11 @@ class PoolReuse : public ::testing::TestWithParam<TwoMerges> {};
 TEST_P(PoolReuse, LaterMergesTakeTheOldestIdleObjectsAndMakeOnlyTheShortfall) {
     const auto [first, second] = GetParam();
     GameHarness h(5);
-    h.set_board(board_with_group(first));
+    ASSERT_TRUE(h.set_board(board_with_group(first)));
     h.tap(0, 0);
     EXPECT_EQ(FakeTile::created_since_load, first);
     EXPECT_EQ(Explosion::created_since_load, first);
-    quiet(h);
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
 
     // Idle objects queue up in the order they were made.
     const std::vector<FakeTile*> copies = FakeTile::tile_pools;
@@ -109,7 +109,7 @@ TEST_P(PoolReuse, LaterMergesTakeTheOldestIdleObjectsAndMakeOnlyTheShortfall) {
     ASSERT_EQ(copies, all_copies(h));
     ASSERT_EQ(bursts, all_bursts(h));
 
-    h.set_board(board_with_group(second));
+    ASSERT_TRUE(h.set_board(board_with_group(second)));
     h.tap(0, 0);
     const int both = std::max(first, second);
     const size_t reused = size_t(std::min(first, second));
@@ -129,7 +129,7 @@ TEST_P(PoolReuse, LaterMergesTakeTheOldestIdleObjectsAndMakeOnlyTheShortfall) {
     // Back in the pool they queue behind the ones that stayed idle, in the
     // order the merge took them.
     const std::vector<Explosion*> bursts_now = slice(all_bursts(h), size_t(first), size_t(both));
-    quiet(h);
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
     EXPECT_EQ(
         FakeTile::tile_pools,
         joined(joined(slice(copies, reused, copies.size()), slice(copies, 0, reused)), made_now));
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PoolReuse,
 
 TEST(Pools, IdleCopiesAreHiddenWhileIdleBurstsStayShownWhereTheySparked) {
     GameHarness h(2);
-    h.set_board(board_with_group(5));
+    ASSERT_TRUE(h.set_board(board_with_group(5)));
     const std::vector<Vec3> members = group_positions(h, 5);
     h.tap(0, 0);
-    quiet(h);
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
 
     ASSERT_EQ(FakeTile::tile_pools.size(), 5u);
     for (FakeTile* f : FakeTile::tile_pools) EXPECT_FALSE(f->object().active_self());
@@ -165,7 +165,7 @@ TEST(Pools, IdleCopiesAreHiddenWhileIdleBurstsStayShownWhereTheySparked) {
 
 TEST(Pools, ABurstWaitsOutItsFullTimerEvenWhenCopiesAreAlreadyBack) {
     GameHarness h(4);
-    h.set_board(board_with_group(3));
+    ASSERT_TRUE(h.set_board(board_with_group(3)));
     const Color colour = h.tile(kWitnessColumn, kWitnessRow).spriteRenderer->sprite->color;
     h.tap(0, 0);
     const std::vector<Explosion*> first_bursts = all_bursts(h);
@@ -193,9 +193,9 @@ TEST(Pools, ABurstWaitsOutItsFullTimerEvenWhenCopiesAreAlreadyBack) {
 
 TEST(Pools, EveryLoadOfTheGameSceneStartsWithEmptyPools) {
     auto first = std::make_unique<GameHarness>(6);
-    first->set_board(board_with_group(4));
+    ASSERT_TRUE(first->set_board(board_with_group(4)));
     first->tap(0, 0);
-    quiet(*first);
+    ASSERT_NO_FATAL_FAILURE(quiet(*first));
     ASSERT_EQ(FakeTile::tile_pools.size(), 4u);
 
     // Loading the scene again in the same engine.
@@ -205,11 +205,11 @@ TEST(Pools, EveryLoadOfTheGameSceneStartsWithEmptyPools) {
     EXPECT_TRUE(Explosion::tile_pools.empty());
     EXPECT_EQ(FakeTile::created_since_load, 0);
     EXPECT_EQ(Explosion::created_since_load, 0);
-    first->set_board(board_with_group(3));
+    ASSERT_TRUE(first->set_board(board_with_group(3)));
     first->tap(0, 0);
     EXPECT_EQ(FakeTile::created_since_load, 3) << "objects of the old scene are never reused";
     EXPECT_EQ(Explosion::created_since_load, 3);
-    quiet(*first);
+    ASSERT_NO_FATAL_FAILURE(quiet(*first));
     // Compared as addresses only: an object of the old scene must not be here.
     std::vector<FakeTile*> pooled = FakeTile::tile_pools, live = all_copies(*first);
     std::sort(pooled.begin(), pooled.end());
@@ -228,7 +228,7 @@ TEST(Pools, EveryLoadOfTheGameSceneStartsWithEmptyPools) {
     EXPECT_TRUE(Explosion::tile_pools.empty());
     EXPECT_EQ(FakeTile::created_since_load, 0);
     EXPECT_EQ(Explosion::created_since_load, 0);
-    second.set_board(board_with_group(2));
+    ASSERT_TRUE(second.set_board(board_with_group(2)));
     second.tap(0, 0);
     EXPECT_EQ(FakeTile::created_since_load, 2);
     EXPECT_EQ(Explosion::created_since_load, 2);
@@ -281,19 +281,19 @@ TEST_P(CopyLook, ShowsTheTextAndColourOfABoardTileWithTheSameNumber) {
     GameHarness h(8);
     // Far above every number here: no celebration pauses the game between the taps.
     h.store().inner.set_float("max_value", 1e38f);
-    h.set_board(board_for(value, 2));
+    ASSERT_TRUE(h.set_board(board_for(value, 2)));
     h.tap(0, 0);
-    expect_copies_look_like(h, value, "new copies");
-    quiet(h);
+    ASSERT_NO_FATAL_FAILURE(expect_copies_look_like(h, value, "new copies"));
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
 
     // The same two copies, restyled from the pool for another number, and back.
-    h.set_board(board_for(other, 2));
+    ASSERT_TRUE(h.set_board(board_for(other, 2)));
     h.tap(0, 0);
-    expect_copies_look_like(h, other, "reused copies");
-    quiet(h);
-    h.set_board(board_for(value, 2));
+    ASSERT_NO_FATAL_FAILURE(expect_copies_look_like(h, other, "reused copies"));
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
+    ASSERT_TRUE(h.set_board(board_for(value, 2)));
     h.tap(0, 0);
-    expect_copies_look_like(h, value, "reused again");
+    ASSERT_NO_FATAL_FAILURE(expect_copies_look_like(h, value, "reused again"));
     EXPECT_EQ(FakeTile::created_since_load, 2);
 }
 
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CopyLook,
 
 TEST(Sparks, EachMemberBurstsInItsOwnColourAndTheBurstDiesWithinItsLifetime) {
     GameHarness h(10);
-    h.set_board(board_with_group(5));
+    ASSERT_TRUE(h.set_board(board_with_group(5)));
     const std::vector<Vec3> members = group_positions(h, 5);
     const Color two = h.tile(kWitnessColumn, kWitnessRow).spriteRenderer->sprite->color;
     h.tap(0, 0);
@@ -341,8 +341,8 @@ TEST(Sparks, EachMemberBurstsInItsOwnColourAndTheBurstDiesWithinItsLifetime) {
     }
 
     // A reused burst restarts in the colour of its new tile.
-    quiet(h);
-    h.set_board(board_with_group(3, 4));
+    ASSERT_NO_FATAL_FAILURE(quiet(h));
+    ASSERT_TRUE(h.set_board(board_with_group(3, 4)));
     const Color four = h.tile(kWitnessColumn, kWitnessRow).spriteRenderer->sprite->color;
     ASSERT_NE(four, two);
     const std::vector<Explosion*> idle = Explosion::tile_pools;

@@ -37,14 +37,14 @@ class SoundsTest : public ::testing::Test {
 };
 
 TEST_F(SoundsTest, EveryVoiceStartsAtVolume03AndTopPriorityUnmuted) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(h.audio().voice_count(), kVoices);
     for (int v = 0; v < kVoices; ++v) {
         EXPECT_FLOAT_EQ(h.audio().volume(v), 0.3f) << v;
         EXPECT_EQ(h.audio().priority(v), 0) << v;
         EXPECT_FALSE(h.audio().muted(v)) << v;
     }
-    h.set_board(board_with_group(2));
+    ASSERT_TRUE(h.set_board(board_with_group(2)));
     h.tap(0, 0);
     for (const Played& p : h.audio().take_played()) {
         EXPECT_FLOAT_EQ(p.volume, 0.3f) << p.clip;
@@ -66,8 +66,8 @@ class MergeSounds : public SoundsTest, public ::testing::WithParamInterface<PopC
 
 TEST_P(MergeSounds, TapWhoopThenOnePopPerTwoTilesOnePerFrame) {
     const auto [group, pops] = GetParam();
-    start();
-    h.set_board(board_with_group(group));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(h.set_board(board_with_group(group)));
     h.tap(0, 0);
     const uint64_t tap_frame = frame();
     h.frames(pops + 10);
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Groups, MergeSounds,
                                            PopCase{5, 2}, PopCase{7, 3}, PopCase{12, 6}));
 
 TEST_F(SoundsTest, ALoneTileGivesTapThenWrong) {
-    start();
-    h.set_board(board_with_group(2));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(h.set_board(board_with_group(2)));
     h.tap(3, 4);
     const uint64_t tap_frame = frame();
     h.frames(30);
@@ -139,9 +139,9 @@ const Refused kRefused[] = {
 class RefusedTap : public SoundsTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedTap, PlaysOnlyTheTapSound) {
-    start();
-    h.set_board(board_with_group(2));
-    GetParam().setup(h);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(h.set_board(board_with_group(2)));
+    ASSERT_NO_FATAL_FAILURE(GetParam().setup(h));
     const int64_t score = h.game().score;
     GetParam().tap(h);
     const uint64_t tap_frame = frame();
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, RefusedTap, ::testing::ValuesIn(kRefused),
 // --- voices ---------------------------------------------------------------
 
 TEST_F(SoundsTest, ASoundTakesTheFirstIdleVoice) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     for (int i = 0; i < 3; ++i) sounds().play_new_high_score();
     sounds().play_tap_sound();
     const std::vector<Played> played = h.audio().take_played();
@@ -172,8 +172,8 @@ TEST_F(SoundsTest, ASoundTakesTheFirstIdleVoice) {
 }
 
 TEST_F(SoundsTest, WithEveryVoiceBusyTheFirstVoiceIsCutOff) {
-    start();
-    h.set_board(board_with_group(2));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(h.set_board(board_with_group(2)));
     for (int i = 0; i < kVoices; ++i) sounds().play_new_high_score();
     std::vector<Played> played = h.audio().take_played();
     ASSERT_EQ(int(played.size()), kVoices);
@@ -200,9 +200,9 @@ TEST_F(SoundsTest, WithEveryVoiceBusyTheFirstVoiceIsCutOff) {
 // --- muting ---------------------------------------------------------------
 
 TEST_F(SoundsTest, StoredSoundOffMutesEveryVoiceAtStart) {
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     for (int v = 0; v < kVoices; ++v) EXPECT_TRUE(h.audio().muted(v)) << v;
-    h.set_board(board_with_group(4));
+    ASSERT_TRUE(h.set_board(board_with_group(4)));
     h.tap(0, 0);
     h.frames(3);
     const std::vector<Played> played = h.audio().take_played();
@@ -212,7 +212,7 @@ TEST_F(SoundsTest, StoredSoundOffMutesEveryVoiceAtStart) {
 }
 
 TEST_F(SoundsTest, ToggleUnmutesAtOnceAndLeavesTheFirecrackerRhythmAlone) {
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     const uint64_t start_frame = frame();
     const double t0 = h.engine().time();
     sounds().start_firecracker();
@@ -242,8 +242,8 @@ TEST_F(SoundsTest, ToggleUnmutesAtOnceAndLeavesTheFirecrackerRhythmAlone) {
 // --- the firecracker loop -------------------------------------------------
 
 TEST_F(SoundsTest, StopFireworksBeforeAnyStartStopsNothingElse) {
-    start();
-    h.set_board(board_with_group(7));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(h.set_board(board_with_group(7)));
     const Tile& tapped = h.tile(0, 0);
     h.tap(0, 0);
     sounds().stop_fireworks();  // the pop routine and the collapse are running
@@ -259,7 +259,7 @@ TEST_F(SoundsTest, StopFireworksBeforeAnyStartStopsNothingElse) {
 }
 
 TEST_F(SoundsTest, StopFireworksEndsTheCracks) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     sounds().start_firecracker();
     h.seconds(1.3);
     ASSERT_EQ(only(h.audio().all_played(), "firecracker").size(), 2u);

@@ -201,7 +201,7 @@ void PrintTo(const TakeOverCase& c, std::ostream* os) {
 class NextCopy : public SingletonTest, public ::testing::WithParamInterface<TakeOverCase> {};
 
 TEST_P(NextCopy, TakesOverOnceTheFirstHasGone) {
-    GetParam().run(engine, log);
+    ASSERT_NO_FATAL_FAILURE(GetParam().run(engine, log));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,7 +17,9 @@ namespace {
 // The interstitial the celebration shows as it opens covers the panel until
 // the player closes it.
 void close_interstitial(GameHarness& h) {
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 using State = GameManager::State;
@@ -49,7 +51,7 @@ Board board_with(int n, double number) {
 
 TEST(ScenarioCelebration, ANewHighestNumberOpensThePanelNineTenthsOfASecondAfterTheMerge) {
     GameHarness h(3);
-    h.set_board(board_with(2, 512));
+    ASSERT_TRUE(h.set_board(board_with(2, 512)));
     ASSERT_EQ(h.game().max_value, 512);
     clip_names(h);
 
@@ -86,7 +88,7 @@ TEST(ScenarioCelebration, ANewHighestNumberOpensThePanelNineTenthsOfASecondAfter
 // own routine, both open the panel in the same frame, and the later number shows.
 TEST(ScenarioCelebration, AMergeThroughTwoNewHighestNumbersOpensThePanelTwice) {
     GameHarness h(3);
-    h.set_board(board_with(4, 512));
+    ASSERT_TRUE(h.set_board(board_with(4, 512)));
     clip_names(h);
 
     h.tap(3, 0);
@@ -104,8 +106,8 @@ TEST(ScenarioCelebration, AMergeThroughTwoNewHighestNumbersOpensThePanelTwice) {
     EXPECT_EQ(copy_number(h), 2048);
     EXPECT_EQ(h.store().get_float("max_value", 0), 2048.0f);
 
-    close_interstitial(h);
-    h.run("press celebration-close");
+    ASSERT_NO_FATAL_FAILURE(close_interstitial(h));
+    ASSERT_TRUE(h.run("press celebration-close"));
     h.seconds(0.6);
     EXPECT_FALSE(panel_up(h));
     EXPECT_EQ(h.game().state, State::Playing);
@@ -133,7 +135,7 @@ TEST(ScenarioCelebration, OnlyANewHighestNumberAboveAThousandIsCelebrated) {
         h.store().inner.set_float("max_value", k.stored_max);
         Board b = board_with(2, k.pair);
         if (k.elsewhere > 0) b.at(3, 3) = k.elsewhere;
-        h.set_board(b);
+        ASSERT_TRUE(h.set_board(b));
         clip_names(h);
 
         h.tap(1, 0);
@@ -171,7 +173,7 @@ TEST(ScenarioCelebration, ASavedGameLoadedBehindTheMenuIsNotCelebrated) {
     EXPECT_FALSE(panel_up(h));
     EXPECT_EQ(count(clip_names(h), "winning"), 0);
     // Continued, the 1024 the pair makes is below what the game has reached.
-    h.run("press continue");
+    ASSERT_TRUE(h.run("press continue"));
     h.seconds(0.6);
     ASSERT_EQ(h.game().state, State::Playing);
     h.tap(1, 0);
@@ -203,7 +205,7 @@ TEST(ScenarioCelebration, AfterARelaunchTheStoredHighestNumberCounts) {
         h.store().inner.set_int("saved_game", 1);
         h.store().inner.set_float("max_value", k.stored_max);
         h.start_at_menu();
-        h.run("press continue");
+        ASSERT_TRUE(h.run("press continue"));
         h.seconds(0.6);
         ASSERT_EQ(h.game().state, State::Playing);
 
@@ -217,13 +219,13 @@ TEST(ScenarioCelebration, AfterARelaunchTheStoredHighestNumberCounts) {
 // panel's shrinking ends, half a second after the press.
 TEST(ScenarioCelebration, ClosingGivesPlayBackWhenThePanelHasShrunk) {
     GameHarness h(3);
-    h.set_board(board_with(2, 512));
+    ASSERT_TRUE(h.set_board(board_with(2, 512)));
     h.tap(1, 0);
     h.seconds(1.5);
     ASSERT_TRUE(panel_up(h));
 
-    close_interstitial(h);
-    h.run("press celebration-close");
+    ASSERT_NO_FATAL_FAILURE(close_interstitial(h));
+    ASSERT_TRUE(h.run("press celebration-close"));
     EXPECT_EQ(h.game().state, State::Pause);
     h.seconds(0.4);
     EXPECT_EQ(h.game().state, State::Pause);
@@ -247,7 +249,7 @@ TEST(ScenarioCelebration, DoublingTheScoreAddsItToItselfAndCloses) {
     for (const auto& k : kCases) {
         SCOPED_TRACE(k.score);
         GameHarness h(3);
-        h.set_board(board_with(2, 512));
+        ASSERT_TRUE(h.set_board(board_with(2, 512)));
         h.tap(1, 0);  // scores 4
         h.seconds(1.5);
         ASSERT_TRUE(panel_up(h));
@@ -278,7 +280,7 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
     for (uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         GameHarness h(seed);
-        h.set_board(b);
+        ASSERT_TRUE(h.set_board(b));
         h.tap(5, 1);
         const RefillDraw d = predict_refill(h.engine().random(), h.board(), h.game().max_value);
         if (d.value == 4 || d.value == 1024) continue;  // the refill makes a move
@@ -298,8 +300,8 @@ TEST(ScenarioCelebration, TheLastMoveOfAGameCelebratesAndEndsTheGame) {
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0) << "the results have run";
         EXPECT_TRUE(shown(h.panel(PanelId::Results))) << "the results open under the celebration";
 
-        close_interstitial(h);
-        h.run("press celebration-close");
+        ASSERT_NO_FATAL_FAILURE(close_interstitial(h));
+        ASSERT_TRUE(h.run("press celebration-close"));
         h.seconds(0.45);
         EXPECT_EQ(h.game().state, State::GameOver);
         h.seconds(0.1);

@@ -13,6 +13,7 @@
 #include "engine/ui_router.h"
 #include "flow/tutorial.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -22,14 +23,14 @@ namespace {
 using State = GameManager::State;
 
 void close_any_card(GameHarness& h) {
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 std::string focus_of(GameHarness& h) {
-    const std::string kb = json_object(h.driver().dump_json(), "keyboard");
-    const size_t at = kb.find("\"focus\":\"");
-    if (at == std::string::npos) return "";
-    return kb.substr(at + 9, kb.find('"', at + 9) - at - 9);
+    const Json focus = parse_json(h.driver().dump_json()).at("keyboard").at("focus");
+    return focus.is_string() ? focus.get<std::string>() : "";
 }
 
 TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
@@ -50,26 +51,26 @@ TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
         const std::string before = h.board_text();
         for (const char* closing : {"press", "key escape", "key tab\nkey return"}) {
             SCOPED_TRACE(closing);
-            h.run(std::string("press ") + c.open + "\nwait 0.5");
+            ASSERT_TRUE(h.run(std::string("press ") + c.open + "\nwait 0.5"));
             ASSERT_EQ(h.panels().top(), c.panel);
             EXPECT_TRUE(h.panels().shown(c.panel));
             EXPECT_TRUE(h.panels().is_open(PanelId::Menu)) << "it opens over the menu";
-            EXPECT_NE(h.driver().dump_json().find(std::string("\"") + panel_name(c.panel).name +
-                                                  "\":true"),
-                      std::string::npos);
+            EXPECT_EQ(parse_json(h.driver().dump_json()).at("panels").at(panel_name(c.panel).name),
+                      true);
             // Its CLOSE is the one control the keys reach: the menu and the
             // top bar lie under its shade.
-            h.run("key tab");
+            ASSERT_TRUE(h.run("key tab"));
             EXPECT_EQ(focus_of(h), c.close);
-            h.run("key down\nkey tab");
+            ASSERT_TRUE(h.run("key down\nkey tab"));
             EXPECT_EQ(focus_of(h), c.close);
             // A press on the menu's PLAY beneath lands on the panel.
-            h.run("press play\nwait 0.6");
+            ASSERT_TRUE(h.run("press play\nwait 0.6"));
             EXPECT_EQ(h.panels().top(), c.panel);
             EXPECT_EQ(h.game().state, State::Pause);
             // The press beneath hid the focus ring: Tab brings it back to CLOSE.
-            h.run(std::string(closing) == "press" ? std::string("press ") + c.close : closing);
-            h.run("wait 0.6");
+            ASSERT_TRUE(
+                h.run(std::string(closing) == "press" ? std::string("press ") + c.close : closing));
+            ASSERT_TRUE(h.run("wait 0.6"));
             EXPECT_FALSE(h.panels().shown(c.panel));
             EXPECT_EQ(h.panels().top(), PanelId::Menu);
             EXPECT_EQ(h.game().state, State::Pause) << "the menu still holds play";
@@ -77,7 +78,7 @@ TEST(HelpAndAbout, OpenFromTheMenuAndCloseByTheirControlTheBackKeyOrTheFocus) {
         }
         EXPECT_EQ(h.board_text(), before);
         // The menu is whole again: PLAY takes the game into play.
-        h.run("begin");
+        ASSERT_TRUE(h.run("begin"));
         EXPECT_EQ(h.game().state, State::Playing);
     }
 }
@@ -91,9 +92,11 @@ TEST(HelpAndAbout, TheMenusFocusReachesHelpAndAbout) {
         h.store().inner.set_int("tutorial", 0);
         h.start_at_menu();
         int presses = 0;
-        for (; presses < 20 && focus_of(h) != control; ++presses) h.run("key tab");
+        for (; presses < 20 && focus_of(h) != control; ++presses) {
+            ASSERT_TRUE(h.run("key tab"));
+        }
         ASSERT_EQ(focus_of(h), control) << "not in the ring";
-        h.run("key return\nwait 0.5");
+        ASSERT_TRUE(h.run("key return\nwait 0.5"));
         EXPECT_EQ(h.panels().top(), id);
     }
 }
@@ -111,51 +114,52 @@ struct Where {
 const std::vector<Where>& places() {
     static const std::vector<Where> kPlaces = {
         {"in play", [](GameHarness&) {}, Then::Help, Then::AskFirst, Then::Quit},
-        {"a merge in flight", [](GameHarness& h) { h.run("tap 0 0\nframes 2"); }, Then::Help,
-         Then::AskFirst, Then::Quit},
+        {"a merge in flight", [](GameHarness& h) { ASSERT_TRUE(h.run("tap 0 0\nframes 2")); },
+         Then::Help, Then::AskFirst, Then::Quit},
         {"the menu with a saved game",
          [](GameHarness& h) {
-             h.run("press menu");
-             close_any_card(h);
+             ASSERT_TRUE(h.run("press menu"));
+             ASSERT_NO_FATAL_FAILURE(close_any_card(h));
          },
          Then::Help, Then::AskFirst, Then::Quit},
-        {"the exit panel over play", [](GameHarness& h) { h.run("key escape\nwait 0.5"); },
-         Then::Help, Then::Nothing, Then::Quit},
+        {"the exit panel over play",
+         [](GameHarness& h) { ASSERT_TRUE(h.run("key escape\nwait 0.5")); }, Then::Help,
+         Then::Nothing, Then::Quit},
         {"the are-you-sure panel",
          [](GameHarness& h) {
-             h.run("press menu");
-             close_any_card(h);
-             h.run("press play\nwait 0.5");
+             ASSERT_TRUE(h.run("press menu"));
+             ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+             ASSERT_TRUE(h.run("press play\nwait 0.5"));
          },
          Then::Help, Then::Nothing, Then::Quit},
         {"the results",
          [](GameHarness& h) {
-             h.set_board(kNoMoves);
+             ASSERT_TRUE(h.set_board(kNoMoves));
              h.seconds(3);
-             close_any_card(h);
+             ASSERT_NO_FATAL_FAILURE(close_any_card(h));
          },
          Then::Help, Then::NewGame, Then::Quit},
         {"the celebration",
          [](GameHarness& h) {
-             h.set_board(kCelebrate);
+             ASSERT_TRUE(h.set_board(kCelebrate));
              h.tap(0, 0);
              h.seconds(1.5);
-             close_any_card(h);
+             ASSERT_NO_FATAL_FAILURE(close_any_card(h));
          },
          Then::Help, Then::Nothing, Then::Quit},
-        {"the help panel", [](GameHarness& h) { h.run("key f1\nwait 0.5"); }, Then::Nothing,
-         Then::Nothing, Then::Quit},
+        {"the help panel", [](GameHarness& h) { ASSERT_TRUE(h.run("key f1\nwait 0.5")); },
+         Then::Nothing, Then::Nothing, Then::Quit},
         {"the leaderboard screen",
          [](GameHarness& h) {
              h.services().games.sign_in_now();
-             h.run("press leaderboard\nwait 0.5");
+             ASSERT_TRUE(h.run("press leaderboard\nwait 0.5"));
          },
          Then::Nothing, Then::Nothing, Then::Quit},
         // The card covers the game and takes every key.
         {"a rewarded advert's card",
          [](GameHarness& h) {
              // Loaded at the start: the card shows at once and pays a second later.
-             h.run("wait 1\npress hammer\nframes 2");
+             ASSERT_TRUE(h.run("wait 1\npress hammer\nframes 2"));
              ASSERT_TRUE(h.services().ads.showing());
          },
          Then::Nothing, Then::Nothing, Then::Nothing},
@@ -219,21 +223,21 @@ TEST(ShortcutKeys, EachKeyActsOnWhatIsOnTop) {
                 GameHarness twin;
                 twin.allow_any_log();
                 twin.store().inner.set_int("tutorial", 0);
-                twin.set_board(kAllTwos);
-                w.setup(twin);
-                twin.run("wait 0.6");
+                ASSERT_TRUE(twin.set_board(kAllTwos));
+                ASSERT_NO_FATAL_FAILURE(w.setup(twin));
+                ASSERT_TRUE(twin.run("wait 0.6"));
                 twin.settle();
                 board_after = twin.board_text();
             }
             GameHarness h;
             h.allow_any_log();
             h.store().inner.set_int("tutorial", 0);
-            h.set_board(kAllTwos);
-            w.setup(h);
+            ASSERT_TRUE(h.set_board(kAllTwos));
+            ASSERT_NO_FATAL_FAILURE(w.setup(h));
             const bool card = h.services().ads.showing();
             const int64_t started = session(h);
             const std::vector<PanelId> open = h.panels().open_panels();
-            h.run(std::string("key ") + k.name + "\nwait 0.6");
+            ASSERT_TRUE(h.run(std::string("key ") + k.name + "\nwait 0.6"));
             if (session(h) == started) h.settle();
             check(h, started, open, board_after, w.*k.then);
             if (card) {
@@ -249,28 +253,28 @@ TEST(ShortcutKeys, CtrlNInPlayAsksFirstAndEachAnswerKeepsItsWord) {
         SCOPED_TRACE(answer);
         GameHarness h;
         h.store().inner.set_int("tutorial", 0);
-        h.set_board(kAllTwos);
+        ASSERT_TRUE(h.set_board(kAllTwos));
         h.tap(0, 0);
         h.settle();
         const int64_t started = session(h);
         const std::string board = h.board_text();
         const int64_t score = h.game().score;
         ASSERT_GT(score, 0);
-        h.run("key ctrl+n\nwait 0.5");
+        ASSERT_TRUE(h.run("key ctrl+n\nwait 0.5"));
         ASSERT_EQ(h.panels().top(), PanelId::AreYouSure);
         EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
         if (std::string(answer) == "escape") {
             // The back key over the question opens the exit panel, as it does
             // from the menu's own PLAY; STAY comes back to the question.
-            h.run("key escape\nwait 0.5");
+            ASSERT_TRUE(h.run("key escape\nwait 0.5"));
             EXPECT_EQ(h.panels().top(), PanelId::Exit);
-            h.run("press stay\nwait 0.5");
+            ASSERT_TRUE(h.run("press stay\nwait 0.5"));
             EXPECT_EQ(h.panels().top(), PanelId::AreYouSure);
             continue;
         }
-        h.run(std::string("press ") + answer);
-        close_any_card(h);
-        h.run("wait 1");
+        ASSERT_TRUE(h.run(std::string("press ") + answer));
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+        ASSERT_TRUE(h.run("wait 1"));
         if (std::string(answer) == "new-game") {
             EXPECT_NE(session(h), started);
             EXPECT_EQ(h.game().score, 0);
@@ -292,24 +296,24 @@ TEST(ShortcutKeys, TheTutorialTakesTheKeysAsItTakesTheMenu) {
     {
         GameHarness h;
         h.start_at_menu();
-        h.run("press play\nwait 0.6\npress menu");
-        close_any_card(h);
-        h.run("press play\nwait 0.6");
+        ASSERT_TRUE(h.run("press play\nwait 0.6\npress menu"));
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+        ASSERT_TRUE(h.run("press play\nwait 0.6"));
         by_hand = h.panels().open_panels();
     }
     ASSERT_FALSE(by_hand.empty());
     GameHarness h;
     h.start_at_menu();
-    h.run("press play\nwait 0.6");
+    ASSERT_TRUE(h.run("press play\nwait 0.6"));
     ASSERT_EQ(Tutorial::instance->step(), 1);
     const std::string board = h.board_text();
-    h.run("key f1\nwait 0.5");
+    ASSERT_TRUE(h.run("key f1\nwait 0.5"));
     EXPECT_EQ(h.panels().top(), PanelId::Help);
     EXPECT_EQ(h.game().state, State::Pause);
-    h.run("press help-close\nwait 0.6");
+    ASSERT_TRUE(h.run("press help-close\nwait 0.6"));
     EXPECT_EQ(h.game().state, State::Playing);
     EXPECT_EQ(Tutorial::instance->step(), 1);
-    h.run("key ctrl+n\nwait 0.6");
+    ASSERT_TRUE(h.run("key ctrl+n\nwait 0.6"));
     EXPECT_EQ(h.panels().open_panels(), by_hand);
     EXPECT_EQ(h.board_text(), board);
 }
@@ -322,7 +326,7 @@ TEST(ShortcutKeys, CtrlNOnAFreshMenuIsPlay) {
     ASSERT_EQ(h.panels().top(), PanelId::Menu);
     ASSERT_FALSE(shown_button(*h.engine().scene(), "continue"));
     const std::string board = h.board_text();
-    h.run("key ctrl+n\nwait 0.6");
+    ASSERT_TRUE(h.run("key ctrl+n\nwait 0.6"));
     EXPECT_EQ(h.game().state, State::Playing);
     EXPECT_TRUE(h.panels().open_panels().empty());
     EXPECT_EQ(h.board_text(), board);
@@ -349,11 +353,11 @@ TEST(ShortcutKeys, HelpGivesPlayBackWhereItTookIt) {
         if (c.at_menu) {
             h.start_at_menu();
         } else {
-            h.set_board(kAllTwos);
+            ASSERT_TRUE(h.set_board(kAllTwos));
         }
         const std::string board = h.board_text();
-        h.run(c.before);
-        h.run("key f1\nwait 1");
+        ASSERT_TRUE(h.run(c.before));
+        ASSERT_TRUE(h.run("key f1\nwait 1"));
         ASSERT_EQ(h.panels().top(), PanelId::Help);
         EXPECT_EQ(h.game().state, State::Pause);
         // A tap on the board beneath reaches nothing.
@@ -361,7 +365,7 @@ TEST(ShortcutKeys, HelpGivesPlayBackWhereItTookIt) {
         h.settle();
         EXPECT_EQ(h.board_text(), board);
         EXPECT_FALSE(h.game().board_takes_powerups());
-        h.run("key escape\nwait 0.6");
+        ASSERT_TRUE(h.run("key escape\nwait 0.6"));
         EXPECT_EQ(h.panels().open_panels(), c.left);
         EXPECT_EQ(h.game().state, State::Playing);
     }
@@ -373,21 +377,21 @@ TEST(ShortcutKeys, HelpOverTheFadingResultsHoldsTheContinueUntilItCloses) {
     GameHarness h;
     h.allow_any_log();  // the rewarded video's events
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     h.seconds(3);
-    close_any_card(h);
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     ASSERT_EQ(h.panels().top(), PanelId::Results);
     const std::string finished = h.board_text();
-    h.run("press results-continue");
+    ASSERT_TRUE(h.run("press results-continue"));
     for (int i = 0; i < 300 && h.panels().is_open(PanelId::Results); ++i) h.frames(1);
     ASSERT_FALSE(h.panels().is_open(PanelId::Results)) << "the reward never came";
     ASSERT_TRUE(h.panels().shown(PanelId::Results)) << "still fading";
-    h.run("key f1\nwait 1");
+    ASSERT_TRUE(h.run("key f1\nwait 1"));
     h.settle();
     EXPECT_EQ(h.panels().open_panels(), std::vector<PanelId>{PanelId::Help});
     EXPECT_EQ(h.game().state, State::Pause);
     EXPECT_EQ(h.board_text(), finished) << "sorted under help";
-    h.run("key escape\nwait 0.6");
+    ASSERT_TRUE(h.run("key escape\nwait 0.6"));
     h.settle();
     EXPECT_EQ(h.game().state, State::Playing);
     EXPECT_NE(h.board_text(), finished) << "the continue's sorting never came";
@@ -425,12 +429,12 @@ TEST(HelpAndAbout, TheMenuRowAndThePanelsFitEveryPortraitShape) {
         const PixelRect window{0, 0, 1080, height};
         for (const auto& [open, id, close] : {std::tuple{"help", PanelId::Help, "help-close"},
                                               std::tuple{"about", PanelId::About, "about-close"}}) {
-            h.run(std::string("press ") + open + "\nwait 0.6");
+            ASSERT_TRUE(h.run(std::string("press ") + open + "\nwait 0.6"));
             const Object* p = h.panel(id);
             const PixelRect r = ui_screen_rect(*p, p->image->size, cam);
             EXPECT_TRUE(inside(r, window)) << open;
             EXPECT_TRUE(inside(rect(close), r)) << close;
-            h.run(std::string("press ") + close + "\nwait 0.6");
+            ASSERT_TRUE(h.run(std::string("press ") + close + "\nwait 0.6"));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "board/game_manager.h"
 #include "engine/button.h"
 #include "engine/ui_router.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -63,17 +64,22 @@ std::vector<std::string> clips(GameHarness& h) {
 bool tab_to(GameHarness& h, const std::string& name) {
     for (int i = 0; i < 30; ++i) {
         if (focus(h) == name) return true;
-        h.run("key tab");
+        if (!h.run("key tab")) return false;
     }
     return focus(h) == name;
 }
 
 // Arrows until the cursor is on the cell.
 void cursor_to(GameHarness& h, int column, int row) {
-    if (!cursor(h)) h.run("key left");  // the first arrow only shows the cursor
+    if (!cursor(h)) {
+        ASSERT_TRUE(h.run("key left"));  // the first arrow only shows the cursor
+    }
     for (int i = 0; i < 40 && cursor(h) != std::make_pair(column, row); ++i) {
         const auto [c, r] = *cursor(h);
-        h.run(c < column ? "key right" : c > column ? "key left" : r < row ? "key down" : "key up");
+        ASSERT_TRUE(h.run(c < column   ? "key right"
+                          : c > column ? "key left"
+                          : r < row    ? "key down"
+                                       : "key up"));
     }
     ASSERT_EQ(cursor(h), std::make_pair(column, row));
 }
@@ -81,9 +87,9 @@ void cursor_to(GameHarness& h, int column, int row) {
 TEST(KeyboardPlay, ArrowsShowTheCursorThenMoveItAndStopAtTheEdges) {
     GameHarness h;
     h.start();
-    h.set_board(kOnePair);
+    ASSERT_TRUE(h.set_board(kOnePair));
     EXPECT_FALSE(cursor(h)) << "no cursor until a key is used";
-    h.run("key right");
+    ASSERT_TRUE(h.run("key right"));
     EXPECT_EQ(cursor(h), std::make_pair(3, 4)) << "the first arrow shows it mid-board";
     struct Step {
         const char* keys;
@@ -96,7 +102,7 @@ TEST(KeyboardPlay, ArrowsShowTheCursorThenMoveItAndStopAtTheEdges) {
         {"key down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down", {0, 7}},
     };
     for (const Step& s : steps) {
-        h.run(s.keys);
+        ASSERT_TRUE(h.run(s.keys));
         EXPECT_EQ(cursor(h), s.at) << s.keys;
     }
     const Object* ring = keys(h).cursor_ring;
@@ -115,12 +121,12 @@ TEST(KeyboardPlay, EnterAndSpaceTapTheCellAsAFingerDoes) {
     for (const Way& w : ways) {
         GameHarness h(7);
         h.start();
-        h.set_board(kOnePair);
+        ASSERT_TRUE(h.set_board(kOnePair));
         clips(h);
-        cursor_to(h, 3, 4);
+        ASSERT_NO_FATAL_FAILURE(cursor_to(h, 3, 4));
         clips(h);
         if (*w.line)
-            h.run(w.line);
+            ASSERT_TRUE(h.run(w.line));
         else
             h.tap(3, 4);
         std::string sounds;
@@ -129,7 +135,7 @@ TEST(KeyboardPlay, EnterAndSpaceTapTheCellAsAFingerDoes) {
         EXPECT_NE(sounds.find("whoop"), std::string::npos) << w.what << ": " << sounds;
         // A second tap while the merge still animates is refused: only its tap sound.
         if (*w.line)
-            h.run(w.line);
+            ASSERT_TRUE(h.run(w.line));
         else
             h.tap(3, 4);
         EXPECT_EQ(clips(h), std::vector<std::string>{"tap"}) << w.what;
@@ -147,7 +153,7 @@ TEST(KeyboardPlay, TheMouseOrAFingerHidesTheCursorAndTheFocus) {
         const char* what;
         void (*use)(GameHarness&);
     } cases[] = {
-        {"a finger", [](GameHarness& h) { h.run("tap-screen 5 900"); }},
+        {"a finger", [](GameHarness& h) { ASSERT_TRUE(h.run("tap-screen 5 900")); }},
         {"a click", [](GameHarness& h) { h.click(0, 7, true, false); }},
         {"the mouse moving",
          [](GameHarness& h) {
@@ -158,19 +164,19 @@ TEST(KeyboardPlay, TheMouseOrAFingerHidesTheCursorAndTheFocus) {
     for (const Case& c : cases) {
         GameHarness h;
         h.start();
-        h.set_board(kOnePair);
-        h.run("key up");
+        ASSERT_TRUE(h.set_board(kOnePair));
+        ASSERT_TRUE(h.run("key up"));
         ASSERT_TRUE(cursor(h)) << c.what;
-        c.use(h);
+        ASSERT_NO_FATAL_FAILURE(c.use(h));
         EXPECT_FALSE(cursor(h)) << c.what;
         EXPECT_FALSE(keys(h).cursor_ring->active_in_hierarchy()) << c.what;
-        h.run("key tab");
+        ASSERT_TRUE(h.run("key tab"));
         ASSERT_NE(focus(h), "") << c.what << ": Tab reaches the top bar in play";
-        c.use(h);
+        ASSERT_NO_FATAL_FAILURE(c.use(h));
         EXPECT_EQ(focus(h), "") << c.what;
         EXPECT_FALSE(keys(h).focus_ring->active_in_hierarchy()) << c.what;
         // The next arrow brings the cursor back where it was.
-        h.run("key down");
+        ASSERT_TRUE(h.run("key down"));
         EXPECT_EQ(cursor(h), std::make_pair(3, 4)) << c.what;
     }
 }
@@ -180,28 +186,28 @@ TEST(KeyboardPlay, TheMouseOrAFingerHidesTheCursorAndTheFocus) {
 TEST(KeyboardPlay, OnAPanelTabAndArrowsReachOnlyItsControls) {
     GameHarness h;
     h.start();
-    h.set_board(kOnePair);
-    h.run("key escape\nwait 0.5");
+    ASSERT_TRUE(h.set_board(kOnePair));
+    ASSERT_TRUE(h.run("key escape\nwait 0.5"));
     ASSERT_TRUE(shown(h.panel(PanelId::Exit)));
-    h.run("key left");
+    ASSERT_TRUE(h.run("key left"));
     EXPECT_FALSE(cursor(h)) << "the board under the exit panel takes no keys";
     EXPECT_EQ(focus(h), "quit") << "the first key gives the panel's first control the focus";
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i) {
-        h.run("key tab");
+        ASSERT_TRUE(h.run("key tab"));
         seen.push_back(focus(h));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"stay", "quit", "stay", "quit"}))
         << "Tab goes round the panel's controls";
-    h.run("key left");
+    ASSERT_TRUE(h.run("key left"));
     EXPECT_EQ(focus(h), "quit");
-    h.run("key left");
+    ASSERT_TRUE(h.run("key left"));
     EXPECT_EQ(focus(h), "quit") << "nothing further left: the focus stays";
-    h.run("key right");
+    ASSERT_TRUE(h.run("key right"));
     EXPECT_EQ(focus(h), "stay");
     const Object* ring = keys(h).focus_ring;
     EXPECT_TRUE(ring->active_in_hierarchy());
-    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.run("key return\nwait 0.5"));
     EXPECT_FALSE(shown(h.panel(PanelId::Exit))) << "Enter pressed STAY";
     EXPECT_FALSE(h.engine().quit_requested());
     EXPECT_EQ(focus(h), "") << "the closed panel's control lost the focus";
@@ -214,11 +220,11 @@ TEST(KeyboardPlay, TheSettingsAndStatisticsPanelsTakeTheKeys) {
     GameHarness h;
     h.start_at_menu();
     ASSERT_TRUE(tab_to(h, "settings"));
-    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.run("key return\nwait 0.5"));
     ASSERT_TRUE(h.panels().is_open(PanelId::Settings));
     std::vector<std::string> seen;
     for (int i = 0; i < 10; ++i) {
-        h.run("key tab");
+        ASSERT_TRUE(h.run("key tab"));
         seen.push_back(focus(h));
     }
     const std::vector<std::string> round = {"settings-close", "settings-sound",  "volume-down",
@@ -230,18 +236,18 @@ TEST(KeyboardPlay, TheSettingsAndStatisticsPanelsTakeTheKeys) {
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], round[(size_t(first - round.begin()) + i) % round.size()]) << i;
     ASSERT_TRUE(tab_to(h, "high-contrast"));
-    h.run("key return");
+    ASSERT_TRUE(h.run("key return"));
     EXPECT_TRUE(h.store().inner.get_int("high_contrast", 0) == 1) << "Enter pressed it";
-    h.run("key escape\nwait 0.5");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Settings)) << "the back key closes it";
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
 
     ASSERT_TRUE(tab_to(h, "statistics"));
-    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.run("key return\nwait 0.5"));
     ASSERT_TRUE(h.panels().is_open(PanelId::Statistics));
-    h.run("key tab");
+    ASSERT_TRUE(h.run("key tab"));
     EXPECT_EQ(focus(h), "statistics-close") << "its one control";
-    h.run("key return\nwait 0.5");
+    ASSERT_TRUE(h.run("key return\nwait 0.5"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Statistics));
 }
 
@@ -249,10 +255,10 @@ TEST(KeyboardPlay, F11FlipsTheFullScreenRequestAndUnknownKeysAreRefused) {
     GameHarness h;
     h.start();
     EXPECT_FALSE(h.engine().fullscreen());
-    h.run("key f11");
+    ASSERT_TRUE(h.run("key f11"));
     EXPECT_TRUE(h.engine().fullscreen());
-    EXPECT_NE(h.driver().dump_json().find("\"fullscreen\":true"), std::string::npos);
-    h.run("key f11");
+    EXPECT_EQ(parse_json(h.driver().dump_json()).at("fullscreen"), true);
+    ASSERT_TRUE(h.run("key f11"));
     EXPECT_FALSE(h.engine().fullscreen());
     EXPECT_EQ(h.run_script("key f12\n"), 2);
     EXPECT_NE(h.errors().find("no key named"), std::string::npos) << h.errors();
@@ -275,10 +281,10 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     GameHarness h(11);
     h.store().inner.set_int("tutorial", 0);  // past the first game's lesson
     h.start_at_menu();
-    h.run("key return");
+    ASSERT_TRUE(h.run("key return"));
     EXPECT_EQ(focus(h), "play") << "the first key lands on the menu's middle control";
     EXPECT_EQ(h.game().state, State::Pause) << "and presses nothing yet";
-    h.run("key return\nwait 0.6");
+    ASSERT_TRUE(h.run("key return\nwait 0.6"));
     ASSERT_EQ(h.game().state, State::Playing);
     EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
 
@@ -288,17 +294,17 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
         // A new highest number above 1000 is celebrated 0.9 s after its merge;
         // the player closes the panel with the keys too.
         if (h.game().max_value > highest && h.game().max_value > 1000) {
-            h.run("wait 1");
+            ASSERT_TRUE(h.run("wait 1"));
             ASSERT_TRUE(tab_to(h, "celebration-close"));
-            h.run("key return\nwait 0.6");
+            ASSERT_TRUE(h.run("key return\nwait 0.6"));
         }
         highest = h.game().max_value;
         if (h.game().state != State::Playing) break;
         const auto move = a_move(h);
         if (!move) break;
-        cursor_to(h, move->first, move->second);
+        ASSERT_NO_FATAL_FAILURE(cursor_to(h, move->first, move->second));
         const int64_t before = h.game().score;
-        h.run("key return");
+        ASSERT_TRUE(h.run("key return"));
         ASSERT_TRUE(h.settle());
         ASSERT_GT(h.game().score, before) << "move " << moves << " at " << move->first << ","
                                           << move->second << " scored nothing";
@@ -313,16 +319,18 @@ TEST(KeyboardPlay, AWholeGameWithKeysOnly) {
     EXPECT_FALSE(cursor(h)) << "the cursor goes with play";
 
     // The game over's interstitial: on keys, Escape closes it.
-    if (h.services().ads.showing()) h.run("key escape");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("key escape"));
+    }
     EXPECT_FALSE(h.services().ads.showing());
     EXPECT_FALSE(shown(h.panel(PanelId::Exit))) << "the card took the back key";
-    h.run("wait 0.5");
+    ASSERT_TRUE(h.run("wait 0.5"));
     ASSERT_TRUE(tab_to(h, "results-new-game"));
-    h.run("key return\nwait 0.6");
+    ASSERT_TRUE(h.run("key return\nwait 0.6"));
     EXPECT_EQ(h.game().score, 0);
     EXPECT_FALSE(shown(h.panel(PanelId::Results)));
     EXPECT_EQ(h.game().state, State::Playing) << "a new game is under way";
-    h.run("key up");
+    ASSERT_TRUE(h.run("key up"));
     EXPECT_EQ(cursor(h), std::make_pair(3, 4)) << "the new game's cursor starts mid-board";
 }
 

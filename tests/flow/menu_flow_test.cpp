@@ -25,7 +25,7 @@ std::vector<std::string> events(GameHarness& h) {
 TEST(MenuFlow, TheSceneOpensOnTheMenuAndTheBoardWaits) {
     GameHarness h;
     h.start_at_menu();
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     EXPECT_EQ(h.game().state, State::Pause);
     EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_FALSE(shown(h.game().cont_go)) << "nothing to continue on a fresh install";
@@ -62,7 +62,7 @@ TEST(MenuFlow, PlayAndContinueStartPlayHalfASecondLater) {
         EXPECT_EQ(shown(h.game().cont_go), c.saved_game == 1);
         events(h);
         for (const char* name : c.presses) {
-            h.run(std::string("press ") + name);
+            ASSERT_TRUE(h.run(std::string("press ") + name));
             if (name != c.presses.back()) h.seconds(0.5);  // the panel grows open
         }
         EXPECT_EQ(events(h), c.events);
@@ -83,7 +83,7 @@ TEST(MenuFlow, PlayWithASavedGameAsksFirstAndChangesNothingElse) {
     h.store().inner.set_int("saved_game", 1);
     h.start_at_menu();
     events(h);
-    h.run("press play");
+    ASSERT_TRUE(h.run("press play"));
     EXPECT_TRUE(events(h).empty()) << "the question sends nothing";
     EXPECT_TRUE(shown(h.panel(PanelId::AreYouSure)));
     EXPECT_TRUE(shown(h.shade(PanelId::AreYouSure)));
@@ -93,7 +93,8 @@ TEST(MenuFlow, PlayWithASavedGameAsksFirstAndChangesNothingElse) {
     EXPECT_EQ(h.panel(PanelId::AreYouSure)->local_scale.x, 1);
     // The backdrop covers the menu: its Play no longer answers.
     const PixelRect r = shown_button(*h.engine().scene(), "play")->screen_rect(h.engine().camera());
-    h.run("tap-screen " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2));
+    ASSERT_TRUE(
+        h.run("tap-screen " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2)));
     EXPECT_TRUE(events(h).empty());
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
 }
@@ -102,14 +103,14 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
-    h.set_board(kTopLeftPair);
-    h.run("begin");
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
+    ASSERT_TRUE(h.run("begin"));
     ASSERT_EQ(h.game().state, State::Playing);
     EXPECT_FALSE(shown(h.game().cont_go));
     events(h);
-    h.run("press menu");
+    ASSERT_TRUE(h.run("press menu"));
     EXPECT_EQ(events(h), std::vector<std::string>{"Clicked:Menu"});
-    h.run("ad-end close");  // the menu's interstitial
+    ASSERT_TRUE(h.run("ad-end close"));  // the menu's interstitial
     EXPECT_EQ(h.game().state, State::Pause);
     EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
     EXPECT_TRUE(shown(h.game().cont_go)) << "the board was saved, so it may be resumed";
@@ -117,7 +118,7 @@ TEST(MenuFlow, TheMenuButtonPausesAtOnceAndOffersTheGameAgain) {
     h.settle();
     EXPECT_EQ(h.tile(0, 0).number_value, 2) << "a paused board took a tap";
     // Play now asks first; Continue resumes the same board.
-    h.run("press play\nwait 0.5\npress continue-game\nad-end close\nwait 0.6");
+    ASSERT_TRUE(h.run("press play\nwait 0.5\npress continue-game\nad-end close\nwait 0.6"));
     EXPECT_EQ(h.game().state, State::Playing);
     h.tap(0, 0);
     h.settle();
@@ -139,8 +140,8 @@ TEST(MenuFlow, TheContinueButtonAfterAGameOverFollowsWhatWasShown) {
         GameHarness h;
         h.store().inner.set_int("saved_game", c.saved_game);
         h.start_at_menu();
-        h.run("begin");
-        h.set_board(kNoMoves);
+        ASSERT_TRUE(h.run("begin"));
+        ASSERT_TRUE(h.set_board(kNoMoves));
         h.seconds(3);
         ASSERT_EQ(h.game().state, State::GameOver);
         ASSERT_EQ(h.store().get_int("saved_game", -1), 0);
@@ -158,12 +159,13 @@ TEST(MenuFlow, ANewGameReloadsTheSceneAndGoesStraightIntoPlay) {
     h.store().inner.set_float("max_value", 512);
     h.start_at_menu();
     EXPECT_EQ(h.store().get_int("Session", 0), 1);
-    h.set_board(kTopLeftPair);
-    h.run("begin\ntap 0 0\nsettle");
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
+    ASSERT_TRUE(h.run("begin\ntap 0 0\nsettle"));
     ASSERT_GT(h.game().score, 0);
-    h.run("press menu\nad-end close\npress play\nwait 0.5");  // past the menu's interstitial
+    ASSERT_TRUE(
+        h.run("press menu\nad-end close\npress play\nwait 0.5"));  // past the menu's interstitial
     events(h);
-    h.run("press new-game");
+    ASSERT_TRUE(h.run("press new-game"));
     std::vector<std::string> sent = events(h);
     sent.resize(3);
     EXPECT_EQ(sent, (std::vector<std::string>{"Start:NewGame", "CurrentTheme:0", "Start:Play"}));
@@ -185,23 +187,23 @@ TEST(MenuFlow, TheExitPanelLeavesPlayGoingAndBlocksOnlyTheControls) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);  // finished: no tutorial gates the taps
     h.start_at_menu();
-    h.set_board(kTopLeftPair);
-    h.run("begin\nkey escape\nwait 0.5");
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
+    ASSERT_TRUE(h.run("begin\nkey escape\nwait 0.5"));
     EXPECT_TRUE(shown(h.panel(PanelId::Exit)));
     EXPECT_TRUE(shown(h.shade(PanelId::Exit)));
     EXPECT_NEAR(h.shade(PanelId::Exit)->image->color.a, 0.7f, 1e-4);
     EXPECT_EQ(h.game().state, State::Playing);
     // The backdrop swallows a press on the sound switch beneath it.
-    h.run("press sound");
+    ASSERT_TRUE(h.run("press sound"));
     EXPECT_EQ(h.store().get_int("sound", 1), 1);
     // The board still takes a tap.
     h.tap(0, 0);
     h.settle();
     EXPECT_EQ(h.tile(0, 0).number_value, 4);
-    h.run("press stay\nwait 0.5");
+    ASSERT_TRUE(h.run("press stay\nwait 0.5"));
     EXPECT_FALSE(shown(h.panel(PanelId::Exit)));
     EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
-    h.run("press sound");
+    ASSERT_TRUE(h.run("press sound"));
     EXPECT_EQ(h.store().get_int("sound", 1), 0);
 }
 
@@ -213,10 +215,12 @@ TEST(MenuFlow, ThreePressesOfTheBackKey) {
         GameHarness h;
         h.store().inner.set_int("saved_game", 1);
         h.start_at_menu();
-        if (question_up) h.run("press play\nwait 0.5");
+        if (question_up) {
+            ASSERT_TRUE(h.run("press play\nwait 0.5"));
+        }
         const bool want[] = {true, false, true};
         for (bool open : want) {
-            h.run("key escape");
+            ASSERT_TRUE(h.run("key escape"));
             EXPECT_TRUE(shown(h.panel(PanelId::Exit))) << "shown while it grows or shrinks";
             h.seconds(0.45);
             EXPECT_EQ(shown(h.panel(PanelId::Exit)), open);
@@ -228,7 +232,7 @@ TEST(MenuFlow, ThreePressesOfTheBackKey) {
         EXPECT_NEAR(h.shade(PanelId::Exit)->image->color.a, 0.7f, 1e-4);
         EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
         EXPECT_EQ(shown(h.panel(PanelId::AreYouSure)), question_up);
-        h.run("press stay\nwait 0.6");
+        ASSERT_TRUE(h.run("press stay\nwait 0.6"));
         EXPECT_FALSE(shown(h.panel(PanelId::Exit)));
         EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
         EXPECT_EQ(shown(h.shade(PanelId::AreYouSure)), question_up)
@@ -242,12 +246,12 @@ TEST(MenuFlow, ABackdropFadingOutComesBackForTheNextPanel) {
     GameHarness h;
     h.store().inner.set_int("saved_game", 1);
     h.start_at_menu();
-    h.run("key escape\nwait 0.5\npress stay\nwait 0.45\npress play\nwait 1");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\npress stay\nwait 0.45\npress play\nwait 1"));
     EXPECT_TRUE(shown(h.panel(PanelId::AreYouSure)));
     EXPECT_TRUE(shown(h.shade(PanelId::AreYouSure)));
     EXPECT_NEAR(h.shade(PanelId::AreYouSure)->image->color.a, 0.7f, 1e-4);
     events(h);
-    h.run("press play");  // covered by the backdrop
+    ASSERT_TRUE(h.run("press play"));  // covered by the backdrop
     EXPECT_TRUE(events(h).empty());
 }
 

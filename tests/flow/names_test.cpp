@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/button.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -48,7 +49,7 @@ TEST(Names, TheReadmeTableAndTheDictionaryAreMadeFromTheRegistry) {
 TEST(Names, TheSceneMakesEveryRegisteredControlAndNoOther) {
     GameHarness h;
     h.start_at_menu();
-    h.run("press play\nwait 0.6");  // the tutorial's overlay, with its control
+    ASSERT_TRUE(h.run("press play\nwait 0.6"));  // the tutorial's overlay, with its control
     std::set<std::string> made;
     h.engine().scene()->visit([&](Object& o) {
         for (const Button* b : o.get_all<Button>()) made.insert(b->name);
@@ -61,12 +62,9 @@ TEST(Names, TheSceneMakesEveryRegisteredControlAndNoOther) {
 TEST(Names, TheDumpsPanelsAreTheRegistrysPanels) {
     GameHarness h;
     h.start_at_menu();
-    const std::string panels = json_object(h.driver().dump_json(), "panels");
-    std::string want = "{";
-    for (const PanelName& p : kPanelNames)
-        want += std::string(want.size() > 1 ? "," : "") + "\"" + p.name +
-                "\":" + (p.id == PanelId::Menu ? "true" : "false");
-    EXPECT_EQ(panels, want + "}");
+    Json want = Json::object();
+    for (const PanelName& p : kPanelNames) want[p.name] = p.id == PanelId::Menu;
+    EXPECT_EQ(parse_json(h.driver().dump_json()).at("panels"), want);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "flow/tutorial.h"
 #include "powerups/add_fill.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -22,7 +23,9 @@ namespace {
 using State = GameManager::State;
 
 void close_any_card(GameHarness& h) {
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 // A cell whose centre lies on a panel's sheet and on no control.
@@ -68,12 +71,12 @@ TEST(OneOnTop, APressOnAPanelsControlNeverReachesTheBoardBeneath) {
         SCOPED_TRACE(c.what);
         GameHarness h;
         h.store().inner.set_int("tutorial", 0);
-        h.set_board(kAllTwos);
+        ASSERT_TRUE(h.set_board(kAllTwos));
         h.services().games.sign_in_now();
         const std::string before = h.board_text();
-        h.run(c.setup);
+        ASSERT_TRUE(h.run(c.setup));
         if (*c.press) {
-            h.run(c.press);
+            ASSERT_TRUE(h.run(c.press));
         } else {
             int column = 0, row = 0;
             ASSERT_TRUE(sheet_cell(h, column, row));
@@ -88,11 +91,11 @@ TEST(OneOnTop, TheMenuHoldsPlayAndTheBoardTakesNoTapThroughIt) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
     h.start_at_menu();
-    h.set_board(kAllTwos);
+    ASSERT_TRUE(h.set_board(kAllTwos));
     const std::string before = h.board_text();
     // The menu again while Play is still in its half second.
-    h.run("press play\nwait 0.2\npress menu");
-    close_any_card(h);
+    ASSERT_TRUE(h.run("press play\nwait 0.2\npress menu"));
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     h.seconds(1);
     EXPECT_EQ(h.game().state, State::Pause) << "the old Play timer started play under the menu";
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
@@ -101,7 +104,7 @@ TEST(OneOnTop, TheMenuHoldsPlayAndTheBoardTakesNoTapThroughIt) {
     h.tap(c, r);
     expect_board_untouched(h, before);
     // Back into play: the half second counts from this press only.
-    h.run("press continue\nwait 0.45");
+    ASSERT_TRUE(h.run("press continue\nwait 0.45"));
     EXPECT_EQ(h.game().state, State::Pause);
     h.seconds(0.1);
     EXPECT_EQ(h.game().state, State::Playing);
@@ -110,15 +113,15 @@ TEST(OneOnTop, TheMenuHoldsPlayAndTheBoardTakesNoTapThroughIt) {
 TEST(OneOnTop, ACelebrationClosingUnderTheMenuLeavesTheGamePaused) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kCelebrate);
+    ASSERT_TRUE(h.set_board(kCelebrate));
     h.tap(0, 0);
-    h.run("wait 0.3\npress menu");
-    close_any_card(h);
+    ASSERT_TRUE(h.run("wait 0.3\npress menu"));
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     h.seconds(1.5);
     ASSERT_TRUE(h.panels().is_open(PanelId::Celebration)) << "it opens over the menu";
     EXPECT_EQ(h.panels().top(), PanelId::Celebration);
-    close_any_card(h);
-    h.run("press celebration-close\nwait 0.6");
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+    ASSERT_TRUE(h.run("press celebration-close\nwait 0.6"));
     EXPECT_FALSE(h.panels().shown(PanelId::Celebration));
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
     EXPECT_EQ(h.game().state, State::Pause);
@@ -129,12 +132,12 @@ TEST(OneOnTop, ACelebrationClosingUnderTheMenuLeavesTheGamePaused) {
 TEST(OneOnTop, TheExitPanelOpensOverTheCelebration) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kCelebrate);
+    ASSERT_TRUE(h.set_board(kCelebrate));
     h.tap(0, 0);
     h.seconds(1.5);
-    close_any_card(h);
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     ASSERT_EQ(h.panels().top(), PanelId::Celebration);
-    h.run("key escape\nwait 0.5");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5"));
     EXPECT_EQ(h.panels().top(), PanelId::Exit);
     const auto& roots = h.panels().object().children();
     EXPECT_EQ(roots.back().get(), h.panels().find(PanelId::Exit)->root) << "drawn last, on top";
@@ -145,10 +148,10 @@ TEST(OneOnTop, TheExitPanelOpensOverTheCelebration) {
     ASSERT_NE(stay, nullptr);
     const PixelRect r = stay->screen_rect(h.engine().camera());
     EXPECT_EQ(ui_target_at(scene, h.engine().camera(), {r.x + r.w / 2, r.y + r.h / 2}), stay);
-    h.run("press stay\nwait 0.5");
+    ASSERT_TRUE(h.run("press stay\nwait 0.5"));
     EXPECT_EQ(h.panels().top(), PanelId::Celebration);
     EXPECT_FALSE(h.engine().quit_requested());
-    h.run("key escape\nwait 0.5\npress quit");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\npress quit"));
     EXPECT_TRUE(h.engine().quit_requested());
 }
 
@@ -157,14 +160,14 @@ TEST(OneOnTop, TheExitPanelOpensOverTheRatingPromptOverTheResults) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
     h.store().inner.set_int("Session", 1);  // this start is the second
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     h.seconds(3);
-    close_any_card(h);
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     ASSERT_EQ(h.panels().open_panels(), (std::vector<PanelId>{PanelId::Results, PanelId::Rating}));
-    h.run("key escape\nwait 0.5");
+    ASSERT_TRUE(h.run("key escape\nwait 0.5"));
     EXPECT_EQ(h.panels().open_panels(),
               (std::vector<PanelId>{PanelId::Results, PanelId::Rating, PanelId::Exit}));
-    h.run("press quit");
+    ASSERT_TRUE(h.run("press quit"));
     EXPECT_TRUE(h.engine().quit_requested());
     EXPECT_TRUE(h.panels().is_open(PanelId::Rating)) << "LATER was pressed through the exit panel";
 }
@@ -174,17 +177,17 @@ TEST(OneOnTop, TheExitPanelOpensOverTheRatingPromptOverTheResults) {
 TEST(OneOnTop, EachOpenPanelKeepsItsOwnShade) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     h.seconds(3);
     ASSERT_TRUE(h.panels().is_open(PanelId::Results));
-    close_any_card(h);
-    h.run("key escape\nwait 0.5\nkey escape\nwait 1");
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\nkey escape\nwait 1"));
     EXPECT_FALSE(h.panels().shown(PanelId::Exit));
     const Object* shade = h.shade(PanelId::Results);
     EXPECT_TRUE(shown(shade));
     EXPECT_NEAR(shade->image->color.a, 0.7f, 1e-4);
     EXPECT_FALSE(shown(h.shade(PanelId::Exit)));
-    h.run("press sound\npress hammer");
+    ASSERT_TRUE(h.run("press sound\npress hammer"));
     EXPECT_EQ(h.store().get_int("sound", 1), 1)
         << "the sound switch took a press through the shade";
     EXPECT_EQ(h.store().get_int("hammer_reward", 0), 0);
@@ -196,8 +199,8 @@ TEST(OneOnTop, EachOpenPanelKeepsItsOwnShade) {
 TEST(OneOnTop, TheBackKeyDuringTheExitPanelsClosingOpensItAgain) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kAllTwos);
-    h.run("key escape\nwait 0.5\nkey escape\nframes 6\nkey escape\nwait 0.6");
+    ASSERT_TRUE(h.set_board(kAllTwos));
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\nkey escape\nframes 6\nkey escape\nwait 0.6"));
     EXPECT_TRUE(h.panels().is_open(PanelId::Exit));
     EXPECT_TRUE(h.panels().shown(PanelId::Exit));
     EXPECT_EQ(h.panel(PanelId::Exit)->local_scale.x, 1);
@@ -228,12 +231,12 @@ TEST(OneOnTop, PowerUpsActOnlyWhenTheBoardCanTakeThem) {
         std::string script = c.script;
         const std::string marker = "board no-moves";
         if (const size_t at = script.find(marker); at != std::string::npos) {
-            h.run(script.substr(0, at));
-            h.set_board(kNoMoves);
+            ASSERT_TRUE(h.run(script.substr(0, at)));
+            ASSERT_TRUE(h.set_board(kNoMoves));
             script = script.substr(at + marker.size());
         }
-        h.run(script);
-        close_any_card(h);
+        ASSERT_TRUE(h.run(script));
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
         for (const char* name : {"hammer", "clear-number"}) {
             SCOPED_TRACE(name);
             Button* b = shown_button(*h.engine().scene(), name);
@@ -243,7 +246,7 @@ TEST(OneOnTop, PowerUpsActOnlyWhenTheBoardCanTakeThem) {
             EXPECT_FLOAT_EQ(b->object().group_alpha.value_or(1), c.takes ? 1 : kDisabledAlpha);
         }
         const std::string before = h.board_text();
-        h.run("press hammer");
+        ASSERT_TRUE(h.run("press hammer"));
         EXPECT_EQ(h.services().ads.showing(), c.takes);
         EXPECT_EQ(h.store().get_int("hammer_reward", 0), c.takes ? 1 : 0);
         if (!c.takes) {
@@ -270,7 +273,7 @@ PixelRect rect_of(GameHarness& h, const Object& o) {
 TEST(OneOnTop, TheTutorialsFirstScreenShowsThePreviewsOfItsOwnTiles) {
     GameHarness h(1);
     h.start_at_menu();
-    h.run("press play\nwait 0.6");
+    ASSERT_TRUE(h.run("press play\nwait 0.6"));
     ASSERT_EQ(Tutorial::instance->step(), 1);
     const Board now = h.board();
     for (int c = 0; c < kColumns; ++c)
@@ -278,7 +281,7 @@ TEST(OneOnTop, TheTutorialsFirstScreenShowsThePreviewsOfItsOwnTiles) {
             EXPECT_EQ(preview_of(h, c, r), expected_preview(now, c, r)) << c << "," << r;
     EXPECT_EQ(AddFill::instance->current_number, 2) << "the bar shows the smallest number";
     // The menu opened over the tutorial draws over its box.
-    h.run("press menu");
+    ASSERT_TRUE(h.run("press menu"));
     EXPECT_EQ(h.panels().top(), PanelId::Menu);
     int at = 0, box_at = -1, menu_at = -1;  // drawing order: the scene's pre-order
     h.engine().scene()->visit([&](Object& o) {
@@ -297,7 +300,7 @@ TEST(OneOnTop, TheTutorialsBoxAndControlStayClearAtEveryPortraitShape) {
         SCOPED_TRACE(height);
         GameHarness h(1, 1080, height);
         h.start_at_menu();
-        h.run("press play\nwait 0.6\ntap 3 5\nsettle\nwait 0.5");
+        ASSERT_TRUE(h.run("press play\nwait 0.6\ntap 3 5\nsettle\nwait 0.5"));
         ASSERT_EQ(Tutorial::instance->step(), 2);
         const Scene& scene = *h.engine().scene();
         const Camera& cam = h.engine().camera();
@@ -321,7 +324,7 @@ TEST(OneOnTop, TheTutorialsBoxAndControlStayClearAtEveryPortraitShape) {
         }
         // GOT IT is the UI's: a press on it ends the tutorial and taps no tile.
         const Board before = h.board();
-        h.run("press tutorial-done");
+        ASSERT_TRUE(h.run("press tutorial-done"));
         h.settle();
         EXPECT_EQ(h.board(), before);
         EXPECT_EQ(h.store().get_int("tutorial", -1), 0);
@@ -333,15 +336,13 @@ TEST(OneOnTop, TheTutorialsBoxAndControlStayClearAtEveryPortraitShape) {
 TEST(OneOnTop, TabGoesRoundTheControlsInReadingOrder) {
     GameHarness h;
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kAllTwos);
+    ASSERT_TRUE(h.set_board(kAllTwos));
     std::vector<std::string> seen;
     for (int i = 0; i < 6; ++i) {
-        h.run("key tab");
-        const std::string dump = h.driver().dump_json();
-        const std::string kb = json_object(dump, "keyboard");
-        const size_t at = kb.find("\"focus\":\"");
-        ASSERT_NE(at, std::string::npos) << kb;
-        seen.push_back(kb.substr(at + 9, kb.find('"', at + 9) - at - 9));
+        ASSERT_TRUE(h.run("key tab"));
+        const Json focus = parse_json(h.driver().dump_json()).at("keyboard").at("focus");
+        ASSERT_TRUE(focus.is_string()) << focus;
+        seen.push_back(focus.get<std::string>());
     }
     const std::vector<std::string> ring = {"menu", "leaderboard", "sound", "hammer",
                                            "clear-number"};

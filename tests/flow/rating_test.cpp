@@ -10,6 +10,7 @@
 #include "flow/rate.h"
 #include "services/build_config.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -22,10 +23,8 @@ const Object* rating(GameHarness& h) {
     return Rate::instance ? h.panel(PanelId::Rating) : nullptr;
 }
 
-std::string urls(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"urls\":");
-    return d.substr(at + 7, d.find(']', at) - at - 6);
+Json urls(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("urls");
 }
 
 // Starts the game scene as the `session`-th start with "rate" as given, plays
@@ -34,32 +33,34 @@ void game_over(GameHarness& h, int session, int rate) {
     h.store().inner.set_int("Session", session - 1);
     h.store().inner.set_int("rate", rate);
     h.start_at_menu();
-    h.run("begin");
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.run("begin"));
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
     ASSERT_TRUE(shown(h.panel(PanelId::Results))) << "no results";
     ASSERT_EQ(h.game().state, State::GameOver);
     // The game over's interstitial covers the prompt until the player closes it.
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 TEST(Rating, YesStoresItOpensTheStorePageAndResumesTheFinishedGame) {
     GameHarness h;
-    game_over(h, 2, 0);
+    ASSERT_NO_FATAL_FAILURE(game_over(h, 2, 0));
     ASSERT_TRUE(shown(rating(h)));
     h.seconds(0.5);
     urls(h);
-    h.run("press rate-yes");
+    ASSERT_TRUE(h.run("press rate-yes"));
     EXPECT_FALSE(shown(rating(h)));
     EXPECT_EQ(h.store().get_int("rate", -1), 1);
-    EXPECT_EQ(urls(h), std::string("[\"") + build_config::kStorePage + "\"]");
+    EXPECT_EQ(urls(h), Json::array({build_config::kStorePage}));
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1) << "the finished game counts as saved again";
     h.seconds(0.45);
     EXPECT_FALSE(shown(h.panel(PanelId::Results)));
     EXPECT_EQ(h.game().state, State::Playing) << "the finished game resumes";
 
     // The next game over of this start asks no more.
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
     ASSERT_TRUE(shown(h.panel(PanelId::Results)));
     EXPECT_FALSE(shown(rating(h)));
@@ -73,13 +74,13 @@ TEST(Rating, LaterAndNeverCloseThePromptAndLeaveTheResultsUp) {
     for (const Case& c : {Case{"rate-later", 0}, Case{"rate-never", 1}}) {
         SCOPED_TRACE(c.answer);
         GameHarness h;
-        game_over(h, 2, 0);
+        ASSERT_NO_FATAL_FAILURE(game_over(h, 2, 0));
         h.seconds(0.5);
         urls(h);
-        h.run(std::string("press ") + c.answer);
+        ASSERT_TRUE(h.run(std::string("press ") + c.answer));
         EXPECT_FALSE(shown(rating(h)));
         EXPECT_EQ(h.store().get_int("rate", -1), c.rate_after);
-        EXPECT_EQ(urls(h), "[]");
+        EXPECT_EQ(urls(h), Json::array());
         h.seconds(1);
         EXPECT_TRUE(shown(h.panel(PanelId::Results)));
         EXPECT_EQ(h.game().state, State::GameOver);

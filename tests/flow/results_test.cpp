@@ -18,6 +18,7 @@
 #include "flow/rate.h"
 #include "services/build_config.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 #include "support/observers.h"
 
@@ -41,15 +42,17 @@ void continue_into_game_over(GameHarness& h, int64_t score) {
     h.store().inner.set_int("saved_game", 1);
     h.store().inner.set_int("score", score);
     h.start_at_menu();
-    h.run("press continue\nwait 0.6");
+    ASSERT_TRUE(h.run("press continue\nwait 0.6"));
     ASSERT_EQ(h.game().state, State::Playing);
     ASSERT_EQ(h.game().score, score);
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
     ASSERT_TRUE(shown(h.panel(PanelId::Results))) << "the results panel never opened";
     ASSERT_EQ(h.game().state, State::GameOver);
     // The game over's interstitial covers the panel until the player closes it.
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 int lit(GameHarness& h) {
@@ -85,7 +88,7 @@ TEST(Results, TheBestScoreIsBeatenOnlyByAHigherScore) {
         GameHarness h;
         if (c.stored) h.store().inner.set_float("high_score", *c.stored);
         h.services().games.sign_in_now();
-        continue_into_game_over(h, c.score);
+        ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, c.score));
         h.seconds(4);
         GameManager& gm = h.game();
 
@@ -119,7 +122,7 @@ TEST(Results, TheBestScoreIsBeatenOnlyByAHigherScore) {
 TEST(Results, TheGameOverOpensThePanelOverTheBackdrop) {
     GameHarness h;
     h.store().inner.set_float("max_value", 2048);
-    continue_into_game_over(h, 300);
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 300));
     GameManager& gm = h.game();
     EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
     std::vector<std::string> sent = h.services().analytics.take_events();
@@ -143,7 +146,7 @@ TEST(Results, TheGameOverOpensThePanelOverTheBackdrop) {
 // fresh burst; every wait may end up to a frame late.
 TEST(Results, FireworksGoOffOneByOneWithLongerWaits) {
     GameHarness h;
-    continue_into_game_over(h, 800);
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 800));
     GameManager& gm = h.game();
     ASSERT_GE(gm.fireworks.size(), 5u);
     std::vector<double> at(gm.fireworks.size(), -1);
@@ -173,7 +176,7 @@ TEST(Results, TheGameGoesIdleOnceTheFireworksEnd) {
         SCOPED_TRACE(new_best ? "a new best" : "no new best");
         GameHarness h;
         h.store().inner.set_float("high_score", 1000);
-        continue_into_game_over(h, new_best ? 1001 : 1000);
+        ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, new_best ? 1001 : 1000));
         h.frames(30);
         if (new_best) {
             EXPECT_EQ(h.engine().next_wake(), 0) << "fireworks in the air";
@@ -192,14 +195,12 @@ TEST(Results, TheGameGoesIdleOnceTheFireworksEnd) {
 TEST(Results, TheDumpShowsTheResultsTextsWhileThePanelIsUp) {
     GameHarness h;
     h.store().inner.set_float("high_score", 1500000);
-    continue_into_game_over(h, 1234567);
-    h.run("dump");
-    const std::string out = h.output();
-    EXPECT_NE(out.find(R"("texts":{"score_final":"1,234,567","high_score":"1,500,000",)"
-                       R"("new_high_score":"GAME OVER","menu_high_score":null})"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find(R"("results":true)"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 1234567));
+    ASSERT_TRUE(h.run("dump"));
+    const Json dump = parse_json(h.output());
+    EXPECT_EQ(dump.at("texts"), json(R"({"score_final":"1,234,567","high_score":"1,500,000",)"
+                                     R"("new_high_score":"GAME OVER","menu_high_score":null})"));
+    EXPECT_EQ(dump.at("panels").at("results"), true);
 }
 
 // The second start of the scene asks for a rating at a game over until it
@@ -222,7 +223,7 @@ TEST(Results, TheRatingPromptComesOnlyInTheSecondStart) {
         GameHarness h;
         h.store().inner.set_int("Session", c.sessions_before);
         h.store().inner.set_int("rate", c.rate);
-        continue_into_game_over(h, 50);
+        ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 50));
         EXPECT_EQ(shown(h.panel(PanelId::Rating)), c.prompt);
         EXPECT_TRUE(shown(h.panel(PanelId::Results)));
     }
@@ -231,8 +232,8 @@ TEST(Results, TheRatingPromptComesOnlyInTheSecondStart) {
 TEST(Results, RateNeverClosesThePromptAndLeavesTheGameOver) {
     GameHarness h;
     h.store().inner.set_int("Session", 1);
-    continue_into_game_over(h, 50);
-    h.run("wait 0.5\npress rate-never\nwait 1");
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 50));
+    ASSERT_TRUE(h.run("wait 0.5\npress rate-never\nwait 1"));
     EXPECT_EQ(h.store().get_int("rate", 0), 1);
     EXPECT_EQ(h.game().state, State::GameOver);
     EXPECT_TRUE(shown(h.panel(PanelId::Results)));
@@ -244,14 +245,14 @@ TEST(Results, RateNeverClosesThePromptAndLeavesTheGameOver) {
 TEST(Results, RateLaterAsksAgainAtTheNextGameOverOfTheSameStart) {
     GameHarness h;
     h.store().inner.set_int("Session", 1);
-    continue_into_game_over(h, 50);
-    h.run("wait 0.5\npress rate-later");
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 50));
+    ASSERT_TRUE(h.run("wait 0.5\npress rate-later"));
     EXPECT_FALSE(shown(h.panel(PanelId::Rating)));
     EXPECT_EQ(h.store().get_int("rate", -1), -1) << "nothing stored";
     h.game().close_winlost_panel();  // what the continue reward does
-    h.run("wait 0.5");
+    ASSERT_TRUE(h.run("wait 0.5"));
     ASSERT_EQ(h.game().state, State::Playing);
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
     EXPECT_TRUE(shown(h.panel(PanelId::Results)));
     EXPECT_TRUE(shown(h.panel(PanelId::Rating)));
@@ -264,12 +265,12 @@ TEST(Results, RateLaterAsksAgainAtTheNextGameOverOfTheSameStart) {
 TEST(Results, ResumingPutsOutTheFiresAndReturnsToPlay) {
     GameHarness h;
     h.store().inner.set_int("Session", 1);
-    continue_into_game_over(h, 4000);
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 4000));
     GameManager& gm = h.game();
     ASSERT_EQ(gm.fireworks.size(), 7u);
-    h.run("wait 0.7");
+    ASSERT_TRUE(h.run("wait 0.7"));
     ASSERT_EQ(lit(h), 4) << "0, 0, 0.2 and 0.6 s";
-    h.run("press rate-yes");
+    ASSERT_TRUE(h.run("press rate-yes"));
     h.audio().take_played();  // the press's tap
     EXPECT_EQ(lit(h), 0);
     EXPECT_EQ(h.store().get_int("saved_game", -1), 1);
@@ -297,17 +298,17 @@ TEST(Results, ResumingPutsOutTheFiresAndReturnsToPlay) {
 TEST(Results, NewGameStartsAFreshBoardAndTheFinishedOneIsNotOffered) {
     {
         GameHarness h;
-        continue_into_game_over(h, 700);
-        h.run("wait 0.5\npress results-new-game");
+        ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 700));
+        ASSERT_TRUE(h.run("wait 0.5\npress results-new-game"));
         EXPECT_EQ(h.store().get_int("Session", 0), 2);
         EXPECT_EQ(h.game().score, 0);
         EXPECT_FALSE(shown(h.panel(PanelId::Results)));
         EXPECT_FALSE(shown(h.panel(PanelId::Menu)));
-        h.run("wait 0.5");
+        ASSERT_TRUE(h.run("wait 0.5"));
         EXPECT_EQ(h.game().state, State::Playing);
     }
     GameHarness h;
-    continue_into_game_over(h, 700);
+    ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 700));
     h.reload();  // the next launch finds what the game over stored
     h.frames(1);
     EXPECT_TRUE(shown(h.panel(PanelId::Menu)));
@@ -357,7 +358,7 @@ TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
     for (const int tutorial : {0, 1}) {
         SCOPED_TRACE(tutorial ? "the tutorial never finished" : "the tutorial finished");
         GameHarness h;
-        continue_into_game_over(h, 700);
+        ASSERT_NO_FATAL_FAILURE(continue_into_game_over(h, 700));
         // The finished game's last move left a note to take back.
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r < 8; ++r)
@@ -368,9 +369,9 @@ TEST(Results, EveryBoardANewGameStoresIsWholeAndCarriesNoEarlierUndo) {
         h.store().inner.set_int("tutorial", tutorial);
         const std::vector<StoreEntry> before = h.store().entries();
         h.store().calls.clear();
-        h.run("wait 0.5\npress results-new-game\nframes 3\nwait 0.1");
+        ASSERT_TRUE(h.run("wait 0.5\npress results-new-game\nframes 3\nwait 0.1"));
         ASSERT_TRUE(h.settle());
-        h.run("wait 0.5");
+        ASSERT_TRUE(h.run("wait 0.5"));
         ASSERT_EQ(h.game().state, State::Playing);
         EXPECT_EQ(h.grid().tutorial_go != nullptr && shown(h.grid().tutorial_go), tutorial == 1);
 

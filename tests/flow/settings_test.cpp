@@ -15,31 +15,14 @@
 #include "board/tile_colour.h"
 #include "effects/sounds.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
 namespace {
 
-// A flat object member of a dump line: `"key":{...}`.
-std::string object_member(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":{";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size() - 1;
-    return json.substr(from, json.find('}', from) - from + 1);
-}
-
-// A plain member: a number, a string or a bool.
-std::string plain_member(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size();
-    return json.substr(from, json.find_first_of(",}", from) - from);
-}
-
-std::string dumped_settings(GameHarness& h) {
-    return object_member(h.driver().dump_json(), "settings");
+Json dumped_settings(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("settings");
 }
 
 std::vector<float> voice_volumes(GameHarness& h) {
@@ -182,7 +165,7 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto check = [&](GameHarness& h) {
-            EXPECT_EQ(dumped_settings(h), c.dumped);
+            EXPECT_EQ(dumped_settings(h), json(c.dumped));
             for (const auto& [key, value] : c.keys)
                 EXPECT_EQ(h.store().inner.get_int(key, -1), value) << key;
             const Applied a = applied(h);
@@ -199,16 +182,16 @@ TEST(ScenarioSettings, EachControlIsStoredAppliedAtOnceAndKeptAcrossARelaunch) {
         {
             GameHarness h(3);
             h.start_at_menu();
-            h.run("press settings\nwait 0.5\n" + c.presses + "dump\n");
-            EXPECT_NE(plain_member(h.output(), "settings"), "false");  // the panel is up
-            check(h);
-            h.run("press settings-close\nwait 0.5\n");
+            ASSERT_TRUE(h.run("press settings\nwait 0.5\n" + c.presses + "dump\n"));
+            EXPECT_EQ(parse_json(h.output()).at("panels").at("settings"), true);  // the panel is up
+            ASSERT_NO_FATAL_FAILURE(check(h));
+            ASSERT_TRUE(h.run("press settings-close\nwait 0.5\n"));
             keys = h.store().entries();
         }
         GameHarness again(4);
         copy_keys(keys, again.store().inner);
         again.start_at_menu();
-        check(again);
+        ASSERT_NO_FATAL_FAILURE(check(again));
     }
 }
 
@@ -253,13 +236,16 @@ std::vector<std::string> frames_of_game(bool reduced_motion, bool* copies_hidden
         // A wrong tap now and then: the shake is motion too.
         if (move % 4 == 3) tc = 0, tr = 0;
         if (tc < 0) break;
-        h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
+        if (const testing::AssertionResult ran =
+                h.run("tap " + std::to_string(tc) + " " + std::to_string(tr) + "\n");
+            !ran) {
+            ADD_FAILURE() << ran.message();
+            break;
+        }
         for (int f = 0; f < 90; ++f) {
-            const std::string d = h.driver().dump_json();
-            out.push_back(
-                plain_member(d, "frame") + " " + plain_member(d, "state") + " " +
-                plain_member(d, "score") + " " +
-                d.substr(d.find("\"board\":"), d.find("\"shown\":") - d.find("\"board\":")));
+            const Json d = parse_json(h.driver().dump_json());
+            out.push_back(d.at("frame").dump() + " " + d.at("state").dump() + " " +
+                          d.at("score").dump() + " " + d.at("board").dump());
             if (h.grid().total_count_fake_tile > 0 && copies_hidden_in_flight)
                 *copies_hidden_in_flight =
                     *copies_hidden_in_flight && h.grid().fake_tiles_parent->group_alpha == 0.0f;
@@ -284,31 +270,31 @@ TEST(ScenarioSettings, StatisticsResetOnlyBehindTheConfirmation) {
     GameHarness h(5);
     Board b = diagonal_board();
     b.at(2, 3) = b.at(2, 4) = 8;
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
     auto merges = [&h] {
-        return plain_member(object_member(h.driver().dump_json(), "statistics"), "merges");
+        return parse_json(h.driver().dump_json()).at("statistics").at("merges").get<int64_t>();
     };
-    ASSERT_EQ(merges(), "1");
-    h.run(
-        "press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
-        "reset-statistics\nwait 0.5\ndump\n");
-    EXPECT_EQ(plain_member(h.output().substr(h.output().find("\"panels\":")), "reset_statistics"),
-              "true");
-    EXPECT_EQ(merges(), "1");
-    h.run("press reset-no\nwait 0.5\n");
-    EXPECT_EQ(merges(), "1");
+    ASSERT_EQ(merges(), 1);
+    ASSERT_TRUE(
+        h.run("press menu\nad-end close\nwait 0.5\npress settings\nwait 0.5\npress "
+              "reset-statistics\nwait 0.5\ndump\n"));
+    EXPECT_EQ(parse_json(h.output()).at("panels").at("reset_statistics"), true);
+    EXPECT_EQ(merges(), 1);
+    ASSERT_TRUE(h.run("press reset-no\nwait 0.5\n"));
+    EXPECT_EQ(merges(), 1);
     // The back key closes the confirmation, as it closes the settings.
-    h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n");
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\nkey escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::ResetStatistics));
     EXPECT_TRUE(h.panels().is_open(PanelId::Settings));
-    EXPECT_EQ(merges(), "1");
-    h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n");
+    EXPECT_EQ(merges(), 1);
+    ASSERT_TRUE(h.run("press reset-statistics\nwait 0.5\npress reset-yes\nwait 0.5\n"));
     EXPECT_EQ(
-        object_member(h.driver().dump_json(), "statistics"),
-        R"({"games":0,"best":0,"highest":0,"average":0,"merges":0,"biggest_group":0,"longest_game":0,"streak":0,"longest_streak":0})");
-    h.run("key escape\nwait 0.5\n");
+        parse_json(h.driver().dump_json()).at("statistics"),
+        json(
+            R"({"games":0,"best":0,"highest":0,"average":0,"merges":0,"biggest_group":0,"longest_game":0,"streak":0,"longest_streak":0})"));
+    ASSERT_TRUE(h.run("key escape\nwait 0.5\n"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Settings));
     EXPECT_TRUE(h.panels().is_open(PanelId::Menu));
 }

@@ -11,6 +11,7 @@
 #include "board/game_manager.h"
 #include "flow/panel_stack.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -18,12 +19,8 @@ namespace {
 
 using State = GameManager::State;
 
-std::string statistics(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"statistics\":{");
-    if (at == std::string::npos) return "<missing>";
-    const size_t from = at + 13;
-    return d.substr(from, d.find('}', from) - from + 1);
+Json statistics(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("statistics");
 }
 
 // What the games did, counted by the test as it plays them.
@@ -32,17 +29,17 @@ struct Tally {
     double highest = 0;
     int64_t moves = 0;  // of the board in play
 
-    std::string json(int64_t streak, int64_t longest_streak) const {
-        char highest_text[64];
-        std::snprintf(highest_text, sizeof highest_text, "%.0f", highest);
-        return "{\"games\":" + std::to_string(games) + ",\"best\":" + std::to_string(best) +
-               ",\"highest\":" + highest_text +
-               ",\"average\":" + std::to_string(games ? sum / games : 0) +
-               ",\"merges\":" + std::to_string(merges) +
-               ",\"biggest_group\":" + std::to_string(biggest) +
-               ",\"longest_game\":" + std::to_string(longest) +
-               ",\"streak\":" + std::to_string(streak) +
-               ",\"longest_streak\":" + std::to_string(longest_streak) + "}";
+    // The dump's "statistics" these games should leave.
+    Json expected(int64_t streak, int64_t longest_streak) const {
+        return Json{{"games", games},
+                    {"best", best},
+                    {"highest", highest},
+                    {"average", games ? sum / games : 0},
+                    {"merges", merges},
+                    {"biggest_group", biggest},
+                    {"longest_game", longest},
+                    {"streak", streak},
+                    {"longest_streak", longest_streak}};
     }
 };
 
@@ -63,8 +60,13 @@ bool merge_once(GameHarness& h, Tally& t) {
             EXPECT_TRUE(h.settle());
             // A celebration of a big number holds play until it is closed.
             if (h.panels().is_open(PanelId::Celebration)) {
-                if (h.services().ads.showing()) h.run("ad-end close");
-                h.run("press celebration-close\nwait 0.5");
+                const std::string close = h.services().ads.showing() ? "ad-end close\n" : "";
+                if (const testing::AssertionResult ran =
+                        h.run(close + "press celebration-close\nwait 0.5");
+                    !ran) {
+                    ADD_FAILURE() << ran.message();
+                    return false;
+                }
             }
             return true;
         }
@@ -78,7 +80,9 @@ void play_to_the_end(GameHarness& h, Tally& t) {
     }
     for (int i = 0; i < 300 && !h.panels().is_open(PanelId::Results); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, State::GameOver);
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
     ++t.games;
     t.sum += h.game().score;
     t.best = std::max(t.best, h.game().score);
@@ -97,7 +101,7 @@ void copy_keys(const std::vector<StoreEntry>& keys, SettingsStore& into) {
 void quiet_start(GameHarness& h, const char* clock) {
     h.store().inner.set_int("tutorial", 0);
     h.store().inner.set_int("rate", 1);  // no rating prompt over the results
-    h.run(std::string("clock ") + clock);
+    ASSERT_TRUE(h.run(std::string("clock ") + clock));
     h.start();
 }
 
@@ -106,21 +110,21 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
     std::vector<StoreEntry> keys;
     {
         GameHarness h(21);
-        quiet_start(h, "2027-01-02T10:00:00");
-        EXPECT_EQ(statistics(h), t.json(0, 0));
-        play_to_the_end(h, t);
+        ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-02T10:00:00"));
+        EXPECT_EQ(statistics(h), t.expected(0, 0));
+        ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
         ASSERT_GT(t.merges, 3);
-        EXPECT_EQ(statistics(h), t.json(1, 1));
-        h.run("wait 0.5\npress results-new-game\nwait 0.6");
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
+        ASSERT_TRUE(h.run("wait 0.5\npress results-new-game\nwait 0.6"));
         ASSERT_EQ(h.game().state, State::Playing);
-        play_to_the_end(h, t);
-        EXPECT_EQ(statistics(h), t.json(1, 1));
+        ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
         // Shown on the panel as well.
-        h.run(
-            "wait 0.5\npress results-new-game\nwait 0.6\npress menu\nad-end close\nwait 0.5\n"
-            "press statistics\nwait 0.5");
+        ASSERT_TRUE(
+            h.run("wait 0.5\npress results-new-game\nwait 0.6\npress menu\nad-end close\nwait 0.5\n"
+                  "press statistics\nwait 0.5"));
         EXPECT_TRUE(h.panels().is_open(PanelId::Statistics));
-        h.run("press statistics-close\nwait 0.5");
+        ASSERT_TRUE(h.run("press statistics-close\nwait 0.5"));
         EXPECT_FALSE(h.panels().is_open(PanelId::Statistics));
         keys = h.store().entries();
     }
@@ -129,43 +133,45 @@ TEST(ScenarioStatistics, ScriptedGamesLeaveWhatTheyDidAcrossRelaunchesAndDays) {
         // The next day: a merge carries the streak on.
         GameHarness h(22);
         copy_keys(keys, h.store().inner);
-        quiet_start(h, "2027-01-03T09:00:00");
-        EXPECT_EQ(statistics(h), t.json(1, 1));
+        ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-03T09:00:00"));
+        EXPECT_EQ(statistics(h), t.expected(1, 1));
         ASSERT_TRUE(merge_once(h, t));
-        EXPECT_EQ(statistics(h), t.json(2, 2));
+        EXPECT_EQ(statistics(h), t.expected(2, 2));
         keys = h.store().entries();
     }
     // Two days missed: the streak is over until the next merge starts another.
     GameHarness h(23);
     copy_keys(keys, h.store().inner);
-    quiet_start(h, "2027-01-06T09:00:00");
+    ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-06T09:00:00"));
     t.moves = 1;  // the saved board from the day before goes on
-    EXPECT_EQ(statistics(h), t.json(0, 2));
+    EXPECT_EQ(statistics(h), t.expected(0, 2));
     ASSERT_TRUE(merge_once(h, t));
-    EXPECT_EQ(statistics(h), t.json(1, 2));
+    EXPECT_EQ(statistics(h), t.expected(1, 2));
 }
 
 // A board continued after its game over and ended again is one game, with its last score.
 TEST(ScenarioStatistics, AContinuedBoardCountsOnceWithItsLastScore) {
     GameHarness h(5);
-    quiet_start(h, "2027-01-02T10:00:00");
+    ASSERT_NO_FATAL_FAILURE(quiet_start(h, "2027-01-02T10:00:00"));
     Tally t;
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     for (int i = 0; i < 300 && !h.panels().is_open(PanelId::Results); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, State::GameOver);
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
     for (const char* line :
          {"HandleRewardedAdOpening", "HandleRewardedAdRewarded", "HandleRewardedAdClosed"})
         h.expect_log(line);
-    h.run("wait 0.5\npress results-continue\nad-end reward\nwait 1");
+    ASSERT_TRUE(h.run("wait 0.5\npress results-continue\nad-end reward\nwait 1"));
     ASSERT_EQ(h.game().state, State::Playing) << h.output();
     const int64_t first = h.game().score;
     t.games = 1;
-    play_to_the_end(h, t);
+    ASSERT_NO_FATAL_FAILURE(play_to_the_end(h, t));
     t.games = 1;
     t.sum = h.game().score;
     EXPECT_GT(h.game().score, first);
-    EXPECT_EQ(statistics(h), t.json(1, 1));
+    EXPECT_EQ(statistics(h), t.expected(1, 1));
 }
 
 }  // namespace

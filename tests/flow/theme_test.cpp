@@ -9,6 +9,7 @@
 
 #include "flow/change_theme.h"
 #include "scene/look.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -42,10 +43,8 @@ bool same(const Background& a, const Background& b) {
     return !a.pattern || a.pattern->icon == b.pattern->icon;
 }
 
-std::string dumped_theme(GameHarness& h) {
-    const std::string d = h.driver().dump_json();
-    const size_t at = d.find("\"theme\":");
-    return at == std::string::npos ? "<none>" : d.substr(at + 8, d.find(',', at) - at - 8);
+Json dumped_theme(GameHarness& h) {
+    return parse_json(h.driver().dump_json()).at("theme");
 }
 
 TEST(Themes, TheStoredThemeIsShownWrappedIntoTheList) {
@@ -79,7 +78,7 @@ TEST(Themes, TheStoredThemeIsShownWrappedIntoTheList) {
         const auto& sent = h.services().analytics.events;
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), "CurrentTheme:" + std::to_string(c.stored == -100 ? 0 : c.stored));
-        EXPECT_EQ(dumped_theme(h), std::to_string(c.shown));
+        EXPECT_EQ(dumped_theme(h), c.shown);
     }
 }
 
@@ -91,7 +90,7 @@ TEST(Themes, TheThemeControlStepsRoundAndStoresEachChoice) {
     h.services().analytics.take_events();
     std::vector<std::string> want_events;
     for (int press = 1; press <= n + 1; ++press) {
-        h.run("press theme");
+        ASSERT_TRUE(h.run("press theme"));
         const int want = press % n;
         want_events.push_back("NextTheme:" + std::to_string(press == n + 1 ? 1 : press));
         EXPECT_EQ(theme_of(h).current_bg, want);
@@ -102,7 +101,7 @@ TEST(Themes, TheThemeControlStepsRoundAndStoresEachChoice) {
     EXPECT_EQ(h.services().analytics.take_events(), want_events);
 
     // The choice outlives the scene: a new game shows it again.
-    h.run("press play\npress new-game");
+    ASSERT_TRUE(h.run("press play\npress new-game"));
     EXPECT_EQ(theme_of(h).current_bg, 1);
     EXPECT_TRUE(same(*shown_background(h), look::themes()[1]));
 }
@@ -114,7 +113,7 @@ TEST(Themes, StepsRoundAListOfThreeFromItsLast) {
     ChangeTheme& t = theme_of(h);
     t.bg_sprites.resize(3);
     h.services().analytics.take_events();
-    h.run("press theme");
+    ASSERT_TRUE(h.run("press theme"));
     EXPECT_EQ(h.services().analytics.take_events(), std::vector<std::string>{"NextTheme:3"});
     EXPECT_EQ(t.current_bg, 0);
     EXPECT_EQ(h.store().get_int("bg", -1), 0);

@@ -57,8 +57,8 @@ std::string tut_text() {
 // the tutorial places its step on that board.
 void start_on(GameHarness& h, const std::string& board) {
     h.start_at_menu();
-    h.set_board(board);
-    h.run("press play");
+    ASSERT_TRUE(h.set_board(board));
+    ASSERT_TRUE(h.run("press play"));
     h.seconds(0.5);  // play begins half a second after Play
     ASSERT_NE(h.grid().tutorial_go, nullptr);
     ASSERT_NE(Tutorial::instance, nullptr);
@@ -73,7 +73,7 @@ void merge_the_twos(GameHarness& h) {
 
 TEST(ScenarioTutorial, PlayOnANeverFinishedTutorialRaisesTheFourTwosAndPointsAtTheTile) {
     GameHarness h(4);
-    start_on(h, kFixture);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
 
     EXPECT_EQ(h.board(), Board::parse(kFixture));
     EXPECT_TRUE(h.grid().isTutorial);
@@ -99,7 +99,7 @@ TEST(ScenarioTutorial, PlayOnANeverFinishedTutorialRaisesTheFourTwosAndPointsAtT
 // included, does nothing at all, and a lone tile shakes as usual.
 TEST(ScenarioTutorial, FirstStepTakesOnlyTheTapOnColumnThreeRowFive) {
     GameHarness h(4);
-    start_on(h, kFixture);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
     const Board before = Board::parse(kFixture);
     clip_names(h);
 
@@ -135,8 +135,8 @@ TEST(ScenarioTutorial, FirstStepTakesOnlyTheTapOnColumnThreeRowFive) {
 
 TEST(ScenarioTutorial, TheMergeMovesToTheSecondStepWithTheArrowAtThePreview) {
     GameHarness h(4);
-    start_on(h, kFixture);
-    merge_the_twos(h);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
+    ASSERT_NO_FATAL_FAILURE(merge_the_twos(h));
 
     EXPECT_EQ(tutorial().step(), 2);
     EXPECT_EQ(tut_text(), "Merge result is shown on upper right corner!");
@@ -163,8 +163,8 @@ TEST(ScenarioTutorial, SecondStepATapOnAnyGroupEndsItWithoutAMerge) {
     for (const Cell& at : taps) {
         SCOPED_TRACE(std::to_string(at.column) + "," + std::to_string(at.row));
         GameHarness h(4);
-        start_on(h, kFixture);
-        merge_the_twos(h);
+        ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
+        ASSERT_NO_FATAL_FAILURE(merge_the_twos(h));
         const Board before = h.board();
         const int n = group_size(before, at.column, at.row);
         ASSERT_GE(n, 2);
@@ -191,8 +191,8 @@ TEST(ScenarioTutorial, SecondStepATapOnAnyGroupEndsItWithoutAMerge) {
 
 TEST(ScenarioTutorial, SecondStepALoneTileShakesAndTheStepStays) {
     GameHarness h(4);
-    start_on(h, kFixture);
-    merge_the_twos(h);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
+    ASSERT_NO_FATAL_FAILURE(merge_the_twos(h));
     const Board before = h.board();
     // (0, 1) is a 16 between 4, 8 and 4, away from the refilled columns.
     ASSERT_EQ(group_size(before, 0, 1), 1);
@@ -209,11 +209,11 @@ TEST(ScenarioTutorial, SecondStepALoneTileShakesAndTheStepStays) {
 
 TEST(ScenarioTutorial, TheControlOfTheSecondStepEndsIt) {
     GameHarness h(4);
-    start_on(h, kFixture);
-    merge_the_twos(h);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
+    ASSERT_NO_FATAL_FAILURE(merge_the_twos(h));
     const Board before = h.board();
 
-    h.run("press tutorial-done");
+    ASSERT_TRUE(h.run("press tutorial-done"));
 
     EXPECT_EQ(h.store().get_int("tutorial", -1), 0);
     EXPECT_FALSE(h.grid().isTutorial);
@@ -225,8 +225,8 @@ TEST(ScenarioTutorial, TheControlOfTheSecondStepEndsIt) {
 // After the end, no start of the scene runs it again, nor does the check of Play.
 TEST(ScenarioTutorial, FinishedOnceItNeverStartsAgain) {
     GameHarness h(4);
-    start_on(h, kFixture);
-    merge_the_twos(h);
+    ASSERT_NO_FATAL_FAILURE(start_on(h, kFixture));
+    ASSERT_NO_FATAL_FAILURE(merge_the_twos(h));
     h.tap(3, 5);
     ASSERT_EQ(h.store().get_int("tutorial", -1), 0);
 

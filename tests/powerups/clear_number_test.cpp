@@ -59,11 +59,11 @@ class ClearNumber : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearNumber, RemovesEveryTileOfTheSmallestNumberASecondAfterTheRewardWhileTheBarDrains) {
     GameHarness h(5);
     const Board before = Board::parse(GetParam().board);
-    h.set_board(before);
+    ASSERT_TRUE(h.set_board(before));
     const double n = smallest(before);
     expect_bar_shows(n);
     h.frames(2);
-    watch_for(h, "clear-number");
+    ASSERT_NO_FATAL_FAILURE(watch_for(h, "clear-number"));
     EXPECT_EQ(h.store().get_int("remove_tiles_reward", -1), 0);
     h.frames(15);
     const float half_way = AddFill::instance->filling->image->fill_amount;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, ClearNumber, ::testing::ValuesIn(kClears));
 TEST(ClearNumberOperation, RemovesEveryTileOfTheGivenNumberWhateverTheBarShows) {
     GameHarness h(5);
     const Board before = Board::parse(kClears[0].board);
-    h.set_board(before);
+    ASSERT_TRUE(h.set_board(before));
     h.grid().remove_tiles(8);
     h.seconds(1);
     int hidden = 0;
@@ -114,7 +114,7 @@ TEST(ClearNumberOperation, RemovesEveryTileOfTheGivenNumberWhateverTheBarShows) 
 
 TEST(ClearNumberOperation, AMergeDuringTheWaitChangesWhichTilesStillHoldTheNumber) {
     GameHarness h(5);
-    h.set_board(Board::parse(kClears[0].board));
+    ASSERT_TRUE(h.set_board(Board::parse(kClears[0].board)));
     h.grid().remove_tiles(32);  // the pair of 32s
     h.tap(3, 6);                // merges them into a 64 first
     ASSERT_TRUE(h.settle());

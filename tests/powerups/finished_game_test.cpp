@@ -11,6 +11,7 @@
 #include "engine/main_queue.h"
 #include "powerups/powerup_support.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/observers.h"
 
 namespace tq::test {
@@ -41,7 +42,9 @@ void expect_video(GameHarness& h) {
 }
 
 void close_any_card(GameHarness& h) {
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 // A clear asked for in play, then the game ends on a board without a move
@@ -55,8 +58,8 @@ TEST(FinishedGame, AClearWhoseMomentHasPassedWaitsForContinue) {
         expect_video(h);
         h.store().inner.set_int("tutorial", 0);
         h.start_at_menu();
-        h.run("begin\npress clear-number\nframes " + std::to_string(frames));
-        h.set_board(kNoMoves);
+        ASSERT_TRUE(h.run("begin\npress clear-number\nframes " + std::to_string(frames)));
+        ASSERT_TRUE(h.set_board(kNoMoves));
         ASSERT_TRUE(h.settle()) << "something stays pending under the results";
         EXPECT_EQ(h.game().state, State::GameOver);
         h.seconds(3);
@@ -67,9 +70,9 @@ TEST(FinishedGame, AClearWhoseMomentHasPassedWaitsForContinue) {
         EXPECT_TRUE(h.panels().is_open(PanelId::Results));
         EXPECT_TRUE(h.grid().clear_granted) << "the reward was lost";
         // Continue: the sorted board, then the kept clear on it.
-        close_any_card(h);
-        h.run("press results-continue\nframes 60\nwait 3");
-        close_any_card(h);
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
+        ASSERT_TRUE(h.run("press results-continue\nframes 60\nwait 3"));
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
         ASSERT_TRUE(h.settle());
         EXPECT_FALSE(h.grid().clear_granted);
         EXPECT_FALSE(any_hidden_tile(h));
@@ -84,24 +87,24 @@ TEST(FinishedGame, AClearWhoseMomentHasPassedWaitsForContinue) {
 TEST(FinishedGame, AnArmedHammerIsPutAwayAtTheGameOverAndBackAfterContinue) {
     GameHarness h(4);
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(kTopLeftPair);
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
     h.frames(2);  // the adverts load
-    watch_for(h, "hammer");
+    ASSERT_NO_FATAL_FAILURE(watch_for(h, "hammer"));
     ASSERT_TRUE(h.game().mallet_active);
     ASSERT_EQ(close_icons(h), kColumns * kRows);
-    h.set_board(kNoMoves);
+    ASSERT_TRUE(h.set_board(kNoMoves));
     ASSERT_TRUE(h.settle());
     EXPECT_EQ(h.game().state, State::GameOver);
     EXPECT_FALSE(h.game().mallet_active);
     EXPECT_EQ(close_icons(h), 0) << "close icons under the results";
     EXPECT_TRUE(h.grid().hammer_granted);
     h.seconds(3);
-    close_any_card(h);
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     h.tap(2, 3);  // under the results
     ASSERT_TRUE(h.settle());
     EXPECT_EQ(h.board_text(), Board::parse(kNoMoves).text());
-    h.run("press results-continue\nframes 60\nwait 1");
-    close_any_card(h);
+    ASSERT_TRUE(h.run("press results-continue\nframes 60\nwait 1"));
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     EXPECT_EQ(h.game().state, State::Playing);
     EXPECT_TRUE(h.game().mallet_active);
     EXPECT_FALSE(h.grid().hammer_granted);
@@ -114,7 +117,7 @@ TEST(FinishedGame, ANewGameInAnyFrameOfAMoveIsNew) {
         SCOPED_TRACE(k);
         GameHarness h(6);
         h.store().inner.set_int("tutorial", 0);
-        h.set_board(kTopLeftPair);
+        ASSERT_TRUE(h.set_board(kTopLeftPair));
         h.tap(0, 0);
         ASSERT_GT(h.game().score, 0);
         h.frames(k);
@@ -139,9 +142,9 @@ TEST(FinishedGame, AReleaseInTheFrameACardClosesIsTheCards) {
     expect_video(h);
     h.store().inner.set_int("tutorial", 0);
     h.start_at_menu();
-    h.run("begin");
-    h.set_board(kTopLeftPair);
-    h.run("press clear-number\nframes 59");
+    ASSERT_TRUE(h.run("begin"));
+    ASSERT_TRUE(h.set_board(kTopLeftPair));
+    ASSERT_TRUE(h.run("press clear-number\nframes 59"));
     ASSERT_TRUE(h.services().ads.showing());
     h.tap(0, 0);
     EXPECT_FALSE(h.services().ads.showing());
@@ -162,28 +165,26 @@ TEST(FinishedGame, ADoubleOnTheLastMovesCelebrationShowsInTheResults) {
         SCOPED_TRACE(seed);
         GameHarness h(seed);
         h.store().inner.set_int("tutorial", 0);
-        h.set_board(b);
+        ASSERT_TRUE(h.set_board(b));
         h.tap(5, 1);
         const RefillDraw d = predict_refill(h.engine().random(), h.board(), h.game().max_value);
         if (d.value == 4 || d.value == 1024) continue;  // the refill makes a move
         ++ended;
         expect_video(h);
         h.seconds(4);
-        close_any_card(h);
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
         ASSERT_EQ(h.game().state, State::GameOver);
         ASSERT_EQ(h.panels().top(), PanelId::Celebration);
         const int64_t score = h.game().score;
-        h.run("press celebration-double\nframes 60");
-        close_any_card(h);
+        ASSERT_TRUE(h.run("press celebration-double\nframes 60"));
+        ASSERT_NO_FATAL_FAILURE(close_any_card(h));
         EXPECT_EQ(h.game().score, 2 * score);
         EXPECT_EQ(h.store().get_int("score", -1), 2 * score) << "stored at once";
         h.seconds(1);
         EXPECT_EQ(h.game().state, State::GameOver);
         EXPECT_EQ(h.panels().top(), PanelId::Results);
-        const std::string dump = h.driver().dump_json();
-        EXPECT_NE(dump.find("\"score_final\":\"" + format_score(2 * score) + "\""),
-                  std::string::npos)
-            << json_object(dump, "texts");
+        EXPECT_EQ(parse_json(h.driver().dump_json()).at("texts").at("score_final"),
+                  format_score(2 * score));
         EXPECT_EQ(h.store().get_float("high_score", 0), float(2 * score));
         EXPECT_EQ(h.store().get_int("saved_game", -1), 0);
     }
@@ -196,16 +197,16 @@ TEST(FinishedGame, APaidDoubleIsStoredAtOnce) {
     GameHarness h(3);
     expect_video(h);
     h.store().inner.set_int("tutorial", 0);
-    h.set_board(
-        "512 512 4 8 16 32\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
-        "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n");
+    ASSERT_TRUE(
+        h.set_board("512 512 4 8 16 32\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"
+                    "2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n"));
     h.tap(0, 0);
     h.seconds(1.5);
-    close_any_card(h);
+    ASSERT_NO_FATAL_FAILURE(close_any_card(h));
     ASSERT_TRUE(h.panels().is_open(PanelId::Celebration));
     const int64_t score = h.game().score;
     ASSERT_GT(score, 0);
-    h.run("press celebration-double\nframes 60");
+    ASSERT_TRUE(h.run("press celebration-double\nframes 60"));
     EXPECT_EQ(h.game().score, 2 * score);
     EXPECT_EQ(h.store().get_int("score", -1), 2 * score);
 }

@@ -33,10 +33,10 @@ int icons_shown(GameHarness& h) {
 }
 
 void arm(GameHarness& h) {
-    h.set_board(Board::parse(kBoard));
+    ASSERT_TRUE(h.set_board(Board::parse(kBoard)));
     ASSERT_EQ(equal_pairs(h.board()), std::set<std::string>{"3,6-4,6"});
     h.frames(2);  // the adverts load
-    watch_for(h, "hammer");
+    ASSERT_NO_FATAL_FAILURE(watch_for(h, "hammer"));
     ASSERT_TRUE(h.game().mallet_active);
 }
 
@@ -59,7 +59,7 @@ class HammerStrike : public ::testing::TestWithParam<StrikeCase> {};
 TEST_P(HammerStrike, SmashesOnlyTheTappedTileAndTheBoardComesBackToRest) {
     const StrikeCase k = GetParam();
     GameHarness h(4);
-    arm(h);
+    ASSERT_NO_FATAL_FAILURE(arm(h));
     EXPECT_EQ(icons_shown(h), kColumns * kRows);
     EXPECT_EQ(h.store().get_int("hammer_reward", -1), 0);
     h.seconds(0.5);
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HammerStrike, ::testing::ValuesIn(kStrikes));
 
 TEST(Hammer, ATapThatHitsNoTileKeepsItArmedForTheNextOne) {
     GameHarness h(4);
-    arm(h);
-    h.run("tap-screen 10 600");  // left of the board
+    ASSERT_NO_FATAL_FAILURE(arm(h));
+    ASSERT_TRUE(h.run("tap-screen 10 600"));  // left of the board
     EXPECT_TRUE(h.game().mallet_active);
     EXPECT_EQ(icons_shown(h), kColumns * kRows);
     h.tap(1, 1);
@@ -122,7 +122,7 @@ TEST(Hammer, ATapThatHitsNoTileKeepsItArmedForTheNextOne) {
 
 TEST(Hammer, ADroppedTapKeepsItArmed) {
     GameHarness h(4);
-    arm(h);
+    ASSERT_NO_FATAL_FAILURE(arm(h));
     h.game().state = GameManager::State::Pause;
     h.tap(1, 1);
     EXPECT_TRUE(h.tile(1, 1).shown());
@@ -131,9 +131,9 @@ TEST(Hammer, ADroppedTapKeepsItArmed) {
 
 TEST(Hammer, ASecondRewardWhileArmedAddsWobblesThatTheStrikeStillEnds) {
     GameHarness h(4);
-    arm(h);
+    ASSERT_NO_FATAL_FAILURE(arm(h));
     const int once = h.engine().tweens().count_for(&h.tile(2, 2).object());
-    watch_for(h, "hammer");
+    ASSERT_NO_FATAL_FAILURE(watch_for(h, "hammer"));
     EXPECT_GT(h.engine().tweens().count_for(&h.tile(2, 2).object()), once);
     h.tap(0, 0);
     ASSERT_TRUE(h.settle());

@@ -18,7 +18,7 @@ inline void watch_for(GameHarness& h, const std::string& control) {
     h.expect_log("HandleRewardedAdOpening event received");
     h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
     h.expect_log("HandleRewardedAdClosed event received");
-    h.run("press " + control);
+    ASSERT_TRUE(h.run("press " + control));
     h.frames(kVideoFrames);
 }
 

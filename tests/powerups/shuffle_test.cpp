@@ -65,7 +65,7 @@ class SortShuffle : public ::testing::TestWithParam<ShuffleCase> {};
 TEST_P(SortShuffle, LaysTheNumbersOutInAscendingOrderOneSecondLaterWithABurstEach) {
     const Board before = GetParam().board;
     GameHarness h(3);
-    h.set_board(before);
+    ASSERT_TRUE(h.set_board(before));
     h.services().analytics.take_events();
     h.grid().ShuffleGrid();
     h.frames(59);
@@ -92,7 +92,7 @@ TEST_P(SortShuffle, LaysTheNumbersOutInAscendingOrderOneSecondLaterWithABurstEac
 
 TEST_P(SortShuffle, PreviewsAndTheSavedBoardFollowTheSortedNumbers) {
     GameHarness h(3);
-    h.set_board(GetParam().board);
+    ASSERT_TRUE(h.set_board(GetParam().board));
     ASSERT_TRUE(h.settle());
     // In play, as after Continue (a board without a move has ended by now, and
     // a finished game is never saved).
@@ -117,7 +117,7 @@ TEST(SortShuffleMoves, ASortedBoardWithoutAMoveEndsTheGame) {
     Board b = distinct_board();
     b.at(5, 1) = 64;  // below the 64 at (5, 0)
     GameHarness h(3);
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     h.game().state = GameManager::State::Playing;
     h.grid().ShuffleGrid();
     h.seconds(1);
@@ -132,7 +132,7 @@ TEST(SortShuffleMoves, ASortedBoardWithoutAMoveEndsTheGame) {
 
 TEST(SortShuffleMoves, TwoStartsWithinASecondBothRun) {
     GameHarness h(3);
-    h.set_board(mixed_board());
+    ASSERT_TRUE(h.set_board(mixed_board()));
     h.services().analytics.take_events();
     h.grid().ShuffleGrid();
     h.frames(30);

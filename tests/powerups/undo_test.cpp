@@ -61,7 +61,7 @@ bool same(const std::vector<StoreEntry>& a, const std::vector<StoreEntry>& b) {
 void start_without_tutorial(GameHarness& h) {
     h.store().inner.set_int("tutorial", 0);
     h.start();
-    h.run("wait 0.5");
+    ASSERT_TRUE(h.run("wait 0.5"));
 }
 
 TEST(ScenarioUndo, TakesBackTheLastMoveOnceAfterAMergeOrAClear) {
@@ -73,25 +73,25 @@ TEST(ScenarioUndo, TakesBackTheLastMoveOnceAfterAMergeOrAClear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness h(9);
-        start_without_tutorial(h);
+        ASSERT_NO_FATAL_FAILURE(start_without_tutorial(h));
         Board b = one_pair();
-        h.set_board(b);
+        ASSERT_TRUE(h.set_board(b));
         const std::string before = h.board_text();
         const int64_t score_before = h.game().score;
         const std::vector<StoreEntry> keys_before = board_keys(h);
         if (std::string(c.move) == "clear") {
             // The bar's number is on the board: every 8 of it goes.
             ASSERT_GT(AddFill::instance->current_number, 0);
-            watch_for(h, "clear-number");
-            h.run("wait 1.2");  // the clear waits a second
+            ASSERT_NO_FATAL_FAILURE(watch_for(h, "clear-number"));
+            ASSERT_TRUE(h.run("wait 1.2"));  // the clear waits a second
         } else {
-            h.run(c.move);
+            ASSERT_TRUE(h.run(c.move));
         }
         ASSERT_TRUE(h.settle());
         ASSERT_NE(h.board_text(), before) << "the move changed nothing";
         EXPECT_TRUE(undo_enabled(h));
 
-        watch_for(h, "undo");
+        ASSERT_NO_FATAL_FAILURE(watch_for(h, "undo"));
         ASSERT_TRUE(h.settle());
         EXPECT_EQ(h.board_text(), before);
         EXPECT_EQ(h.game().score, score_before);
@@ -100,7 +100,7 @@ TEST(ScenarioUndo, TakesBackTheLastMoveOnceAfterAMergeOrAClear) {
         EXPECT_EQ(h.game().state, State::Playing);
         // Once per move: the button is off until the next move.
         EXPECT_FALSE(undo_enabled(h));
-        h.run("press undo");
+        ASSERT_TRUE(h.run("press undo"));
         h.frames(kVideoFrames);
         EXPECT_EQ(h.board_text(), before);
         EXPECT_EQ(events_starting(h, "RewardedVideo:Undo"), 1);
@@ -109,11 +109,11 @@ TEST(ScenarioUndo, TakesBackTheLastMoveOnceAfterAMergeOrAClear) {
 
 TEST(ScenarioUndo, IsRefusedBeforeTheFirstMoveAndAfterANewGame) {
     GameHarness h(9);
-    start_without_tutorial(h);
-    h.set_board(one_pair());
+    ASSERT_NO_FATAL_FAILURE(start_without_tutorial(h));
+    ASSERT_TRUE(h.set_board(one_pair()));
     const std::string before = h.board_text();
     EXPECT_FALSE(undo_enabled(h));
-    h.run("press undo");
+    ASSERT_TRUE(h.run("press undo"));
     h.frames(kVideoFrames);  // no video: the harness fails on its log lines
     EXPECT_EQ(h.board_text(), before);
     EXPECT_EQ(events_starting(h, "RewardedVideo:Undo"), 0);
@@ -124,7 +124,7 @@ TEST(ScenarioUndo, IsRefusedBeforeTheFirstMoveAndAfterANewGame) {
     ASSERT_TRUE(undo_enabled(h));
     h.game().new_game();
     h.frames(1);
-    h.run("wait 0.6");
+    ASSERT_TRUE(h.run("wait 0.6"));
     ASSERT_TRUE(h.settle());
     EXPECT_FALSE(h.grid().can_take_back());
     EXPECT_FALSE(undo_enabled(h));
@@ -136,8 +136,8 @@ TEST(ScenarioUndo, ANoteAndATakeBackBothSurviveARelaunch) {
     std::string before, after;
     {
         GameHarness h(9);
-        start_without_tutorial(h);
-        h.set_board(one_pair());
+        ASSERT_NO_FATAL_FAILURE(start_without_tutorial(h));
+        ASSERT_TRUE(h.set_board(one_pair()));
         before = h.board_text();
         h.tap(2, 4);
         ASSERT_TRUE(h.settle());
@@ -150,11 +150,11 @@ TEST(ScenarioUndo, ANoteAndATakeBackBothSurviveARelaunch) {
         copy_keys(keys, h.store().inner);
         h.store().inner.set_int("tutorial", 0);
         h.start_at_menu();
-        h.run("press continue\nwait 0.6");
+        ASSERT_TRUE(h.run("press continue\nwait 0.6"));
         ASSERT_EQ(h.game().state, State::Playing);
         ASSERT_EQ(h.board_text(), after);
         EXPECT_TRUE(undo_enabled(h));
-        watch_for(h, "undo");
+        ASSERT_NO_FATAL_FAILURE(watch_for(h, "undo"));
         ASSERT_TRUE(h.settle());
         EXPECT_EQ(h.board_text(), before);
         EXPECT_EQ(h.game().score, 0);
@@ -165,7 +165,7 @@ TEST(ScenarioUndo, ANoteAndATakeBackBothSurviveARelaunch) {
     copy_keys(keys, h.store().inner);
     h.store().inner.set_int("tutorial", 0);
     h.start_at_menu();
-    h.run("press continue\nwait 0.6");
+    ASSERT_TRUE(h.run("press continue\nwait 0.6"));
     EXPECT_EQ(h.board_text(), before);
     EXPECT_FALSE(undo_enabled(h));
 }
@@ -175,22 +175,24 @@ TEST(ScenarioUndo, ANoteAndATakeBackBothSurviveARelaunch) {
 // no second celebration.
 TEST(ScenarioUndo, NeverTakesBackACelebrationOrARecordAlreadySent) {
     GameHarness h(9);
-    h.run("sign-in ok");
-    start_without_tutorial(h);
+    ASSERT_TRUE(h.run("sign-in ok"));
+    ASSERT_NO_FATAL_FAILURE(start_without_tutorial(h));
     Board b = diagonal_board();
     b.at(2, 3) = b.at(2, 4) = 1024;
     b.at(0, 7) = b.at(1, 7) = 8;  // a move left afterwards
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     const std::string before = h.board_text();
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
-    h.run("wait 2");
+    ASSERT_TRUE(h.run("wait 2"));
     ASSERT_TRUE(h.panels().is_open(PanelId::Celebration));
-    if (h.services().ads.showing()) h.run("ad-end close");
-    h.run("press celebration-close\nwait 0.6");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
+    ASSERT_TRUE(h.run("press celebration-close\nwait 0.6"));
     ASSERT_EQ(h.game().state, State::Playing);
 
-    watch_for(h, "undo");
+    ASSERT_NO_FATAL_FAILURE(watch_for(h, "undo"));
     ASSERT_TRUE(h.settle());
     ASSERT_EQ(h.board_text(), before);
     EXPECT_EQ(h.game().max_value, 2048);
@@ -199,7 +201,7 @@ TEST(ScenarioUndo, NeverTakesBackACelebrationOrARecordAlreadySent) {
 
     h.tap(2, 4);
     ASSERT_TRUE(h.settle());
-    h.run("wait 2");
+    ASSERT_TRUE(h.run("wait 2"));
     EXPECT_FALSE(h.panels().is_open(PanelId::Celebration)) << "celebrated once";
 }
 

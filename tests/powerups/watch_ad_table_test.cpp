@@ -26,11 +26,13 @@ using State = GameManager::State;
 void start_without_tutorial(GameHarness& h) {
     h.store().inner.set_int("tutorial", 0);
     h.start();
-    h.run("wait 0.5");
+    ASSERT_TRUE(h.run("wait 0.5"));
 }
 
 void close_interstitial(GameHarness& h) {
-    if (h.services().ads.showing()) h.run("ad-end close");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));
+    }
 }
 
 // One pair of 8s, (2, 3) and (2, 4), on a board with no other move.
@@ -48,17 +50,18 @@ struct WatchAdCase {
     std::function<std::function<void(GameHarness&)>(GameHarness&)> setup;
 };
 
+// Each setup asserts with EXPECT (it returns a value); the test stops on a failure in it.
 const WatchAdCase kCases[] = {
     {"hammer", "RewardedVideo:Hammer", "hammer_reward",
      [](GameHarness& h) {
-         h.set_board(kTopLeftPair);
+         EXPECT_TRUE(h.set_board(kTopLeftPair));
          h.frames(2);
          return std::function<void(GameHarness&)>(
              [](GameHarness& h) { EXPECT_TRUE(h.game().mallet_active) << "the hammer is armed"; });
      }},
     {"clear-number", "RewardedVideo:RemoveTiles", "remove_tiles_reward",
      [](GameHarness& h) {
-         h.set_board(kTopLeftPair);
+         EXPECT_TRUE(h.set_board(kTopLeftPair));
          h.frames(2);
          return std::function<void(GameHarness&)>([](GameHarness& h) {
              h.frames(30);
@@ -67,7 +70,7 @@ const WatchAdCase kCases[] = {
      }},
     {"undo", "RewardedVideo:Undo", "undo_reward",
      [](GameHarness& h) {
-         h.set_board(one_pair());
+         EXPECT_TRUE(h.set_board(one_pair()));
          const std::string before = h.board_text();
          h.tap(2, 4);
          EXPECT_TRUE(h.settle());
@@ -79,7 +82,7 @@ const WatchAdCase kCases[] = {
      }},
     {"results-continue", "RewardedVideo:Continue", "continue_reward",
      [](GameHarness& h) {
-         h.set_board(kNoMoves);
+         EXPECT_TRUE(h.set_board(kNoMoves));
          for (int i = 0; i < 300 && !shown(h.panel(PanelId::Results)); ++i) h.frames(1);
          EXPECT_TRUE(shown(h.panel(PanelId::Results))) << "the results panel never opened";
          close_interstitial(h);
@@ -94,7 +97,7 @@ const WatchAdCase kCases[] = {
          Board b = diagonal_board();
          b.at(0, 0) = b.at(1, 0) = 512;
          b.at(4, 7) = b.at(5, 7) = 8;
-         h.set_board(b);
+         EXPECT_TRUE(h.set_board(b));
          h.tap(1, 0);
          h.seconds(1.5);
          EXPECT_TRUE(shown(h.panel(PanelId::Celebration)));
@@ -118,7 +121,7 @@ TEST(WatchAdControls, EachSendsItsEventStoresOnlyItsFlagAndItsRewardReachesItsPo
     for (const WatchAdCase& c : kCases) {
         SCOPED_TRACE(c.control);
         GameHarness h(9);
-        start_without_tutorial(h);
+        ASSERT_NO_FATAL_FAILURE(start_without_tutorial(h));
         const auto expect_reward = c.setup(h);
         if (::testing::Test::HasFailure()) return;
         // Flags left over from videos that never paid: the press clears them.
@@ -128,7 +131,7 @@ TEST(WatchAdControls, EachSendsItsEventStoresOnlyItsFlagAndItsRewardReachesItsPo
         h.expect_log("HandleRewardedAdOpening event received");
         h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
         h.expect_log("HandleRewardedAdClosed event received");
-        h.run(std::string("press ") + c.control);
+        ASSERT_TRUE(h.run(std::string("press ") + c.control));
         EXPECT_EQ(rewarded_video_events(h), std::vector<std::string>{c.event});
         for (const WatchAdCase& other : kCases)
             EXPECT_EQ(h.store().get_int(other.flag, -1), &other == &c ? 1 : 0) << other.flag;

@@ -41,7 +41,7 @@ TEST(GameLook, OneBackgroundAndEveryShownIconIsTheScenes) {
             ASSERT_NE(it, scene.icons.end()) << "no art for " << name;
             EXPECT_FALSE(it->second.parts.empty()) << name;
         }
-        h.run("press sound");  // the other state of the switch
+        ASSERT_TRUE(h.run("press sound"));  // the other state of the switch
     }
     // A new game builds the same look again.
     h.reload();
@@ -66,9 +66,9 @@ TEST(GameLook, TilesStandRaisedAndSparksFlyAsTheGameDescribes) {
 
 TEST(GameLook, TheAppIconIsTheGamesOwnTwoTile) {
     GameHarness h;
-    h.set_board(
-        "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / "
-        "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128");
+    ASSERT_TRUE(
+        h.set_board("2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / "
+                    "2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128"));
     h.start();
     const Sprite& two = *h.tile(0, 0).tile_bg->sprite;
     const Emblem icon = look::app_icon();

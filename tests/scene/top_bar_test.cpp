@@ -15,6 +15,7 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/ui_router.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -72,7 +73,7 @@ TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
 
         bool on = c.on_at_start;
         for (int press = 0; press < 2; ++press) {
-            h.run("press sound");
+            ASSERT_TRUE(h.run("press sound"));
             on = !on;
             EXPECT_EQ(h.store().get_int("sound", -1), on ? 1 : 0);
             EXPECT_EQ(icon, on ? "sound_on" : "sound_off");
@@ -87,10 +88,10 @@ TEST_F(UiPress, SoundSwitchesTheStoredKeyTheVoicesAndTheIcon) {
 
 TEST_F(UiPress, MenuPausesPlayAndBringsTheMenuBack) {
     GameHarness h;
-    h.set_board(kTopRowPairs);
+    ASSERT_TRUE(h.set_board(kTopRowPairs));
     auto& analytics = h.services().analytics;
     analytics.events.clear();
-    h.run("press menu");
+    ASSERT_TRUE(h.run("press menu"));
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Clicked:Menu"});
     EXPECT_EQ(h.game().state, GameManager::State::Pause);
     EXPECT_TRUE(h.panel(PanelId::Menu)->active_self());
@@ -105,7 +106,7 @@ TEST_F(UiPress, AReleaseOnAControlNeverReachesTheBoard) {
     for (Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{1200, 1600}, Size{540, 960}}) {
         SCOPED_TRACE(std::to_string(int(size.w)) + "x" + std::to_string(int(size.h)));
         GameHarness h(1, size.w, size.h);
-        h.set_board(kTopRowPairs);
+        ASSERT_TRUE(h.set_board(kTopRowPairs));
         const std::string before = h.board_text();
         taps(h.audio());
         for (const char* name : {"menu", "sound", "sound"}) {
@@ -114,7 +115,7 @@ TEST_F(UiPress, AReleaseOnAControlNeverReachesTheBoard) {
             for (Vec2 p : {Vec2{r.x, r.y + r.h - 1}, Vec2{r.x + r.w - 1, r.y + r.h - 1},
                            Vec2{r.x + r.w / 2, r.y + r.h / 2}})
                 EXPECT_EQ(h.game().TileCloseToPoint(p), nullptr) << name;
-            h.run(std::string("press ") + name);
+            ASSERT_TRUE(h.run(std::string("press ") + name));
             ASSERT_TRUE(h.settle());
         }
         EXPECT_EQ(h.board_text(), before);
@@ -124,7 +125,7 @@ TEST_F(UiPress, AReleaseOnAControlNeverReachesTheBoard) {
         EXPECT_EQ(taps(h.audio()), 3);
         // The menu button paused the game; back in play (after the interstitial
         // that continuing shows) the board still takes a tap on its own top row.
-        h.run("begin\nad-end close");
+        ASSERT_TRUE(h.run("begin\nad-end close"));
         h.tap(0, 0);
         ASSERT_TRUE(h.settle());
         EXPECT_GT(h.game().score, 0);
@@ -163,7 +164,7 @@ TEST_F(UiPress, ACoveredControlIsPressedAsAFingerWould) {
         canvas->add_child(std::move(cover));
         taps(h.audio());
 
-        h.run("press sound");
+        ASSERT_TRUE(h.run("press sound"));
         const bool reached = !c.cover_is_target;
         EXPECT_EQ(h.store().get_int("sound", 1), reached ? 0 : 1);
         EXPECT_EQ(cover_presses, c.cover_is_button ? 1 : 0);
@@ -206,34 +207,24 @@ TEST_F(UiPress, DumpListsShownControlsInWindowPixelsAndNewLogLines) {
     h.expect_log("after the first dump");
     h.start();
     log().line("before the first dump");
-    h.run("dump");
-    h.run("dump");
+    ASSERT_TRUE(h.run("dump"));
+    ASSERT_TRUE(h.run("dump"));
     h.engine().scene()->find("menu_button")->set_active(false);
     log().line("after the first dump");
-    h.run("dump");
-    std::istringstream dumps(h.output());
-    std::string first, second, third;
-    std::getline(dumps, first);
-    std::getline(dumps, second);
-    std::getline(dumps, third);
-    EXPECT_NE(first.find("\"controls\":[{\"name\":\"menu\",\"rect\":[18,143,144,144]},"
-                         "{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
-              std::string::npos)
-        << first;
-    EXPECT_NE(first.find("\"log\":[\"before the first dump\"]"), std::string::npos) << first;
-    EXPECT_NE(second.find("\"log\":[]"), std::string::npos) << second;
-    EXPECT_NE(third.find("\"controls\":[{\"name\":\"sound\",\"rect\":[918,143,144,144]},"
-                         "{\"name\":\"leaderboard\",\"rect\":[178,143,144,144]},"
-                         "{\"name\":\"hammer\",\"rect\":[71,2158,170,144]},"
-                         "{\"name\":\"undo\",\"rect\":[256,2158,170,144]},"
-                         "{\"name\":\"clear-number\",\"rect\":[440,2158,569,144]}]"),
-              std::string::npos)
-        << third;
-    EXPECT_NE(third.find("\"log\":[\"after the first dump\"]"), std::string::npos) << third;
+    ASSERT_TRUE(h.run("dump"));
+    const std::vector<Json> dumps = json_lines(h.output());
+    ASSERT_EQ(dumps.size(), 3u) << h.output();
+    const std::string menu = R"({"name":"menu","rect":[18,143,144,144]},)";
+    const std::string the_rest = R"({"name":"sound","rect":[918,143,144,144]},)"
+                                 R"({"name":"leaderboard","rect":[178,143,144,144]},)"
+                                 R"({"name":"hammer","rect":[71,2158,170,144]},)"
+                                 R"({"name":"undo","rect":[256,2158,170,144]},)"
+                                 R"({"name":"clear-number","rect":[440,2158,569,144]})";
+    EXPECT_EQ(dumps[0].at("controls"), json("[" + menu + the_rest + "]"));
+    EXPECT_EQ(dumps[0].at("log"), json(R"(["before the first dump"])"));
+    EXPECT_EQ(dumps[1].at("log"), json("[]"));
+    EXPECT_EQ(dumps[2].at("controls"), json("[" + the_rest + "]"));
+    EXPECT_EQ(dumps[2].at("log"), json(R"(["after the first dump"])"));
 }
 
 TEST_F(UiPress, TheTopBarKeepsToTheTopEdgeAndTheBoardStaysWhole) {

@@ -132,9 +132,9 @@ TEST_F(TouchTargets, EveryPanelsControlsAreThumbSized) {
         if (names.empty() || p.id == PanelId::Tutorial) continue;
         if (p.id == PanelId::Leaderboard) {  // a screen over the stack, opened by the trophy
             h_.services().games.sign_in_now();
-            h_.run("press leaderboard\nwait 0.5");
+            ASSERT_TRUE(h_.run("press leaderboard\nwait 0.5"));
             check_controls(names, p.name);
-            h_.run("press leaderboard-close\nwait 0.5");
+            ASSERT_TRUE(h_.run("press leaderboard-close\nwait 0.5"));
             continue;
         }
         ASSERT_TRUE(h_.panels().has(p.id)) << p.name;
@@ -148,7 +148,7 @@ TEST_F(TouchTargets, EveryPanelsControlsAreThumbSized) {
 
 TEST_F(TouchTargets, TutorialsControlIsThumbSized) {
     h_.start_at_menu();
-    h_.run("press play\nwait 0.6\ntap 3 5\nsettle\nwait 0.5");
+    ASSERT_TRUE(h_.run("press play\nwait 0.6\ntap 3 5\nsettle\nwait 0.5"));
     ASSERT_TRUE(h_.panels().is_open(PanelId::Tutorial));
     check_controls(controls_at(Place::Panel, PanelId::Tutorial), "tutorial");
 }

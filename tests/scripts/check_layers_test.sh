@@ -25,8 +25,11 @@ put src/services/events.h '#include "powerups/hammer.h"'
 put src/flow/menu.h '#include "services/events.h"' '#include "effects/burst.h"'
 put src/scene/palette.h '#include "board/grid.h"' '#include "flow/menu.h"'
 put src/platform/headless/step.h '#include "engine/object.h"'
-put src/platform/store/store.cpp '#include <sqlite3.h>' '#include "engine/object.h"'
-put src/platform/local/events_file.cpp '#include "services/events.h"' '#include <sqlite3.h>'
+put src/platform/sqlite/file.h '#include <sqlite3.h>' '#include "engine/object.h"'
+put src/platform/store/store.cpp '#include <sqlite3.h>' '#include "engine/object.h"' \
+    '#include "platform/sqlite/file.h"'
+put src/platform/local/events_file.cpp '#include "services/events.h"' '#include <sqlite3.h>' \
+    '#include "platform/sqlite/file.h"'
 put src/platform/sdl/raster/painter.h '#include <SDL.h>' '#include "engine/object.h"'
 put src/platform/sdl/window/window.cpp '#include "platform/sdl/raster/painter.h"' \
     '#include "platform/sdl/window/window.cpp"'
@@ -63,6 +66,9 @@ put src/board/rules/up.cpp '#include "board/rules/groups.h"' '#include "engine/o
 put src/platform/headless/bad.cpp '#include "board/grid.h"' '#include "engine/object.h"' \
     '#include "platform/store/store.cpp"'
 put src/platform/local/bad.cpp '#include "board/grid.h"'
+put src/platform/sqlite/bad.cpp '#include "platform/sqlite/file.h"' \
+    '#include "platform/store/store.cpp"'
+put src/platform/headless/sql.cpp '#include "platform/sqlite/file.h"'
 put src/platform/sdl/raster/bad.cpp '#include "platform/sdl/raster/painter.h"' \
     '#include "platform/sdl/window/window.cpp"'
 put src/platform/sdl/loose.cpp '#include <SDL.h>'
@@ -89,9 +95,11 @@ src/flow/up.cpp:2
 src/loose.cpp
 src/platform/headless/bad.cpp:1
 src/platform/headless/bad.cpp:3
+src/platform/headless/sql.cpp:1
 src/platform/local/bad.cpp:1
 src/platform/sdl/loose.cpp
 src/platform/sdl/raster/bad.cpp:2
+src/platform/sqlite/bad.cpp:2
 src/powerups/up.cpp:2
 src/powerups/up.cpp:3
 src/scene/bad.cpp:2

@@ -11,6 +11,7 @@
 
 #include "services/house_ad_screen.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -32,13 +33,16 @@ void expect_video_lines(GameHarness& h, bool paid = true) {
     if (paid) h.expect_log("HandleRewardedAdRewarded event received for 1 power-up");
 }
 
-int requests(GameHarness& h, const char* kind) {
-    // The dump's counters, read back from its JSON.
-    h.run("dump");
-    const std::string out = h.output();
-    const std::string last = out.substr(out.rfind("\"ads\":"));
-    const std::string tag = std::string("\"") + kind + "\":";
-    return std::stoi(last.substr(last.find(tag) + tag.size()));
+// The "ads" of the last dump a script printed.
+Json last_ads(const GameHarness& h) {
+    const std::vector<Json> dumps = json_lines(h.output());
+    return dumps.empty() ? Json() : dumps.back().at("ads");
+}
+
+// The count of the adverts of a kind asked for so far, from a new dump.
+int64_t requests(GameHarness& h, const char* kind) {
+    EXPECT_TRUE(h.run("dump"));
+    return last_ads(h).at("requests").at(kind).get<int64_t>();
 }
 
 TEST(AdMobManager, InitialisesThenRequestsTheBannerBothRewardedSlotsAndAnInterstitial) {
@@ -61,7 +65,7 @@ TEST(AdMobManager, InitialisesThenRequestsTheBannerBothRewardedSlotsAndAnInterst
 TEST(AdMobManager, FourInterstitialFailuresGetThreeRetriesAndASuccessRearmsThem) {
     GameHarness h;
     h.expect_log("HandleFailedToReceiveAd event received with message: No fill");
-    h.run("ads fail interstitial 4");
+    ASSERT_TRUE(h.run("ads fail interstitial 4"));
     h.start();
     h.frames(10);
     EXPECT_EQ(requests(h, "interstitial"), 4) << "the first request and three retries";
@@ -72,7 +76,7 @@ TEST(AdMobManager, FourInterstitialFailuresGetThreeRetriesAndASuccessRearmsThem)
     h.frames(2);
     EXPECT_EQ(requests(h, "interstitial"), 5);
     EXPECT_EQ(manager().inter_try_count, 0);
-    h.run("ads fail interstitial 1");
+    ASSERT_TRUE(h.run("ads fail interstitial 1"));
     manager().RequestInterstitial();
     h.frames(1);
     EXPECT_EQ(requests(h, "interstitial"), 7) << "retried again";
@@ -84,23 +88,25 @@ TEST(AdMobManager, FourInterstitialFailuresGetThreeRetriesAndASuccessRearmsThem)
 TEST(AdMobManager, BothRewardedSlotsShareOneRetryCounter) {
     GameHarness h;
     h.expect_log("HandleRewardedAdFailedToLoad event received with message: slot down");
-    h.run("ads manual");
+    ASSERT_TRUE(h.run("ads manual"));
     h.start();
     h.frames(1);
     ASSERT_EQ(requests(h, "rewarded"), 2);
     // Each failure replaces both slots' loads (a loading ad counts as not loaded).
-    h.run("ad-load rewarded fail slot down\nframes 1");
+    ASSERT_TRUE(h.run("ad-load rewarded fail slot down\nframes 1"));
     EXPECT_EQ(manager().rewarded_try_count, 1);
     EXPECT_EQ(requests(h, "rewarded"), 4);
-    h.run("ad-load rewarded fail slot down\nframes 1");
+    ASSERT_TRUE(h.run("ad-load rewarded fail slot down\nframes 1"));
     EXPECT_EQ(manager().rewarded_try_count, 2);
     // A success on any load, even one no slot holds any more, resets the shared count.
-    h.run("ad-load rewarded ok\nframes 1");
+    ASSERT_TRUE(h.run("ad-load rewarded ok\nframes 1"));
     EXPECT_EQ(manager().rewarded_try_count, 0);
-    for (int i = 0; i < 3; ++i) h.run("ad-load rewarded fail slot down\nframes 1");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h.run("ad-load rewarded fail slot down\nframes 1"));
+    }
     EXPECT_EQ(manager().rewarded_try_count, 3);
     const int before = requests(h, "rewarded");
-    h.run("ad-load rewarded fail slot down\nframes 1");
+    ASSERT_TRUE(h.run("ad-load rewarded fail slot down\nframes 1"));
     EXPECT_EQ(manager().rewarded_try_count, 3);
     EXPECT_EQ(requests(h, "rewarded"), before) << "no fourth retry";
 }
@@ -110,9 +116,9 @@ TEST(AdMobManager, EveryFocusChangeRequestsABannerThatReplacesTheOneOnScreen) {
     h.start();
     h.frames(2);
     ASSERT_EQ(requests(h, "banner"), 1);
-    h.run("focus lost");
+    ASSERT_TRUE(h.run("focus lost"));
     EXPECT_EQ(requests(h, "banner"), 2);
-    h.run("focus gained\nfocus gained\nframes 1");
+    ASSERT_TRUE(h.run("focus gained\nfocus gained\nframes 1"));
     EXPECT_EQ(requests(h, "banner"), 4);
     int strips = 0;
     h.engine().scene()->visit([&](Object& o) { strips += o.name() == "house_banner" ? 1 : 0; });
@@ -143,24 +149,26 @@ TEST(AdMobManager, ANewGameFindsTheFirstManagerAliveAndItsOwnCopyGone) {
 TEST(AdMobManager, WithNothingLoadedTheHammerButtonShowsNothingAndTheContinueThatFollowsWins) {
     GameHarness h;
     expect_video_lines(h);
-    h.run("ads manual");
+    ASSERT_TRUE(h.run("ads manual"));
     h.start();
     h.frames(1);
-    h.run("press hammer");
+    ASSERT_TRUE(h.run("press hammer"));
     EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
     EXPECT_EQ(requests(h, "rewarded"), 4) << "both slots asked for again";
-    h.run("dump");
-    EXPECT_NE(h.output().find("\"shows\":{\"interstitial\":0,\"rewarded\":0},\"shown\":null"),
-              std::string::npos);
-    for (int i = 0; i < 4; ++i) h.run("ad-load rewarded ok");
+    ASSERT_TRUE(h.run("dump"));
+    EXPECT_EQ(last_ads(h).at("shows"), json(R"({"interstitial":0,"rewarded":0})"));
+    EXPECT_EQ(last_ads(h).at("shown"), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(h.run("ad-load rewarded ok"));
+    }
     // No move left: the results panel comes up with its continue button.
-    h.set_board(diagonal_board());
+    ASSERT_TRUE(h.set_board(diagonal_board()));
     for (int i = 0; i < 300 && !h.panel(PanelId::Results)->active_self(); ++i) h.frames(1);
     ASSERT_EQ(h.game().state, GameManager::State::GameOver);
-    h.run("wait 0.5\npress results-continue");
+    ASSERT_TRUE(h.run("wait 0.5\npress results-continue"));
     EXPECT_EQ(h.store().get_int("hammer_reward", -1), 0);
     EXPECT_EQ(h.store().get_int("continue_reward", 0), 1);
-    h.run("frames 1\nad-end reward\nframes 1");
+    ASSERT_TRUE(h.run("frames 1\nad-end reward\nframes 1"));
     EXPECT_EQ(h.store().get_int("continue_reward", -1), 0);
     EXPECT_FALSE(h.game().mallet_active) << "the hammer is not armed";
     h.seconds(0.4);
@@ -182,15 +190,17 @@ TEST(AdMobManager, TheDoubleScoreRewardDoubles1234To2468AndClosesTheCelebration)
     b.at(1, 0) = 512;  // merged into a new highest number: the celebration
     b.at(4, 7) = 8;
     b.at(5, 7) = 8;  // and a move left after it
-    h.set_board(b);
+    ASSERT_TRUE(h.set_board(b));
     h.frames(2);
     h.game().add_score(1230);
     h.tap(1, 0);
     ASSERT_EQ(h.game().score, 1234);
     h.seconds(1.5);
     ASSERT_TRUE(h.panel(PanelId::Celebration)->active_self());
-    if (h.services().ads.showing()) h.run("ad-end close");  // its interstitial
-    h.run("press celebration-double");
+    if (h.services().ads.showing()) {
+        ASSERT_TRUE(h.run("ad-end close"));  // its interstitial
+    }
+    ASSERT_TRUE(h.run("press celebration-double"));
     EXPECT_EQ(h.store().get_int("2xScore", 0), 1);
     h.frames(60);
     EXPECT_EQ(h.game().score, 2468);
@@ -233,9 +243,9 @@ TEST(AdMobManager, ClosingARewardedCardEarlyPaysNothingAndKeepsTheFlag) {
         expect_video_lines(h, false);
         h.start();
         h.frames(2);
-        h.run(std::string("press hammer\nframes 10\n") + close + "\nframes 1");
-        h.run("dump");
-        EXPECT_NE(h.output().find("\"shown\":null"), std::string::npos);
+        ASSERT_TRUE(h.run(std::string("press hammer\nframes 10\n") + close + "\nframes 1"));
+        ASSERT_TRUE(h.run("dump"));
+        EXPECT_EQ(last_ads(h).at("shown"), nullptr);
         h.frames(60);
         EXPECT_FALSE(h.game().mallet_active);
         EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
@@ -250,10 +260,10 @@ TEST(AdMobManager, AFailedShowIsOnlyLogged) {
     GameHarness h;
     h.expect_log("HandleRewardedAdFailedToShow event received with message: codec");
     h.expect_log("HandleRewardedAdOpening event received");
-    h.run("ads manual");
+    ASSERT_TRUE(h.run("ads manual"));
     h.start();
-    h.run("frames 1\nad-load rewarded ok\nad-load rewarded ok\nframes 1");
-    h.run("press hammer\nframes 1\nad-end fail codec\nframes 1");
+    ASSERT_TRUE(h.run("frames 1\nad-load rewarded ok\nad-load rewarded ok\nframes 1"));
+    ASSERT_TRUE(h.run("press hammer\nframes 1\nad-end fail codec\nframes 1"));
     EXPECT_FALSE(h.game().mallet_active);
     EXPECT_EQ(h.store().get_int("hammer_reward", 0), 1);
 }
@@ -263,8 +273,8 @@ TEST(AdMobManager, AnInterstitialShowsWhenLoadedAndIsReplacedWhenItCloses) {
     h.start();
     h.frames(2);
     manager().ShowInterstitial();
-    h.run("dump");
-    EXPECT_NE(h.output().find("\"shown\":\"interstitial\""), std::string::npos);
+    ASSERT_TRUE(h.run("dump"));
+    EXPECT_EQ(last_ads(h).at("shown"), "interstitial");
     h.tap(2, 2);  // the card covers the board: one frame, and nothing merges
     EXPECT_EQ(h.game().score, 0);
     EXPECT_TRUE(h.tile(2, 2).shown());

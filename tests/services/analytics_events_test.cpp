@@ -46,7 +46,7 @@ TEST(AnalyticsEvents, AMergeOfEightSendsItsThreeDoublingsBeforeAnyRefill) {
         "2 16 2 16 2 16\n"
         "16 2 16 2 16 2\n";
     GameHarness h(4);
-    h.set_board(board);
+    ASSERT_TRUE(h.set_board(board));
     take_events(h);
     h.tap(1, 1);
     h.settle();
@@ -65,7 +65,7 @@ TEST(AnalyticsEvents, AGameOverSendsTheHighestNumberOfTheGame) {
     b.at(3, 3) = 2048;  // no neighbour of it holds 2048: still no move
     ASSERT_TRUE(equal_pairs(b).empty());
     GameHarness h(1);
-    h.set_board(b.text());
+    ASSERT_TRUE(h.set_board(b.text()));
     take_events(h);
     h.settle();
     ASSERT_EQ(h.game().state, GameManager::State::GameOver);

@@ -11,6 +11,7 @@
 #include "services/build_config.h"
 #include "services/leaderboard_screen.h"
 #include "services/play_games_services.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -39,7 +40,7 @@ TEST_F(Leaderboards, FirstPressSignedOutSignsInAndTheNextPressOpensTheScreen) {
     h.expect_log("Cannot show Leaderboard, not logged in");
     h.expect_log("Play Games init: True");
 
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     EXPECT_EQ(take_events(),
               (std::vector<std::string>{"Leaderboard:Clicked", "Leaderboard:CannotShowed"}));
     EXPECT_EQ(h.log_lines().back(), "Cannot show Leaderboard, not logged in");
@@ -64,7 +65,7 @@ TEST_F(Leaderboards, FirstPressSignedOutSignsInAndTheNextPressOpensTheScreen) {
         reports_at_show = games().take_reports();
         LeaderboardScreen::instance->open(games().boards());
     };
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     EXPECT_EQ(reports_at_show, (std::vector<Report>{{kHighest, 1024}, {kBest, 5000}}));
     EXPECT_EQ(events_at_show,
               (std::vector<std::string>{"Leaderboard:Clicked", "Leaderboard:Showed"}));
@@ -99,8 +100,8 @@ TEST(LeaderboardSignIn, ReportsBothRecordsOnlyAtTheFirstSignInWithABestScore) {
         h.store().inner.set_float("highest_number", 256);
         if (c.first_signed >= 0) h.store().inner.set_int("first_signed_gpgs", c.first_signed);
         h.start();
-        h.run(c.sign_in_ok ? "sign-in ok" : "sign-in fail");
-        h.run("press leaderboard");
+        ASSERT_TRUE(h.run(c.sign_in_ok ? "sign-in ok" : "sign-in fail"));
+        ASSERT_TRUE(h.run("press leaderboard"));
         h.frames(1);
         ScriptedGameServices& games = h.services().games;
         EXPECT_EQ(games.is_signed_in(), c.sign_in_ok);
@@ -115,7 +116,7 @@ TEST_F(Leaderboards, AFailedSignInIsOnlyLoggedAndTheNextPressTriesAgain) {
     start(900, 64);
     h.expect_log("Cannot show Leaderboard, not logged in");
     h.expect_log("Play Games init: False");
-    h.run("sign-in fail\npress leaderboard\nframes 1\npress leaderboard\nframes 1");
+    ASSERT_TRUE(h.run("sign-in fail\npress leaderboard\nframes 1\npress leaderboard\nframes 1"));
     EXPECT_EQ(games().sign_ins, 2);
     EXPECT_FALSE(games().is_signed_in());
     EXPECT_TRUE(games().take_reports().empty());
@@ -134,10 +135,10 @@ TEST_F(Leaderboards, ARecordReachedWhileSignedOutIsReportedAtTheNextPress) {
     EXPECT_EQ(h.store().get_float("highest_number", 0), 8192.0f);
     EXPECT_TRUE(games().take_reports().empty());
 
-    h.run("press leaderboard\nframes 1");
+    ASSERT_TRUE(h.run("press leaderboard\nframes 1"));
     EXPECT_TRUE(games().is_signed_in());
     EXPECT_TRUE(games().take_reports().empty()) << "the flag is 1: the sign-in reports nothing";
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     EXPECT_EQ(games().take_reports(), (std::vector<Report>{{kHighest, 8192}, {kBest, 900}}));
 
     // Signed in, a record is reported the moment it rises.
@@ -148,7 +149,7 @@ TEST_F(Leaderboards, ARecordReachedWhileSignedOutIsReportedAtTheNextPress) {
 TEST_F(Leaderboards, AHugeBestScoreIsReportedAs2147483648) {
     games().sign_in_now();
     start(3.7e9f, 2048);
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     EXPECT_EQ(games().take_reports(),
               (std::vector<Report>{{kHighest, 2048}, {kBest, 2147483648LL}}));
     // A number beyond any float reaches the board the same way.
@@ -209,7 +210,7 @@ TEST_F(Leaderboards, ASignInThatAnswersAfterANewGameStillReports) {
     start(1200, 128);
     h.expect_log("Cannot show Leaderboard, not logged in");
     h.expect_log("Play Games init: True");
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     h.reload();  // a new game reloads the scene before the answer comes
     h.frames(1);
     EXPECT_EQ(games().take_reports(), (std::vector<Report>{{kHighest, 128}, {kBest, 1200}}));
@@ -262,14 +263,14 @@ float sections_first_size(const std::vector<Object*>& column) {
 
 struct LeaderboardScreenShown : ::testing::Test {
     void SetUp() override {
-        h.run("clock 2026-12-24T09:30:00");
-        h.set_board(kOnePair);
+        ASSERT_TRUE(h.run("clock 2026-12-24T09:30:00"));
+        ASSERT_TRUE(h.set_board(kOnePair));
         h.services().games.sign_in_now();
         // Three reports to the best-score board, one of them twice.
         for (int64_t s : {4200, 91000, 4200, 700}) h.services().games.report_score(s, kBest, {});
         h.store().set_float("highest_number", 65536);
         h.store().set_float("high_score", 91000);
-        h.run("press leaderboard");
+        ASSERT_TRUE(h.run("press leaderboard"));
         h.seconds(0.5);
     }
     LeaderboardScreen& screen() { return *LeaderboardScreen::instance; }
@@ -294,8 +295,7 @@ TEST_F(LeaderboardScreenShown, ListsEachBoardBestFirstWithDates) {
         EXPECT_EQ(text_of(best.date[size_t(i)]), filled ? "2026-12-24" : "");
     }
     // The screen's own control is shown; the button that opened it is covered.
-    const std::string dump = h.driver().dump_json();
-    EXPECT_NE(dump.find("\"name\":\"leaderboard-close\""), std::string::npos);
+    EXPECT_TRUE(shows_control(parse_json(h.driver().dump_json()), "leaderboard-close"));
 }
 
 TEST_F(LeaderboardScreenShown, TheBoardTakesNoTapsUntilItCloses) {
@@ -304,10 +304,10 @@ TEST_F(LeaderboardScreenShown, TheBoardTakesNoTapsUntilItCloses) {
     h.settle();
     EXPECT_EQ(h.tile(0, 0).number_value, 2) << "a tap on the screen reached the board";
     // A press on the covered leaderboard button lands on the screen, not on the button.
-    h.run("press leaderboard");
+    ASSERT_TRUE(h.run("press leaderboard"));
     EXPECT_EQ(h.services().games.screen_opened, 1);
 
-    h.run("press leaderboard-close");
+    ASSERT_TRUE(h.run("press leaderboard-close"));
     h.seconds(0.5);
     EXPECT_FALSE(screen().is_open());
     EXPECT_FALSE(screen().screen->active_self());

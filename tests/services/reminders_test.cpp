@@ -44,7 +44,7 @@ class TimeZone {
 
 TEST(Reminders, ALaunchSchedulesSixAtTheSameClockTimeOnTheChannel) {
     GameHarness h;
-    h.run("clock 2027-05-10T10:00:00");
+    ASSERT_TRUE(h.run("clock 2027-05-10T10:00:00"));
     h.start();
     const ScriptedNotifications& n = h.services().notifications;
     EXPECT_EQ(n.cancel_shown, 1);
@@ -76,7 +76,7 @@ TEST(Reminders, ALaunchSchedulesSixAtTheSameClockTimeOnTheChannel) {
 
 TEST(Reminders, ANewGameTwoHoursLaterReplacesAllSix) {
     GameHarness h;
-    h.run("clock 2027-05-10T10:00:00");
+    ASSERT_TRUE(h.run("clock 2027-05-10T10:00:00"));
     h.start();
     h.store().set_int("longtime_notif", 5);  // to see it written again
     h.services().clock.fix(*parse_local("2027-05-10T12:00:00"));
@@ -93,7 +93,7 @@ TEST(Reminders, ANewGameTwoHoursLaterReplacesAllSix) {
 
 TEST(Reminders, TheFixedClockRunsWithGameTime) {
     GameHarness h;
-    h.run("clock 2027-12-31T23:59:00");
+    ASSERT_TRUE(h.run("clock 2027-12-31T23:59:00"));
     h.start();
     h.seconds(90);
     h.reload();
@@ -118,7 +118,7 @@ TEST(Reminders, AcrossADaylightSavingChangeTheClockTimeStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.launch);
         GameHarness h;
-        h.run(std::string("clock ") + c.launch);
+        ASSERT_TRUE(h.run(std::string("clock ") + c.launch));
         h.start();
         const auto& scheduled = h.services().notifications.scheduled;
         ASSERT_EQ(scheduled.size(), 6u);

@@ -31,18 +31,19 @@ void GameHarness::skip_menu() {
     game().state = GameManager::State::Playing;
 }
 
-void GameHarness::set_board(const std::string& text) {
+testing::AssertionResult GameHarness::set_board(const std::string& text) {
     start();
-    ASSERT_TRUE(driver_.run_line(board_line(text), 1)) << err_.str() << "board:\n" << text;
+    if (!driver_.run_line(board_line(text), 1))
+        return testing::AssertionFailure() << err_.str() << "board:\n" << text;
+    return testing::AssertionSuccess();
 }
 
-void GameHarness::run(const std::string& script) {
+testing::AssertionResult GameHarness::run(const std::string& script) {
     std::istringstream in(script);
     int n = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++n;
-        ASSERT_TRUE(driver_.run_line(line, n)) << err_.str();
-    }
+    for (std::string line; std::getline(in, line);)
+        if (!driver_.run_line(line, ++n)) return testing::AssertionFailure() << err_.str();
+    return testing::AssertionSuccess();
 }
 
 int GameHarness::run_script(const std::string& script) {

@@ -7,6 +7,8 @@
 // lines (loaded, an interstitial closed) are the one exception.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,10 +51,15 @@ class GameHarness {
     // Loads the game scene again, as a new game does.
     void reload() { engine_.load_scene(kGameScene); }
     // Lays out a board through the script's `board` command (scan, preview, save).
-    void set_board(const std::string& text);
-    void set_board(const Board& board) { set_board(board.text()); }
-    // Runs script lines; fails the test on a bad line.
-    void run(const std::string& script);
+    // A board the driver refuses is a failure saying why, for the caller to
+    // assert on: ASSERT_TRUE(h.set_board(...)).
+    [[nodiscard]] testing::AssertionResult set_board(const std::string& text);
+    [[nodiscard]] testing::AssertionResult set_board(const Board& board) {
+        return set_board(board.text());
+    }
+    // Runs script lines up to the first bad one, which is a failure saying
+    // why: ASSERT_TRUE(h.run(...)).
+    [[nodiscard]] testing::AssertionResult run(const std::string& script);
     // Runs a whole script as `--script` does and returns its exit status;
     // a bad line stops it, with its message in errors().
     int run_script(const std::string& script);

@@ -65,16 +65,15 @@ TEST(HarnessBoard, SetBoardLaysOutTheTextAndRefusesAWrongShape) {
         "128 256 512 1024 2048 4096\n"
         "256 512 1024 2048 4096 8192\n";
     GameHarness h;
-    h.set_board(text);
+    ASSERT_TRUE(h.set_board(text));
     EXPECT_EQ(h.board(), Board::parse(text));
     EXPECT_EQ(h.tile(5, 0).number_value, 64);
     EXPECT_EQ(h.tile(0, 7).number_value, 256);
-    EXPECT_FATAL_FAILURE(
-        {
-            GameHarness bad;
-            bad.set_board("2 4 8\n");
-        },
-        "board needs 8 rows");
+    GameHarness bad;
+    const testing::AssertionResult refused = bad.set_board("2 4 8\n");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(std::string(refused.message()).find("board needs 8 rows"), std::string::npos)
+        << refused.message();
 }
 
 }  // namespace

@@ -18,23 +18,6 @@ inline bool shown(const Object* o) {
     return o && o->active_in_hierarchy();
 }
 
-// The first object a dump writes as `"key":{...}`, brackets balanced.
-inline std::string json_object(const std::string& json, const std::string& key) {
-    const std::string head = "\"" + key + "\":{";
-    const size_t at = json.find(head);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    const size_t from = at + head.size() - 1;
-    int depth = 0;
-    for (size_t i = from; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '{' || c == '[') ++depth;
-        if (c == '}' || c == ']') --depth;
-        if (depth < 0 || (depth == 0 && c == ',')) return json.substr(from, i - from);
-        if (depth == 0 && (c == '}' || c == ']')) return json.substr(from, i + 1 - from);
-    }
-    return json.substr(from);
-}
-
 inline std::string preview_of(GameHarness& h, int c, int r) {
     const Object* p = h.tile(c, r).preview_text;
     return p && p->text ? p->text->value : std::string("<no preview text>");

@@ -3,59 +3,30 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <functional>
-#include <mutex>
 #include <system_error>
 
 #include "engine/file_aside.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
 #include "engine/text.h"
+#include "platform/sqlite/sqlite_file.h"
 
 namespace tq::local {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
-
-// Each connection's page cache starts empty and grows a page at a time: the
-// block SQLite would otherwise hand every connection up front (twenty pages)
-// is more than most of these files hold. Set once, before SQLite starts (the
-// game opens its settings store first, which sets the same).
-int open_db(const char* name, sqlite3** db, int flags) {
-    static std::once_flag once;
-    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
-    return sqlite3_open_v2(name, db, flags, nullptr);
-}
-
-bool is_damage(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
-}
-
 // Empty when the file checks out and holds the tables as laid out (or none yet).
 std::string check(sqlite3* db, const std::vector<TableLayout>& layout, int& rc) {
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
     std::string problem;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (!text || std::strcmp(text, "ok") != 0) problem = text ? text : "check failed";
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_OK) {
-        if (is_damage(rc)) problem = sqlite3_errmsg(db);
+    if ((rc = sqlite::quick_check(db, problem)) != SQLITE_OK) {
+        if (sqlite::is_damage(rc)) problem = sqlite3_errmsg(db);
         return problem;
     }
     if (!problem.empty()) return problem;
     for (const TableLayout& t : layout) {
-        s = nullptr;
+        sqlite3_stmt* s = nullptr;
         const std::string exists =
             std::string("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = '") + t.name +
             "'";
@@ -66,7 +37,7 @@ std::string check(sqlite3* db, const std::vector<TableLayout>& layout, int& rc) 
             rc = SQLITE_OK;
             continue;  // made by the schema
         }
-        if (rc != SQLITE_ROW) return is_damage(rc) ? sqlite3_errmsg(db) : "";
+        if (rc != SQLITE_ROW) return sqlite::is_damage(rc) ? sqlite3_errmsg(db) : "";
         rc = SQLITE_OK;
         s = nullptr;
         const std::string sql = std::string("SELECT ") + t.columns + " FROM " + t.name + " LIMIT 0";
@@ -77,20 +48,9 @@ std::string check(sqlite3* db, const std::vector<TableLayout>& layout, int& rc) 
     return {};
 }
 
-bool is_busy(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-}
-
 int64_t user_version(sqlite3* db, int& rc) {
-    sqlite3_stmt* s = nullptr;
     int64_t v = 0;
-    rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        v = sqlite3_column_int64(s, 0);
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(s);
+    rc = sqlite::pragma_int(db, "PRAGMA user_version", v);
     return v;
 }
 
@@ -105,44 +65,39 @@ struct Attempt {
 // Opens the file, or makes it. Nothing is written unless the file is new or
 // of an older layout; a file that takes no writes is refused untouched.
 Attempt try_open(const std::string& file, const FileLayout& want) {
+    sqlite::Checked c = sqlite::open_checked(file);
     Attempt a;
-    int rc = open_db(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto fail = [&](int code, std::string why) {
-        a.damaged = a.damaged || is_damage(code);
-        a.error = std::move(why);
-        sqlite3_close_v2(a.db);
+        sqlite::fail(c, code, std::move(why));
         a.db = nullptr;
+        a.damaged = a.damaged || c.damaged;
+        a.error = c.error;
         return a;
     };
-    if (rc != SQLITE_OK) return fail(rc, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(a.db, 1);
-    sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
-    // SQLite opens a file it may not write read-only rather than failing.
-    if (sqlite3_db_readonly(a.db, "main") == 1)
-        return fail(SQLITE_READONLY, "the file is read-only");
-    int64_t version = 0;
-    std::string problem = check(a.db, {}, rc);
-    if (problem.empty() && rc == SQLITE_OK) version = user_version(a.db, rc);
-    if (!problem.empty()) {
-        a.damaged = true;
-        return fail(SQLITE_CORRUPT, problem);
+    if (!c.db) {
+        a.damaged = c.damaged;
+        a.error = c.error;
+        return a;
     }
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
-    if (version > want.version) {
+    a.db = c.db;
+    int rc = SQLITE_OK;
+    std::string problem;
+    if (c.version > want.version) {
         // A later version's file: read what this version can, write nothing.
-        sqlite3_close_v2(a.db);
-        a.db = nullptr;
-        rc = open_db(file.c_str(), &a.db, SQLITE_OPEN_READONLY);
-        if (rc != SQLITE_OK) return fail(rc, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(c.db);
+        a.db = c.db = nullptr;
+        rc = sqlite::open(file.c_str(), &c.db, SQLITE_OPEN_READONLY);
+        if (rc != SQLITE_OK) return fail(rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
+        a.db = c.db;
         sqlite3_extended_result_codes(a.db, 1);
-        sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
-        a.newer = version;
+        sqlite3_busy_timeout(a.db, sqlite::kBusyTimeoutMs);
+        a.newer = c.version;
         a.readable = check(a.db, want.tables, rc).empty() && rc == SQLITE_OK;
         return a;
     }
     // An up-to-date file must hold our columns; an older one must once it is
     // brought up to date (below).
-    if (version == want.version) {
+    if (c.version == want.version) {
         problem = check(a.db, want.tables, rc);
         if (!problem.empty()) {
             a.damaged = true;
@@ -150,22 +105,8 @@ Attempt try_open(const std::string& file, const FileLayout& want) {
         }
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
     }
-    // WAL with synchronous=NORMAL: a commit has reached the OS when it returns.
-    // The journal mode is kept in the file, so it is set only when it is not yet.
-    sqlite3_stmt* mode = nullptr;
-    bool wal = false;
-    if (sqlite3_prepare_v2(a.db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-        wal = text && std::strcmp(text, "wal") == 0;
-    }
-    sqlite3_finalize(mode);
-    if ((!wal && (rc = sqlite3_exec(a.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) !=
-                     SQLITE_OK) ||
-        (rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
-            SQLITE_OK)
-        return fail(rc, sqlite3_errmsg(a.db));
-    if (version < want.version) {
+    if ((rc = sqlite::use_wal(a.db)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
+    if (c.version < want.version) {
         // A new file, or one of an older layout: made or brought up to date in
         // one transaction. Files from before versions were kept hold the
         // first version's tables.
@@ -175,45 +116,37 @@ Attempt try_open(const std::string& file, const FileLayout& want) {
                                nullptr) == SQLITE_OK)
             has_tables = sqlite3_step(any) == SQLITE_ROW;
         sqlite3_finalize(any);
-        const int64_t from = std::max<int64_t>(version, 1);
+        const int64_t from = std::max<int64_t>(c.version, 1);
         std::string txn = "BEGIN IMMEDIATE;";
         for (const Migration& m : want.migrations)
             if (has_tables && m.from >= from) txn += std::string(m.sql) + ";";
         txn += std::string(want.schema) + ";";
-        rc = sqlite3_exec(a.db, txn.c_str(), nullptr, nullptr, nullptr);
+        rc = sqlite::exec(a.db, txn.c_str());
         if (rc == SQLITE_OK) {
             // What the file holds now must be our layout; if not it is someone else's.
             problem = check(a.db, want.tables, rc);
             if (!problem.empty()) {
-                sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite::rollback(a.db);
                 a.damaged = true;
                 return fail(SQLITE_CORRUPT, problem);
             }
         }
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(
-                a.db, ("PRAGMA user_version=" + std::to_string(want.version) + ";COMMIT;").c_str(),
-                nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string why = sqlite3_errmsg(a.db);
-            if (!sqlite3_get_autocommit(a.db))
-                sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc, why);
+        std::string why;
+        if (rc == SQLITE_OK) {
+            rc = sqlite::exec_transaction(
+                a.db, "PRAGMA user_version=" + std::to_string(want.version) + ";COMMIT;", why);
+        } else {
+            why = sqlite3_errmsg(a.db);
+            sqlite::rollback(a.db);
         }
+        if (rc != SQLITE_OK) return fail(rc, why);
         return a;
     }
-    // Up to date: a write that is rolled back proves the file takes writes
-    // (a wal file someone else left, a full disk) and leaves it as it was.
-    // Another program holding the file is no reason to give it up: what is
-    // written meanwhile waits for it.
-    rc = sqlite3_exec(a.db, "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;", nullptr,
-                      nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(a.db);
-        if (!sqlite3_get_autocommit(a.db))
-            sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!is_busy(rc)) return fail(rc, why);
-    }
+    // Up to date: proved to take writes. Another program holding the file is
+    // no reason to give it up: what is written meanwhile waits for it.
+    std::string why;
+    if ((rc = sqlite::prove_writable(a.db, why)) != SQLITE_OK && !sqlite::is_busy(rc))
+        return fail(rc, why);
     return a;
 }
 
@@ -343,9 +276,9 @@ std::unique_ptr<LocalDb> LocalDb::open_read_only(const std::filesystem::path& fi
     }
     if (why = database_file_problem(file.string()); !why.empty()) return nullptr;
     sqlite3* db = nullptr;
-    int rc = open_db(file.string().c_str(), &db, SQLITE_OPEN_READONLY);
+    int rc = sqlite::open(file.string().c_str(), &db, SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, sqlite::kBusyTimeoutMs);
         std::string problem = check(db, layout.tables, rc);
         if (problem.empty() && rc == SQLITE_OK) {
             auto out = std::unique_ptr<LocalDb>(new LocalDb(db, file.string(), "report", false));
@@ -368,8 +301,8 @@ std::unique_ptr<LocalDb> LocalDb::open_read_only(const std::filesystem::path& fi
 
 LocalDb::Outcome LocalDb::transaction(const std::function<bool()>& body) {
     if (read_only_) return Outcome::failed;  // the open said nothing is kept
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (is_busy(rc)) return Outcome::busy;
+    const int rc = sqlite::begin(db_);
+    if (sqlite::is_busy(rc)) return Outcome::busy;
     if (rc != SQLITE_OK) {
         failed("writing");
         return Outcome::failed;
@@ -378,16 +311,16 @@ LocalDb::Outcome LocalDb::transaction(const std::function<bool()>& body) {
         rollback();
         return Outcome::failed;
     }
-    const int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    const int crc = sqlite::commit(db_);
     if (crc == SQLITE_OK) return Outcome::written;
-    if (!is_busy(crc)) failed("writing");
+    if (!sqlite::is_busy(crc)) failed("writing");
     rollback();
-    return is_busy(crc) ? Outcome::busy : Outcome::failed;
+    return sqlite::is_busy(crc) ? Outcome::busy : Outcome::failed;
 }
 
 bool LocalDb::exec(const char* sql) {
     if (read_only_) return false;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (sqlite::exec(db_, sql) == SQLITE_OK) return true;
     failed("writing");
     return false;
 }
@@ -407,7 +340,7 @@ int64_t LocalDb::last_insert_rowid() {
 }
 
 void LocalDb::rollback() {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite::rollback(db_);
 }
 
 void LocalDb::failed(std::string_view doing) {

@@ -11,13 +11,13 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
-#include <mutex>
 #include <system_error>
 
 #include "engine/file_aside.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
 #include "engine/text.h"
+#include "platform/sqlite/sqlite_file.h"
 
 namespace tq {
 
@@ -28,62 +28,6 @@ constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 // The layout this version writes, kept as the file's user_version.
 constexpr int64_t kVersion = 1;
-// Long enough to ride out a second copy of the game finishing a write.
-constexpr int kBusyTimeoutMs = 2000;
-
-// Codes that mean the bytes on disk are bad, as opposed to the place being unusable.
-bool is_damage(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
-}
-
-int exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// Each connection's page cache starts empty and grows a page at a time: the
-// settings file is a page or two, and the block SQLite would otherwise hand
-// every connection up front (twenty pages) would sit unused for the whole game.
-// Set once, before SQLite starts; a no-op if something else started it first.
-int open_db(const char* name, sqlite3** db, int flags) {
-    static std::once_flag once;
-    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
-    return sqlite3_open_v2(name, db, flags, nullptr);
-}
-
-// Reads one integer from a pragma; returns the step result.
-int pragma_int(sqlite3* db, const char* sql, int64_t& out) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) {
-            out = sqlite3_column_int64(s, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(s);
-    return rc;
-}
-
-// Leaves problem empty when the file checks out.
-int quick_check(sqlite3* db, std::string& problem) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (!text || std::strcmp(text, "ok") != 0) problem = text ? text : "check failed";
-            rc = SQLITE_OK;
-        } else if (rc == SQLITE_DONE) {
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(s);
-    return rc;
-}
-
 // A settings table that lacks our columns is someone else's; problem says why.
 int check_layout(sqlite3* db, std::string& problem) {
     sqlite3_stmt* s = nullptr;
@@ -208,7 +152,7 @@ bool copy_readable(const std::string& file, MemoryStore& store, std::string& err
     for (const bool immutable : {false, true}) {
         sqlite3* db = nullptr;
         const std::string name = immutable ? uri_path(file) + "?immutable=1" : file;
-        int rc = open_db(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        int rc = sqlite::open(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         sqlite3_stmt* s = nullptr;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 500);
@@ -254,65 +198,44 @@ SqliteOpen SqliteStore::open(const std::string& file) {
         result.error = "not an SQLite database";
         return result;
     }
-    sqlite3* db = nullptr;
-    int rc = open_db(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite::Checked opened = sqlite::open_checked(file);
     auto fail = [&](int code, std::string why) {
-        result.damaged = is_damage(code);
-        result.error = std::move(why);
-        sqlite3_close_v2(db);
+        sqlite::fail(opened, code, std::move(why));
+        result.damaged = opened.damaged;
+        result.error = opened.error;
         return std::move(result);
     };
-    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // SQLite opens a file it may not write read-only rather than failing.
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
-
-    std::string problem;
-    if ((rc = quick_check(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
-    if (!problem.empty()) return fail(SQLITE_CORRUPT, problem);
-    int64_t version = 0;
-    if ((rc = pragma_int(db, "PRAGMA user_version", version)) != SQLITE_OK)
-        return fail(rc, sqlite3_errmsg(db));
-    if (version > kVersion) {
+    if (!opened.db) {
+        result.damaged = opened.damaged;
+        result.error = opened.error;
+        return result;
+    }
+    sqlite3* db = opened.db;
+    if (opened.version > kVersion) {
         // A later version's file: read, never written; the caller copies what it can.
-        result.newer = version;
-        return fail(SQLITE_OK, "of version " + std::to_string(version));
+        result.newer = opened.version;
+        return fail(SQLITE_OK, "of version " + std::to_string(opened.version));
     }
     // Checked before anything is written, so a file we will move aside stays as it was.
+    std::string problem;
+    int rc = SQLITE_OK;
     if ((rc = check_layout(db, problem)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     if (!problem.empty()) return fail(SQLITE_CORRUPT, "unrecognised layout: " + problem);
-
-    // A file system without shared memory stays in its old journal mode; commits are
-    // still written before they return, only slower. The mode is kept in the file, so
-    // it is set only when it is not yet.
-    sqlite3_stmt* mode = nullptr;
-    bool wal = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-        wal = text && std::strcmp(text, "wal") == 0;
-    }
-    sqlite3_finalize(mode);
-    if ((!wal && (rc = exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) ||
-        (rc = exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
-        return fail(rc, sqlite3_errmsg(db));
+    if ((rc = sqlite::use_wal(db)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
 
     // A new file, or one from before versions were kept, gets its table and its
-    // version; an up-to-date one is proved writable by a write that is rolled
-    // back, which leaves the file as it was and waits for no disk.
-    const std::string txn =
-        version < kVersion
-            ? "BEGIN IMMEDIATE;CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT "
-              "NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL) WITHOUT ROWID;"
-              "PRAGMA user_version=" +
-                  std::to_string(kVersion) + ";COMMIT;"
-            : "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;";
-    if ((rc = exec(db, txn.c_str())) != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db);
-        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-        return fail(rc, why);
-    }
+    // version; an up-to-date one is proved writable.
+    std::string refused;
+    rc = opened.version < kVersion
+             ? sqlite::exec_transaction(
+                   db,
+                   "BEGIN IMMEDIATE;CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT "
+                   "NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL) WITHOUT ROWID;"
+                   "PRAGMA user_version=" +
+                       std::to_string(kVersion) + ";COMMIT;",
+                   refused)
+             : sqlite::prove_writable(db, refused);
+    if (rc != SQLITE_OK) return fail(rc, refused);
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, file));
     if (std::string why = store->prepare_statements(); !why.empty()) {
@@ -436,7 +359,7 @@ bool SqliteStore::put(std::string_view key, const StoreValue& value) {
 }
 
 bool SqliteStore::put_all(const std::vector<StoreEntry>& batch) {
-    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    if (sqlite::begin(db_) != SQLITE_OK) {
         last_error_ = sqlite3_errmsg(db_);
         return false;
     }
@@ -445,12 +368,12 @@ bool SqliteStore::put_all(const std::vector<StoreEntry>& batch) {
     for (const auto& [k, v] : overlay_)
         if (!(ok = put(k, v))) break;
     for (size_t i = 0; ok && i < batch.size(); ++i) ok = put(batch[i].key, batch[i].value);
-    if (ok && exec(db_, "COMMIT") == SQLITE_OK) {
+    if (ok && sqlite::commit(db_) == SQLITE_OK) {
         overlay_.clear();
         return true;
     }
     if (ok) last_error_ = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    sqlite::rollback(db_);
     return false;
 }
 

@@ -380,7 +380,7 @@ TEST_F(LocalServices, SomethingOtherThanAFileKeepsEverythingInMemoryWithOneLogLi
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path file = dir_ / LocalAnalytics::kFileName;
-        c.make(file);
+        ASSERT_NO_FATAL_FAILURE(c.make(file));
         log_start_ = log().lines().size();
         {
             LocalAnalytics a(dir_);

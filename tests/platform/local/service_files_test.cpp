@@ -237,7 +237,7 @@ TEST_F(ServiceFiles, FilesFromBeforeVersionsWereKeptAreBroughtUpToDate) {
     for (size_t i = 0; i < std::size(old_files); ++i) {
         SCOPED_TRACE(old_files[i].file);
         const fs::path file = dir_.path() / old_files[i].file;
-        run_sql(file, old_files[i].sql);
+        ASSERT_NO_FATAL_FAILURE(run_sql(file, old_files[i].sql));
         ASSERT_EQ(file_version(file), 0);
         EXPECT_EQ(kServices[i].keep(dir_.path(), queue_, 5, 1), 2) << "what it held, and more";
         EXPECT_EQ(file_version(file), 1);
@@ -254,7 +254,7 @@ TEST_F(ServiceFiles, AnOlderLayoutIsMigratedInOneTransaction) {
                         {{"t", "a, b"}},
                         {{1, "ALTER TABLE t ADD COLUMN b TEXT NOT NULL DEFAULT 'x'"}}};
     ASSERT_TRUE(LocalDb::open(file, "test", v1));
-    run_sql(file, "INSERT INTO t(a) VALUES(7)");
+    ASSERT_NO_FATAL_FAILURE(run_sql(file, "INSERT INTO t(a) VALUES(7)"));
     {
         auto db = LocalDb::open(file, "test", v2);
         ASSERT_TRUE(db && !db->in_memory() && !db->read_only());
@@ -302,7 +302,7 @@ TEST_F(ServiceFiles, ALaterVersionsFileIsReadNeverWrittenAndNeverMovedAside) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(file);
-        run_sql(file, c.sql);
+        ASSERT_NO_FATAL_FAILURE(run_sql(file, c.sql));
         const std::string before = read_bytes(file);
         log().clear();
         {

@@ -134,7 +134,7 @@ TEST(DataDirLock, ALockThatCannotBeHeldIsUnusableAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir tmp;
-        c.make(tmp.path() / "lock");
+        ASSERT_NO_FATAL_FAILURE(c.make(tmp.path() / "lock"));
         DataDirLock lock = DataDirLock::acquire(tmp.path());
         EXPECT_EQ(lock.status(), Status::unusable);
         EXPECT_EQ(lock.why(), c.why);

@@ -23,7 +23,7 @@ class SqliteStoreTest : public ::testing::Test {
     void SetUp() override {
         log().set_echo(false);
         log().clear();
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
     }
 
     // Closes the store (if open) and opens the same file again, as a new game run would.
@@ -72,7 +72,7 @@ TEST_F(SqliteStoreTest, IntegersRoundTripAcrossReopen) {
         for (size_t i = 0; i < std::size(values); ++i)
             EXPECT_EQ(store->get_int("int." + std::to_string(i), 7), values[i])
                 << "value " << values[i] << (pass ? " after reopen" : "");
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(SqliteStoreTest, FloatsRoundTripExactlyAcrossReopen) {
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_EQ(store->get_float("f." + std::to_string(i), 7.0), values[i])
                 << "value " << values[i] << (pass ? " after reopen" : "");
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(SqliteStoreTest, MissingKeysAndTheOtherTypeReadAsDefault) {
     store->set_float("sound", 0.25f);
     EXPECT_EQ(store->get_int("sound", -1), -1);
     EXPECT_EQ(store->get_float("sound", -1.0f), 0.25f);
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(store->get_int("sound", -1), -1);
     EXPECT_EQ(store->get_float("sound", -1.0f), 0.25f);
 }
@@ -163,7 +163,7 @@ TEST_F(SqliteStoreTest, EveryStoredValueKindHasOneOutcome) {
         } else {
             store->set_float(key, std::numeric_limits<double>::quiet_NaN());
         }
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
         log().clear();
         for (int read = 0; read < 3; ++read) {
             const double got = c.as_int ? double(store->get_int(key, int64_t(kDefault)))
@@ -194,7 +194,7 @@ TEST_F(SqliteStoreTest, AnyKeyTextIsStoredAsDataAndEntriesAreSorted) {
                                            "B"};
     for (size_t i = 0; i < keys.size(); ++i) store->set_int(keys[i], int64_t(i) * 10);
     store->set_float("mixed.float", 1.5f);
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(store->get_int(keys[i], -1), int64_t(i) * 10) << "key #" << i;
 
@@ -268,7 +268,7 @@ TEST_F(SqliteStoreTest, BatchOverwritesAndLastEntryForAKeyWins) {
     batch.set_int("moves", 3);
     store->write(batch);
     store->write(StoreBatch{});  // an empty batch is a no-op, not an error
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(store->get_float("score", 0.0f), 7.5f);
     EXPECT_EQ(store->get_int("moves", 0), 3);
     EXPECT_TRUE(log().lines().empty());

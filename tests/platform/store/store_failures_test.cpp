@@ -121,13 +121,14 @@ TEST_F(StoreTrouble, DamagedFileIsMovedAsideAndAFreshOneStarted) {
          true},
         {"truncated database",
          [](const fs::path& f) {
-             make_settings_file(f.parent_path());
+             ASSERT_NO_FATAL_FAILURE(make_settings_file(f.parent_path()));
              fs::resize_file(f, fs::file_size(f) / 2);
          },
          true},
         {"overwritten table root page",
          [](const fs::path& f) {
-             make_settings_file(f.parent_path());  // page 2 is the settings table's root
+             ASSERT_NO_FATAL_FAILURE(
+                 make_settings_file(f.parent_path()));  // page 2 is the settings table's root
              overwrite(f, 4096, std::string(4096, '\xff'));
          },
          true},
@@ -151,7 +152,7 @@ TEST_F(StoreTrouble, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         SCOPED_TRACE(c.name);
         TempDir here;
         const fs::path file = here.path() / kFile;
-        c.damage(file);
+        ASSERT_NO_FATAL_FAILURE(c.damage(file));
         const std::string original = read_bytes(file);
         log().clear();
 
@@ -300,7 +301,7 @@ TEST_F(StoreTrouble, SomethingOtherThanAFileGivesAMemoryStoreAndOneLine) {
          [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "a character device"},
         {"a FIFO for the write-ahead log", "settings.sqlite3-wal",
          [](const fs::path& p) {
-             make_settings_file(p.parent_path());
+             ASSERT_NO_FATAL_FAILURE(make_settings_file(p.parent_path()));
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
          },
          "a FIFO"},
@@ -313,7 +314,7 @@ TEST_F(StoreTrouble, SomethingOtherThanAFileGivesAMemoryStoreAndOneLine) {
         SCOPED_TRACE(c.name);
         TempDir root;
         const fs::path odd = root.path() / c.at;
-        c.make(odd);
+        ASSERT_NO_FATAL_FAILURE(c.make(odd));
         const fs::file_type before = fs::symlink_status(odd).type();
         log().clear();
         auto store = open_settings_store(root.str());
@@ -337,7 +338,7 @@ TEST_F(StoreTrouble, SomethingOtherThanAFileGivesAMemoryStoreAndOneLine) {
 }
 
 TEST_F(StoreTrouble, FileLockedByAnotherWriterIsShownAndPlayGoesOnInMemory) {
-    make_settings_file(dir.path());
+    ASSERT_NO_FATAL_FAILURE(make_settings_file(dir.path()));
     // Another program holds the write lock for longer than the store waits.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path() / kFile).c_str(), &other), SQLITE_OK);
@@ -449,7 +450,7 @@ int64_t file_version(const fs::path& file) {
 }
 
 TEST_F(StoreTrouble, OpeningAnUpToDateFileWritesNothing) {
-    make_settings_file(dir.path());
+    ASSERT_NO_FATAL_FAILURE(make_settings_file(dir.path()));
     const fs::path file = dir.path() / kFile;
     // A first store keeps the log open, so anything a second open commits would land in it.
     SqliteOpen first = SqliteStore::open(file.string());
@@ -471,10 +472,11 @@ TEST_F(StoreTrouble, OpeningAnUpToDateFileWritesNothing) {
 TEST_F(StoreTrouble, AnOlderFileIsBroughtUpToDateAndANewerOneIsReadButNeverWritten) {
     const fs::path file = dir.path() / kFile;
     // A file from before versions were kept: the table, no version.
-    run_sql(file,
-            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-            "ival INTEGER, fval REAL) WITHOUT ROWID;"
-            "INSERT INTO settings VALUES('score.best', 0, 700, NULL)");
+    ASSERT_NO_FATAL_FAILURE(
+        run_sql(file,
+                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                "ival INTEGER, fval REAL) WITHOUT ROWID;"
+                "INSERT INTO settings VALUES('score.best', 0, 700, NULL)"));
     ASSERT_EQ(file_version(file), 0);
     {
         auto store = open_settings_store(dir.str());
@@ -500,7 +502,7 @@ TEST_F(StoreTrouble, AnOlderFileIsBroughtUpToDateAndANewerOneIsReadButNeverWritt
     };
     for (const auto& c : newer) {
         SCOPED_TRACE(c.name);
-        run_sql(file, c.sql);
+        ASSERT_NO_FATAL_FAILURE(run_sql(file, c.sql));
         const std::string before = read_bytes(file);
         const int64_t version = file_version(file);
         log().clear();

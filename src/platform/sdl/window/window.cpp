@@ -127,6 +127,563 @@ std::optional<double> screenshot_time() {
     return t > 0 ? t : 0.0;
 }
 
+// What a turn of the loop does after reading the window's events.
+enum class Next { go_on, quit, fail };
+
+// One run of the window, step by step: open (the first frame's thread started
+// beside SDL's video and the hidden window), adopt the first frame, then
+// turns of pump events, step, paint and present, until quit.
+class WindowRun {
+  public:
+    WindowRun(Engine& engine, const WindowOptions& options, std::function<void()> on_ready)
+        : engine_(engine), options_(options), on_ready_(std::move(on_ready)) {}
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // The steps in their order; the process exit code.
+    int run();
+
+  private:
+    // ---- the steps ----
+
+    // Fonts, SDL's hints, the first frame's thread, SDL's video and the
+    // hidden window. False, with one log line, when there is no window.
+    bool open();
+    // The painting done ahead is kept when the window's surface is what it
+    // was painted for; then its renderer draws into the window's pixels.
+    // Otherwise the window's own renderer and a painter on it.
+    bool adopt_first_frame();
+    // The scene loads here unless it loaded on the first frame's thread.
+    void ready();
+    // The frame painted ahead is the window's first: it maps with it.
+    void show_first_frame();
+    // How long to wait for the next turn: not at all while a frame is owed,
+    // until the screenshot's time, or until the engine's next wake.
+    Wait plan_wait();
+    // Waits as planned, then turns every event that came into the input
+    // snapshot and what the loop is asked to do.
+    LoopRequests pump_events(const Wait& wait);
+    // What the window's events ask for: closing, focus, a new size or place,
+    // a lost device, hiding and showing, full screen from the desktop.
+    Next apply(const LoopRequests& req);
+    // Runs the engine's frame (after the time owed to routines), then
+    // follows the game into or out of full screen. Whether the frame changed
+    // anything; nullopt when the game asked to quit.
+    std::optional<bool> step(const Wait& wait);
+    // Paints the frame into the renderer: all of it when whole, else only
+    // what changed. The rects painted, in the game's box.
+    const std::vector<SDL_Rect>& paint(double clock_now, bool whole);
+    // Sends the painted frame to the screen: the whole of it, or only the
+    // rects painted. The first one maps the window.
+    void present(bool whole, const std::vector<SDL_Rect>& painted);
+    // The window's place is kept for the next start; the window goes after
+    // the painting that draws on its pixels.
+    void quit();
+
+    // ---- what the steps share ----
+
+    // The first frame is painted on a thread while SDL's video starts, at the
+    // size the window opens at unless the display is too small for it.
+    void start_painting_ahead();
+    // Joined before anything else touches the engine, and on every way out.
+    void join_painting();
+    // The window's own renderer and a painter on it.
+    bool open_renderer();
+    // A new size makes a new window surface: the painting done ahead gives
+    // way to the window's own renderer, which follows the window's surface.
+    bool leave_ahead();
+    // The game's box in the window, and the camera's screen size.
+    void layout();
+    // The whole picture to the screen, from either renderer.
+    void present_whole();
+    // The window's icon and the after-first-frame work, once it is on screen.
+    void first_shown();
+    // The size and place to remember: the last ones it had while neither
+    // maximised nor full screen, and whether it was maximised.
+    void note_place();
+    // The frame drawn at the screenshot's time goes to its file, once.
+    void shoot(double clock_now);
+    SDL_Rect game_box() const;
+    bool full_screen() const;
+
+    Engine& engine_;
+    const WindowOptions& options_;
+    std::function<void()> on_ready_;
+    std::optional<FontFiles> fonts_;
+    RendererKind kind_ = RendererKind::Software;
+    bool compose_set_ = false;  // XCOMPOSEFILE is ours until the first frame's thread is done
+    std::optional<RememberedWindow> remembered_;
+    FrameClock clock_{1, 0};  // started in open(), where the first frame's time begins
+    InputTranslator input_;
+    bool paint_ahead_ = false;
+    ScreenMap guess_;  // the window's likely size, which the first frame is painted at
+    std::thread painting_;
+    bool waker_set_ = false;
+
+    // Declared before what draws on the window, so it goes after them.
+    Sdl sdl_;
+    std::unique_ptr<FirstFrame> ahead_;
+    std::unique_ptr<Painter> own_painter_;
+    SDL_Renderer* renderer_ = nullptr;
+    Painter* painter_ = nullptr;
+    ScreenMap map_;
+    RememberedWindow kept_{};
+    // Going into or out of full screen, the desktop reports sizes of both for
+    // a moment after the flags changed: those are not the window's own.
+    Uint32 settle_until_ = 0;
+    bool keeps_pixels_ = false;
+    const char* shot_path_ = nullptr;
+    std::optional<double> shot_at_;
+    std::vector<SDL_Rect> sent_;
+    bool shown_ = false;
+    bool visible_ = true;
+    bool settled_ = false;
+    bool need_draw_ = true;
+    bool need_whole_ = false;
+};
+
+WindowRun::~WindowRun() {
+    // The first frame's thread is joined on every way out, before the
+    // engine it touches is used by anyone else.
+    join_painting();
+    if (waker_set_) engine_.main_queue().set_waker(nullptr);
+}
+
+int WindowRun::run() {
+    if (!open() || !adopt_first_frame()) return 1;
+    ready();
+    show_first_frame();
+    for (;;) {
+        const Wait wait = plan_wait();
+        if (options_.stop_requested && options_.stop_requested()) break;
+        const LoopRequests req = pump_events(wait);
+        const Next next = apply(req);
+        if (next == Next::fail) return 1;
+        if (next == Next::quit) break;
+        const std::optional<bool> changed = step(wait);
+        if (!changed) break;
+        if ((*changed || need_draw_) && visible_) {
+            // A new size or a lost device paints all of it; the window shown
+            // again or uncovered paints only what changed, and its kept
+            // pixels go to the screen again.
+            const double now = clock_.seconds(SDL_GetPerformanceCounter());
+            const bool whole = need_whole_ || !keeps_pixels_ || !shown_;
+            present(whole, paint(now, whole));
+            if (need_draw_ && !need_whole_ && keeps_pixels_) {
+                SDL_RenderFlush(renderer_);
+                SDL_UpdateWindowSurface(sdl_.window);
+            }
+            need_draw_ = need_whole_ = false;
+        } else if (*changed) {
+            need_draw_ = true;  // drawn when the window shows again
+        }
+    }
+    quit();
+    return 0;
+}
+
+bool WindowRun::open() {
+    // Fail before a window flashes up if text could not be drawn.
+    std::string font_error;
+    fonts_ = find_fonts(&font_error);
+    if (!fonts_) {
+        tq::log().line(font_error);
+        return false;
+    }
+
+    // Touches are read as touches; mouse events made from them, and touches
+    // made from the mouse, would count a tap twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The app notes SIGINT and SIGTERM itself and ends the loop between frames.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");  // wait_event waits instead
+#endif
+
+    kind_ = pick_renderer(options_.renderer, std::getenv("TUMBLEQUIN_RENDERER"));
+    // Without this the software renderer presents through a hidden GL
+    // texture, loading the whole GL stack for nothing.
+    if (kind_ == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    // SDL reads these from the environment; a value the user set wins.
+    if (!options_.app_id.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options_.app_id.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.app_id.c_str(), 0);
+    }
+
+    // The game takes no typed text, so X11's input method needs no compose
+    // table; reading the locale's takes longer than drawing the first frame.
+    // Set for SDL's start only (and until the first frame's thread, which
+    // reads the environment too, is done): programs we open get the user's.
+    compose_set_ = std::getenv("XCOMPOSEFILE") == nullptr;
+    if (compose_set_) setenv("XCOMPOSEFILE", "/dev/null", 0);
+
+    engine_.open_url = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            tq::log().line("window: cannot open " + url + ": " + SDL_GetError());
+    };
+    remembered_ = read_window(engine_.store());
+    clock_ = FrameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    start_painting_ahead();
+
+    quieten_wayland();
+    const bool video = display_named() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video) sdl_.video = true;
+    // SDL falls back to a driver that shows nothing when the display it was
+    // given cannot be reached; that is no window either, unless asked for.
+    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool blind =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!video || (blind && !(asked && *asked))) {
+        join_painting();
+        tq::log().line(kNoDisplay);
+        return false;
+    }
+
+    // Callbacks handed over from other threads (SDK answers) wake the loop
+    // from its wait for input; SDL_PushEvent is safe from any thread.
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    waker_set_ = true;
+    if (wake_event != Uint32(-1))
+        engine_.main_queue().set_waker([wake_event] {
+            SDL_Event e{};
+            e.type = wake_event;
+            SDL_PushEvent(&e);
+        });
+
+    // Where it was when it last closed, if that is still on a display.
+    std::vector<WindowRect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const WindowPlace place = place_window(remembered_, displays, options_.width, options_.height);
+    const int at_x = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.x;
+    const int at_y = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.y;
+    // Hidden until its first frame is drawn, so it appears with the game on it.
+    sdl_.window =
+        SDL_CreateWindow(options_.title.c_str(), at_x, at_y, place.rect.w, place.rect.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                             (place.maximised ? SDL_WINDOW_MAXIMIZED : 0));
+    if (!sdl_.window) {
+        join_painting();
+        tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(sdl_.window, kMinWindowW, kMinWindowH);
+    kept_ = {place.rect, place.maximised};
+    return true;
+}
+
+void WindowRun::start_painting_ahead() {
+    paint_ahead_ =
+        kPaintAhead && kind_ == RendererKind::Software && !(remembered_ && remembered_->maximised);
+    if (!paint_ahead_) return;
+    const int gw = remembered_ ? remembered_->rect.w : options_.width;
+    const int gh = remembered_ ? remembered_->rect.h : options_.height;
+    guess_ = ScreenMap::make(gw, gh, gw, gh);
+    // The backdrop, the longest part of the first paint, starts first.
+    if (options_.first_backdrop) options_.first_backdrop(guess_.game.w, guess_.game.h);
+    engine_.camera().screen_w = float(guess_.game.w);
+    engine_.camera().screen_h = float(guess_.game.h);
+    engine_.mark_changed();
+    // On the thread the scene loads and runs the loop's first frame (no
+    // input has come yet) while a renderer and its fonts are made beside
+    // it; then the frame is painted. Until the thread is joined only it
+    // touches the engine.
+    painting_ = std::thread([this, ready = std::move(on_ready_)] {
+        auto made = std::async(std::launch::async, [this] {
+            return std::make_unique<FirstFrame>(guess_.output_w, guess_.output_h,
+                                                SDL_PIXELFORMAT_RGB888, fonts_);
+        });
+        if (ready) ready();
+        input_.begin_frame(engine_.input(), guess_);
+        input_.end_frame(engine_.input());
+        const FrameSteps first = clock_.steps(Wait{}, engine_.target_frame_rate(),
+                                              SDL_GetPerformanceCounter(), engine_.input().any());
+        engine_.frame(first.dt);
+        ahead_ = made.get();
+        ahead_->paint(engine_.scene(), engine_.camera(), guess_.game);
+    });
+    on_ready_ = nullptr;
+}
+
+void WindowRun::join_painting() {
+    if (painting_.joinable()) painting_.join();
+    if (compose_set_) unsetenv("XCOMPOSEFILE");
+    compose_set_ = false;
+}
+
+bool WindowRun::adopt_first_frame() {
+    SDL_Surface* window_surface = paint_ahead_ ? SDL_GetWindowSurface(sdl_.window) : nullptr;
+    join_painting();
+    if (ahead_ && window_surface) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(sdl_.window, &ww, &wh);
+        const ScreenMap real = ScreenMap::make(ww, wh, window_surface->w, window_surface->h);
+        if (!(real.game == guess_.game && real.output_w == guess_.output_w &&
+              real.output_h == guess_.output_h && ahead_->adopt(window_surface)))
+            ahead_.reset();
+    } else {
+        ahead_.reset();
+    }
+    if (ahead_) {
+        renderer_ = ahead_->renderer();
+        painter_ = &ahead_->painter();
+    } else if (!open_renderer()) {
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer draws into the window's own pixels, which stay
+    // put between frames: a frame repaints and sends only what changed.
+    keeps_pixels_ = info.name && std::strcmp(info.name, "software") == 0;
+    layout();
+    tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
+                   (vsync ? " with vsync" : "") + ", output " + std::to_string(map_.output_w) +
+                   "x" + std::to_string(map_.output_h) + ", game " + std::to_string(map_.game.w) +
+                   "x" + std::to_string(map_.game.h) +
+                   (ahead_ ? ", first frame painted ahead" : ""));
+    return true;
+}
+
+bool WindowRun::open_renderer() {
+    sdl_.renderer = make_renderer(sdl_.window, kind_);
+    if (!sdl_.renderer && kind_ == RendererKind::Accelerated) {
+        tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                       "); using software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_.renderer = make_renderer(sdl_.window, RendererKind::Software);
+    }
+    if (!sdl_.renderer) {
+        tq::log().line(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = sdl_.renderer;
+    own_painter_ = std::make_unique<Painter>(renderer_, fonts_);
+    painter_ = own_painter_.get();
+    if (!painter_->ok()) {
+        tq::log().line(painter_->error());
+        return false;
+    }
+    return true;
+}
+
+bool WindowRun::leave_ahead() {
+    if (!ahead_) return true;
+    painter_ = nullptr;
+    ahead_.reset();
+    return open_renderer();
+}
+
+void WindowRun::layout() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(sdl_.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) {
+        ow = ww;
+        oh = wh;
+    }
+    map_ = ScreenMap::make(ww, wh, ow, oh);
+    if (options_.fill) map_.game = {0, 0, map_.output_w, map_.output_h};
+    engine_.camera().screen_w = float(map_.game.w);
+    engine_.camera().screen_h = float(map_.game.h);
+    engine_.mark_changed();
+}
+
+void WindowRun::ready() {
+#ifdef __EMSCRIPTEN__
+    // The browser gets its turns between opening the window, loading the
+    // scene and the first frame: shorter tasks on the page's one thread
+    // instead of one long one.
+    emscripten_sleep(0);
+#endif
+    if (on_ready_) on_ready_();
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(0);
+#endif
+}
+
+void WindowRun::show_first_frame() {
+    shot_path_ = std::getenv("TUMBLEQUIN_SCREENSHOT");
+    shot_at_ = screenshot_time();
+    if (!ahead_) return;
+    shoot(clock_.seconds(SDL_GetPerformanceCounter()));
+    SDL_ShowWindow(sdl_.window);
+    SDL_UpdateWindowSurface(sdl_.window);
+    first_shown();
+    need_draw_ = false;
+}
+
+Wait WindowRun::plan_wait() {
+    const double now = clock_.seconds(SDL_GetPerformanceCounter());
+    double wake = engine_.next_wake();
+    if ((need_draw_ && visible_) || input_.has_held()) wake = 0;
+    if (shot_at_ && visible_) {
+        const double due = std::max(0.0, *shot_at_ - now);
+        wake = wake < 0 ? due : std::min(wake, due);
+        if (due == 0) need_draw_ = true;
+    }
+    return clock_.plan(wake, engine_.target_frame_rate(), now);
+}
+
+LoopRequests WindowRun::pump_events(const Wait& wait) {
+    if (wait.kind == Wait::Input && !settled_) {
+        // The first time the game rests, the start-up's scratch memory
+        // (pictures made once, the sound device's probing) goes back.
+        settled_ = true;
+        give_back_free_memory();
+    }
+    // A stop request comes with wake_window(), so the wait needs no timer.
+    SDL_Event ev;
+    const bool got = wait_event(ev, wait.kind == Wait::Input ? -1 : std::max(0, wait.ms));
+    LoopRequests req;
+    input_.begin_frame(engine_.input(), map_);
+    for (bool more = got; more; more = SDL_PollEvent(&ev) == 1)
+        input_.handle(ev, map_, engine_.input(), req);
+    input_.end_frame(engine_.input());
+    return req;
+}
+
+Next WindowRun::apply(const LoopRequests& req) {
+    if (req.quit) return Next::quit;
+    for (bool focused : req.focus) engine_.application_focus(focused);
+    if (req.resized) {
+        if (!leave_ahead()) return Next::fail;
+        layout();
+        need_draw_ = true;
+    }
+    if ((req.resized || req.moved) && shown_) note_place();
+    if (req.device_reset) painter_->reset();
+    if (req.hidden && shown_) visible_ = false;
+    if (req.redraw) {
+        need_draw_ = true;
+        visible_ = true;
+    }
+    need_whole_ = need_whole_ || req.whole;
+    // The desktop may take the window out of full screen (or put it in).
+    if (req.resized || req.redraw) engine_.set_fullscreen(full_screen());
+    return Next::go_on;
+}
+
+std::optional<bool> WindowRun::step(const Wait& wait) {
+    const FrameSteps steps = clock_.steps(wait, engine_.target_frame_rate(),
+                                          SDL_GetPerformanceCounter(), engine_.input().any());
+    bool changed = false;
+    if (steps.catch_up > 0) {
+        // Time owed to routines goes by first, so fresh animations
+        // started by this input begin at their first frame.
+        const InputSnapshot held = engine_.input();
+        engine_.input().clear();
+        engine_.frame(steps.catch_up);
+        changed = engine_.changed();
+        engine_.input() = held;
+    }
+    engine_.frame(steps.dt);
+    changed = changed || engine_.changed();
+    if (engine_.quit_requested()) return std::nullopt;
+    if (engine_.fullscreen() != full_screen()) {
+        if (engine_.fullscreen()) note_place();  // the last windowed place
+        settle_until_ = SDL_GetTicks() + 1000;
+        if (SDL_SetWindowFullscreen(sdl_.window,
+                                    engine_.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
+    }
+    return changed;
+}
+
+const std::vector<SDL_Rect>& WindowRun::paint(double clock_now, bool whole) {
+    if (whole) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        painter_->invalidate();
+    }
+    const SDL_Rect vp = game_box();
+    SDL_RenderSetViewport(renderer_, &vp);
+    const std::vector<SDL_Rect>& painted = painter_->paint_changes(engine_, vp.w, vp.h);
+    shoot(clock_now);
+    return painted;
+}
+
+void WindowRun::present(bool whole, const std::vector<SDL_Rect>& painted) {
+    if (!shown_) {
+        // Drawn to the last pixel before the window maps, so it maps with them.
+        SDL_RenderFlush(renderer_);
+        SDL_ShowWindow(sdl_.window);
+    }
+    if (whole) {
+        present_whole();
+    } else if (!painted.empty()) {
+        const SDL_Rect vp = game_box();
+        SDL_RenderFlush(renderer_);
+        sent_.clear();
+        for (const SDL_Rect& r : painted) sent_.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
+        SDL_UpdateWindowSurfaceRects(sdl_.window, sent_.data(), int(sent_.size()));
+    }
+    if (!shown_) first_shown();
+}
+
+void WindowRun::present_whole() {
+    if (ahead_) {
+        // Its renderer draws on a surface SDL does not send by itself.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurface(sdl_.window);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+void WindowRun::quit() {
+    if (shown_) {
+        note_place();
+        remember_window(engine_.store(), kept_);
+    }
+    if (options_.before_close) options_.before_close();
+    engine_.open_url = nullptr;
+    painter_ = nullptr;
+    ahead_.reset();  // before the window whose pixels it draws on
+}
+
+SDL_Rect WindowRun::game_box() const {
+    return {map_.game.x, map_.game.y, map_.game.w, map_.game.h};
+}
+
+bool WindowRun::full_screen() const {
+    return (SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowRun::note_place() {
+    if (!SDL_TICKS_PASSED(SDL_GetTicks(), settle_until_)) return;
+    const Uint32 flags = SDL_GetWindowFlags(sdl_.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    kept_.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (kept_.maximised) return;
+    SDL_GetWindowPosition(sdl_.window, &kept_.rect.x, &kept_.rect.y);
+    SDL_GetWindowSize(sdl_.window, &kept_.rect.w, &kept_.rect.h);
+}
+
+void WindowRun::shoot(double clock_now) {
+    if (!shot_at_ || clock_now < *shot_at_) return;
+    if (write_renderer_png(renderer_, map_.game.w, map_.game.h, shot_path_))
+        tq::log().info(std::string("window: screenshot written to ") + shot_path_);
+    shot_at_.reset();
+}
+
+void WindowRun::first_shown() {
+    shown_ = true;
+    set_icon(sdl_.window, options_.icon, *fonts_);
+    if (options_.after_first_frame) options_.after_first_frame();
+}
+
 }  // namespace
 
 void wake_window() {
@@ -145,419 +702,8 @@ RendererKind pick_renderer(RendererKind asked, const char* env) {
 }
 
 int run_window(Engine& engine, const WindowOptions& options, std::function<void()> on_ready) {
-    // Fail before a window flashes up if text could not be drawn.
-    std::string font_error;
-    const std::optional<FontFiles> fonts = find_fonts(&font_error);
-    if (!fonts) {
-        tq::log().line(font_error);
-        return 1;
-    }
-
-    // Touches are read as touches; mouse events made from them, and touches
-    // made from the mouse, would count a tap twice.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The app notes SIGINT and SIGTERM itself and ends the loop between frames.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-#ifdef __EMSCRIPTEN__
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");  // wait_event waits instead
-#endif
-
-    const RendererKind kind = pick_renderer(options.renderer, std::getenv("TUMBLEQUIN_RENDERER"));
-    // Without this the software renderer presents through a hidden GL
-    // texture, loading the whole GL stack for nothing.
-    if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
-    // SDL reads these from the environment; a value the user set wins.
-    if (!options.app_id.empty()) {
-        setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
-    }
-
-    // The game takes no typed text, so X11's input method needs no compose
-    // table; reading the locale's takes longer than drawing the first frame.
-    // Set for SDL's start only (and until the first frame's thread, which
-    // reads the environment too, is done): programs we open get the user's.
-    const bool own_compose = std::getenv("XCOMPOSEFILE") == nullptr;
-    if (own_compose) setenv("XCOMPOSEFILE", "/dev/null", 0);
-
-    engine.open_url = [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            tq::log().line("window: cannot open " + url + ": " + SDL_GetError());
-    };
-    const std::optional<RememberedWindow> remembered = read_window(engine.store());
-    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    InputTranslator input;
-    // The first frame is painted on a thread while SDL's video starts, at the
-    // size the window opens at unless the display is too small for it.
-    std::unique_ptr<FirstFrame> ahead;
-    ScreenMap guess;
-    std::thread painting;
-    const bool paint_ahead =
-        kPaintAhead && kind == RendererKind::Software && !(remembered && remembered->maximised);
-    if (paint_ahead) {
-        const int gw = remembered ? remembered->rect.w : options.width;
-        const int gh = remembered ? remembered->rect.h : options.height;
-        guess = ScreenMap::make(gw, gh, gw, gh);
-        // The backdrop, the longest part of the first paint, starts first.
-        if (options.first_backdrop) options.first_backdrop(guess.game.w, guess.game.h);
-        engine.camera().screen_w = float(guess.game.w);
-        engine.camera().screen_h = float(guess.game.h);
-        engine.mark_changed();
-        // On the thread the scene loads and runs the loop's first frame (no
-        // input has come yet) while a renderer and its fonts are made beside
-        // it; then the frame is painted. Until the thread is joined only it
-        // touches the engine.
-        painting = std::thread([&ahead, &engine, &guess, &fonts, &input, &clock,
-                                ready = std::move(on_ready)] {
-            auto made = std::async(std::launch::async, [&guess, &fonts] {
-                return std::make_unique<FirstFrame>(guess.output_w, guess.output_h,
-                                                    SDL_PIXELFORMAT_RGB888, fonts);
-            });
-            if (ready) ready();
-            input.begin_frame(engine.input(), guess);
-            input.end_frame(engine.input());
-            const FrameSteps first = clock.steps(Wait{}, engine.target_frame_rate(),
-                                                 SDL_GetPerformanceCounter(), engine.input().any());
-            engine.frame(first.dt);
-            ahead = made.get();
-            ahead->paint(engine.scene(), engine.camera(), guess.game);
-        });
-        on_ready = nullptr;
-    }
-    // Joined before anything else touches the engine, and on every way out.
-    bool compose_set = own_compose;
-    auto join_painting = [&] {
-        if (painting.joinable()) painting.join();
-        if (compose_set) unsetenv("XCOMPOSEFILE");
-        compose_set = false;
-    };
-    struct JoinOnExit {
-        std::function<void()> join;
-        ~JoinOnExit() { join(); }
-    } join_on_exit{join_painting};
-
-    Sdl sdl;
-    quieten_wayland();
-    const bool video = display_named() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (video) sdl.video = true;
-    // SDL falls back to a driver that shows nothing when the display it was
-    // given cannot be reached; that is no window either, unless asked for.
-    const char* driver = video ? SDL_GetCurrentVideoDriver() : nullptr;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool blind =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (!video || (blind && !(asked && *asked))) {
-        join_painting();
-        tq::log().line(kNoDisplay);
-        return 1;
-    }
-
-    // Callbacks handed over from other threads (SDK answers) wake the loop
-    // from its wait for input; SDL_PushEvent is safe from any thread.
-    const Uint32 wake_event = SDL_RegisterEvents(1);
-    struct WakeOnPost {
-        MainQueue& queue;
-        ~WakeOnPost() { queue.set_waker(nullptr); }
-    } wake_on_post{engine.main_queue()};
-    if (wake_event != Uint32(-1))
-        engine.main_queue().set_waker([wake_event] {
-            SDL_Event e{};
-            e.type = wake_event;
-            SDL_PushEvent(&e);
-        });
-
-    // Where it was when it last closed, if that is still on a display.
-    std::vector<WindowRect> displays;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
-    }
-    const WindowPlace place = place_window(remembered, displays, options.width, options.height);
-    const int at_x = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.x;
-    const int at_y = place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.rect.y;
-    // Hidden until its first frame is drawn, so it appears with the game on it.
-    sdl.window =
-        SDL_CreateWindow(options.title.c_str(), at_x, at_y, place.rect.w, place.rect.h,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
-                             (place.maximised ? SDL_WINDOW_MAXIMIZED : 0));
-    if (!sdl.window) {
-        join_painting();
-        tq::log().line(std::string("window: cannot open a window: ") + SDL_GetError());
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(sdl.window, kMinWindowW, kMinWindowH);
-    // The size and place to remember: the last ones it had while neither
-    // maximised nor full screen, and whether it was maximised.
-    RememberedWindow kept{place.rect, place.maximised};
-    // Going into or out of full screen, the desktop reports sizes of both for
-    // a moment after the flags changed: those are not the window's own.
-    Uint32 settle_until = 0;
-    auto note_place = [&] {
-        if (!SDL_TICKS_PASSED(SDL_GetTicks(), settle_until)) return;
-        const Uint32 flags = SDL_GetWindowFlags(sdl.window);
-        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
-            return;
-        kept.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-        if (kept.maximised) return;
-        SDL_GetWindowPosition(sdl.window, &kept.rect.x, &kept.rect.y);
-        SDL_GetWindowSize(sdl.window, &kept.rect.w, &kept.rect.h);
-    };
-    // The painting done ahead is kept when the window's surface is what it
-    // was painted for; then its renderer draws into the window's pixels.
-    SDL_Surface* window_surface = paint_ahead ? SDL_GetWindowSurface(sdl.window) : nullptr;
-    join_painting();
-    if (ahead && window_surface) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        const ScreenMap real = ScreenMap::make(ww, wh, window_surface->w, window_surface->h);
-        if (!(real.game == guess.game && real.output_w == guess.output_w &&
-              real.output_h == guess.output_h && ahead->adopt(window_surface)))
-            ahead.reset();
-    } else {
-        ahead.reset();
-    }
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> own_painter;
-    Painter* painter = nullptr;
-    // The window's own renderer and a painter on it.
-    auto open_renderer = [&]() -> bool {
-        sdl.renderer = make_renderer(sdl.window, kind);
-        if (!sdl.renderer && kind == RendererKind::Accelerated) {
-            tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
-                           "); using software");
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            sdl.renderer = make_renderer(sdl.window, RendererKind::Software);
-        }
-        if (!sdl.renderer) {
-            tq::log().line(std::string("window: no renderer: ") + SDL_GetError());
-            return false;
-        }
-        renderer = sdl.renderer;
-        own_painter = std::make_unique<Painter>(renderer, fonts);
-        painter = own_painter.get();
-        if (!painter->ok()) {
-            tq::log().line(painter->error());
-            return false;
-        }
-        return true;
-    };
-    if (ahead) {
-        renderer = ahead->renderer();
-        painter = &ahead->painter();
-    } else if (!open_renderer()) {
-        return 1;
-    }
-    // A new size makes a new window surface: the painting done ahead gives
-    // way to the window's own renderer, which follows the window's surface.
-    auto leave_ahead = [&]() -> bool {
-        if (!ahead) return true;
-        painter = nullptr;
-        ahead.reset();
-        return open_renderer();
-    };
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-    ScreenMap map;
-    auto layout = [&] {
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) {
-            ow = ww;
-            oh = wh;
-        }
-        map = ScreenMap::make(ww, wh, ow, oh);
-        if (options.fill) map.game = {0, 0, map.output_w, map.output_h};
-        engine.camera().screen_w = float(map.game.w);
-        engine.camera().screen_h = float(map.game.h);
-        engine.mark_changed();
-    };
-    layout();
-    tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
-                   (vsync ? " with vsync" : "") + ", output " + std::to_string(map.output_w) + "x" +
-                   std::to_string(map.output_h) + ", game " + std::to_string(map.game.w) + "x" +
-                   std::to_string(map.game.h) + (ahead ? ", first frame painted ahead" : ""));
-
-#ifdef __EMSCRIPTEN__
-    // The browser gets its turns between opening the window, loading the
-    // scene and the first frame: shorter tasks on the page's one thread
-    // instead of one long one.
-    emscripten_sleep(0);
-#endif
-    if (on_ready) on_ready();
-#ifdef __EMSCRIPTEN__
-    emscripten_sleep(0);
-#endif
-
-    const char* shot_path = std::getenv("TUMBLEQUIN_SCREENSHOT");
-    std::optional<double> shot_at = screenshot_time();
-
-    bool shown = false;
-    // The software renderer draws into the window's own pixels, which stay
-    // put between frames: a frame repaints and sends only what changed.
-    const bool keeps_pixels = info.name && std::strcmp(info.name, "software") == 0;
-    std::vector<SDL_Rect> sent;
-    auto shoot = [&](double clock_now) {
-        if (!shot_at || clock_now < *shot_at) return;
-        if (write_renderer_png(renderer, map.game.w, map.game.h, shot_path))
-            tq::log().info(std::string("window: screenshot written to ") + shot_path);
-        shot_at.reset();
-    };
-    auto present = [&] {
-        if (ahead) {
-            // Its renderer draws on a surface SDL does not send by itself.
-            SDL_RenderFlush(renderer);
-            SDL_UpdateWindowSurface(sdl.window);
-        } else {
-            SDL_RenderPresent(renderer);
-        }
-    };
-    auto first_shown = [&] {
-        shown = true;
-        set_icon(sdl.window, options.icon, *fonts);
-        if (options.after_first_frame) options.after_first_frame();
-    };
-    auto draw = [&](double clock_now, bool whole) {
-        whole = whole || !keeps_pixels || !shown;
-        if (whole) {
-            SDL_RenderSetViewport(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            painter->invalidate();
-        }
-        const SDL_Rect vp{map.game.x, map.game.y, map.game.w, map.game.h};
-        SDL_RenderSetViewport(renderer, &vp);
-        const std::vector<SDL_Rect>& painted = painter->paint_changes(engine, vp.w, vp.h);
-        shoot(clock_now);
-        if (!shown) {
-            // Drawn to the last pixel before the window maps, so it maps with them.
-            SDL_RenderFlush(renderer);
-            SDL_ShowWindow(sdl.window);
-        }
-        if (whole) {
-            present();
-        } else if (!painted.empty()) {
-            SDL_RenderFlush(renderer);
-            sent.clear();
-            for (const SDL_Rect& r : painted) sent.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
-            SDL_UpdateWindowSurfaceRects(sdl.window, sent.data(), int(sent.size()));
-        }
-        if (!shown) first_shown();
-    };
-
-    bool need_draw = true;
-    bool need_whole = false;
-    if (ahead) {
-        // The frame painted ahead is the window's first: it maps with it.
-        shoot(clock.seconds(SDL_GetPerformanceCounter()));
-        SDL_ShowWindow(sdl.window);
-        SDL_UpdateWindowSurface(sdl.window);
-        first_shown();
-        need_draw = false;
-    }
-    bool settled = false;
-    bool visible = true;
-    for (;;) {
-        const double now = clock.seconds(SDL_GetPerformanceCounter());
-        double wake = engine.next_wake();
-        if ((need_draw && visible) || input.has_held()) wake = 0;
-        if (shot_at && visible) {
-            const double due = std::max(0.0, *shot_at - now);
-            wake = wake < 0 ? due : std::min(wake, due);
-            if (due == 0) need_draw = true;
-        }
-        const Wait wait = clock.plan(wake, engine.target_frame_rate(), now);
-
-        if (options.stop_requested && options.stop_requested()) break;
-        SDL_Event ev;
-        bool got = false;
-        if (wait.kind == Wait::Input && !settled) {
-            // The first time the game rests, the start-up's scratch memory
-            // (pictures made once, the sound device's probing) goes back.
-            settled = true;
-            give_back_free_memory();
-        }
-        // A stop request comes with wake_window(), so the wait needs no timer.
-        got = wait_event(ev, wait.kind == Wait::Input ? -1 : std::max(0, wait.ms));
-
-        LoopRequests req;
-        input.begin_frame(engine.input(), map);
-        for (bool more = got; more; more = SDL_PollEvent(&ev) == 1)
-            input.handle(ev, map, engine.input(), req);
-        input.end_frame(engine.input());
-        if (req.quit) break;
-        for (bool focused : req.focus) engine.application_focus(focused);
-        if (req.resized) {
-            if (!leave_ahead()) return 1;
-            layout();
-            need_draw = true;
-        }
-        if ((req.resized || req.moved) && shown) note_place();
-        if (req.device_reset) painter->reset();
-        if (req.hidden && shown) visible = false;
-        if (req.redraw) {
-            need_draw = true;
-            visible = true;
-        }
-        need_whole = need_whole || req.whole;
-
-        // The desktop may take the window out of full screen (or put it in).
-        const auto is_full = [&] {
-            return (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                   SDL_WINDOW_FULLSCREEN_DESKTOP;
-        };
-        if (req.resized || req.redraw) engine.set_fullscreen(is_full());
-
-        const FrameSteps steps = clock.steps(wait, engine.target_frame_rate(),
-                                             SDL_GetPerformanceCounter(), engine.input().any());
-        bool changed = false;
-        if (steps.catch_up > 0) {
-            // Time owed to routines goes by first, so fresh animations
-            // started by this input begin at their first frame.
-            const InputSnapshot held = engine.input();
-            engine.input().clear();
-            engine.frame(steps.catch_up);
-            changed = engine.changed();
-            engine.input() = held;
-        }
-        engine.frame(steps.dt);
-        changed = changed || engine.changed();
-        if (engine.quit_requested()) break;
-        if (engine.fullscreen() != is_full()) {
-            if (engine.fullscreen()) note_place();  // the last windowed place
-            settle_until = SDL_GetTicks() + 1000;
-            if (SDL_SetWindowFullscreen(
-                    sdl.window, engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-                tq::log().line(std::string("window: cannot change full screen: ") + SDL_GetError());
-        }
-        if ((changed || need_draw) && visible) {
-            // A new size or a lost device paints all of it; the window shown
-            // again or uncovered paints only what changed, and its kept
-            // pixels go to the screen again.
-            draw(clock.seconds(SDL_GetPerformanceCounter()), need_whole);
-            if (need_draw && !need_whole && keeps_pixels) {
-                SDL_RenderFlush(renderer);
-                SDL_UpdateWindowSurface(sdl.window);
-            }
-            need_draw = need_whole = false;
-        } else if (changed) {
-            need_draw = true;  // drawn when the window shows again
-        }
-    }
-    if (shown) {
-        note_place();
-        remember_window(engine.store(), kept);
-    }
-    if (options.before_close) options.before_close();
-    engine.open_url = nullptr;
-    painter = nullptr;
-    ahead.reset();  // before the window whose pixels it draws on
-    return 0;
+    WindowRun run(engine, options, std::move(on_ready));
+    return run.run();
 }
 
 bool display_named(const char* display, const char* wayland_display, const char* video_driver) {

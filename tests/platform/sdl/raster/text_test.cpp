@@ -229,7 +229,9 @@ TEST_F(TextRasterTest, EvictedSizesAndGlyphsComeBackTheSame) {
     ASSERT_TRUE(first);
     // More sizes than are kept open, and glyphs large enough to overflow a
     // size's glyph store several times over.
-    for (int em = 21; em < 70; ++em) ASSERT_TRUE(raster_.render("8K", em, true));
+    for (int em = 21; em < 70; ++em) {
+        ASSERT_TRUE(raster_.render("8K", em, true));
+    }
     EXPECT_LE(raster_.open_sizes(), 32u);
     const std::string many = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const auto big = raster_.render(many, 600, false);

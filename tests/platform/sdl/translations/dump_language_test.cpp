@@ -1,14 +1,17 @@
 // The dump in every language: a script played in German, French or Spanish
-// prints the same dumps as in English, byte for byte (the stored keys, the
-// analytics events, the control names and the texts the game wrote), but for
-// the reminders handed to the notification service, which are the player's.
+// prints the same dumps as in English (the stored keys, the analytics events,
+// the control names and the texts the game wrote), but for the reminders
+// handed to the notification service, which are the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/translations.h"
 #include "support/boards.h"
+#include "support/dump_json.h"
 #include "support/game_harness.h"
 
 namespace tq::test {
@@ -44,17 +47,33 @@ std::string play(const std::string& language) {
     return h.output();
 }
 
-// The reminders' channel name and text, which are the player's language.
-std::string without_reminders(const std::string& dump) {
-    static const std::regex channel(
-        R"re(("id":"reminder.channel","name":)"[^"]*","description":"[^"]*")re");
-    static const std::regex reminder(R"re(("title":"Tumblequin","text":)"[^"]*")re");
-    return std::regex_replace(std::regex_replace(dump, channel, "$1\"\""), reminder, "$1\"\"");
+// The dumps with the reminders' channel name and description and their
+// texts, which are the player's language, blanked.
+std::vector<Json> without_reminders(const std::string& output) {
+    std::vector<Json> dumps = json_lines(output);
+    for (Json& d : dumps) {
+        Json& n = d.at("notifications");
+        if (n.at("channel").is_object()) n["channel"]["name"] = n["channel"]["description"] = "";
+        for (Json& r : n.at("scheduled")) r["text"] = "";
+    }
+    return dumps;
+}
+
+// Whether any dump has a reminder whose text holds the words.
+bool reminds_with(const std::string& output, const std::string& words) {
+    for (const Json& d : json_lines(output))
+        for (const Json& r : d.at("notifications").at("scheduled"))
+            if (r.at("text").get<std::string>().find(words) != std::string::npos) return true;
+    return false;
 }
 
 TEST(DumpLanguage, AScriptPrintsTheSameDumpsInEveryLanguage) {
     const std::string english = play("");
-    ASSERT_NE(english.find("\"new_high_score\":\"NEW HIGH SCORE\""), std::string::npos) << english;
+    const std::vector<Json> english_dumps = json_lines(english);
+    ASSERT_FALSE(english_dumps.empty());
+    EXPECT_TRUE(std::any_of(english_dumps.begin(), english_dumps.end(), [](const Json& d) {
+        return d.at("texts").at("new_high_score") == "NEW HIGH SCORE";
+    })) << english;
     const struct {
         const char* language;
         const char* reminder;
@@ -62,7 +81,7 @@ TEST(DumpLanguage, AScriptPrintsTheSameDumpsInEveryLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const std::string dumps = play(c.language);
-        EXPECT_NE(dumps.find(c.reminder), std::string::npos);
+        EXPECT_TRUE(reminds_with(dumps, c.reminder));
         EXPECT_EQ(without_reminders(dumps), without_reminders(english));
     }
 }

@@ -19,7 +19,7 @@ TEST(LanguageSetting, EachPressPutsTheNextCatalogueInUseAndTheSystemsComesBack) 
     ASSERT_EQ(i18n::use_environment_language(i18n::files_in({TQ_TEST_LOCALE_DIR}), env), "fr");
     GameHarness h;
     h.start_at_menu();
-    h.run("press settings\nwait 0.6");
+    ASSERT_TRUE(h.run("press settings\nwait 0.6"));
     struct Step {
         const char* language;  // in use after the press
         const char* settings;  // the panel's title as drawn
@@ -33,7 +33,7 @@ TEST(LanguageSetting, EachPressPutsTheNextCatalogueInUseAndTheSystemsComesBack) 
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.language);
-        h.run("press language");
+        ASSERT_TRUE(h.run("press language"));
         EXPECT_EQ(i18n::current_language(), s.language);
         EXPECT_EQ(i18n::tr("SETTINGS"), s.settings);
         const Object* caption = Settings::instance->language_text;

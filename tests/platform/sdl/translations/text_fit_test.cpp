@@ -102,8 +102,8 @@ std::vector<Seen> texts_on(Screen screen) {
         GameHarness h(4, float(screen.w), float(screen.h));
         h.start_at_menu();
         collect("menu", h, out);
-        h.set_board(kNoMoves);
-        h.run("press play");
+        EXPECT_TRUE(h.set_board(kNoMoves));
+        EXPECT_TRUE(h.run("press play"));
         h.seconds(0.5);
         collect("tutorial step 0", h, out);
         h.tap(3, 5);
@@ -118,12 +118,14 @@ std::vector<Seen> texts_on(Screen screen) {
         h.store().inner.set_int("saved_game", 1);
         h.store().inner.set_int("score", 500);
         h.start_at_menu();
-        h.run("press continue\nwait 0.6");
-        h.set_board(kNoMoves);
+        EXPECT_TRUE(h.run("press continue\nwait 0.6"));
+        EXPECT_TRUE(h.set_board(kNoMoves));
         for (int i = 0; i < 300 && !h.panels().shown(PanelId::Results); ++i) h.frames(1);
         EXPECT_TRUE(h.panels().shown(PanelId::Results));
         collect("results", h, out);
-        if (h.services().ads.showing()) h.run("ad-end close");
+        if (h.services().ads.showing()) {
+            EXPECT_TRUE(h.run("ad-end close"));
+        }
         if (LeaderboardScreen::instance) LeaderboardScreen::instance->open({});
         collect("leaderboards", h, out);
         // The house adverts: every banner line, both cards, the card's end.
