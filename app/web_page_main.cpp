@@ -3,9 +3,9 @@
 // keeps in the browser's storage (IndexedDB) across reloads
 // (cmake/web_page_pre.js): the settings and saved game, and the desktop's
 // local services' files (leaderboards, the reminders' schedule, the analytics
-// events), run without threads. Sound is SDL's Web Audio device, opened at the
-// first touch (browsers start no sound before one). ?seed=N in the address
-// fixes the random seed.
+// events) and its house adverts, run without threads. Sound is SDL's Web Audio
+// device, opened at the first touch (browsers start no sound before one).
+// ?seed=N in the address fixes the random seed, ?ads=MODE the advert mode.
 //
 // The page calls in through the tq_page_* functions below (cmake/web_page.html).
 #include <emscripten.h>
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,30 +29,34 @@
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/translations.h"
+#include "engine/ui_canvas.h"
 #include "engine/ui_router.h"
 #include "flow/scene_name.h"
+#include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_game_services.h"
 #include "platform/local/local_notifications.h"
+#include "platform/sdl/raster/background_raster.h"
+#include "platform/sdl/raster/text.h"
+#include "platform/sdl/raster/text_raster.h"
 #include "platform/sdl/window/sdl_audio.h"
 #include "platform/sdl/window/window.h"
 #include "platform/store/sqlite_store.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
-#include "services/ads_sdk.h"
+#include "services/house_ad_screen.h"
 
 namespace {
 
-// The page's advert mode, the desktop's default: "free", no adverts, so no
-// advertising SDK at all. The desktop's house adverts are served from a
-// worker thread, which a page without threads cannot start; another mode
-// would need them served from the page's own loop.
-constexpr const char* kPageAdsMode = "free";
-
-tq::AdsSdk* page_ads(const std::string& mode) {
-    if (mode != "free")
-        tq::log().line("page: advert mode " + mode + " is not served on the page; no adverts");
-    return nullptr;
+// The page's advert mode: ?ads=MODE in the address (free, serve, fail or off,
+// as the desktop's --ads), else the desktop's default, free: a power-up's
+// video is watched to its end at once.
+tq::local::LocalAdsOptions::Mode page_ads_mode() {
+    tq::local::LocalAdsOptions::Mode mode = tq::local::LocalAdsOptions::Mode::Free;
+    const char* name = std::getenv("TUMBLEQUIN_ADS");
+    if (name && *name && !tq::local::parse_ads_mode(name, mode))
+        tq::log().line(std::string("page: no advert mode ") + name + "; free");
+    return mode;
 }
 
 tq::Engine* g_engine = nullptr;
@@ -100,8 +105,9 @@ EMSCRIPTEN_KEEPALIVE void tq_page_start_sound() {
     if (g_audio) g_audio->open_device_async();
 }
 
-// The game as JSON: its state, score, whether the board is at rest, the sound
-// setting and the numbers on the board, rows from the top as the script driver's dump has them.
+// The game as JSON: its state, score, whether the board is at rest, whether
+// the hammer is armed, the sound setting and the numbers on the board, rows
+// from the top, with the script driver's dump's names.
 EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
     const tq::Grid* g = tq::Grid::instance;
     const tq::GameManager* gm = tq::GameManager::instance;
@@ -109,6 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
     g_text = std::string("{\"state\":\"") + state_name(gm->state) +
              "\",\"score\":" + std::to_string(int64_t(gm->score)) +
              ",\"settled\":" + (g->settled() ? "true" : "false") +
+             ",\"mallet_active\":" + (gm->mallet_active ? "true" : "false") +
              ",\"sound\":" + std::to_string(g_engine->store().get_int("sound", 1)) + ",\"board\":[";
     for (int r = 0; r < g->ROWS; ++r) {
         g_text += r ? ",[" : "[";
@@ -152,6 +159,44 @@ EMSCRIPTEN_KEEPALIVE float tq_page_control(int axis) {
     return axis == 0 ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
 }
 
+// Where the object named in the name buffer lands, the middle of a text at
+// its anchor, in the canvas's pixels: axis 0 gives x, 1 gives y; -1 when no
+// active object has that name in the scene.
+EMSCRIPTEN_KEEPALIVE float tq_page_object(int axis) {
+    g_name[kNameBytes - 1] = 0;
+    const tq::Scene* scene = g_engine ? g_engine->scene() : nullptr;
+    const tq::Object* o = scene ? scene->find(g_name) : nullptr;
+    if (!o || !o->active_in_hierarchy()) return -1;
+    const tq::Vec2 p = tq::ui_screen_position(*o, g_engine->camera());
+    return axis == 0 ? p.x : p.y;
+}
+
+// The text in the name buffer as the page's text draws it, with the page's
+// fonts: {"ink": the sum of its coverage, "marks": whether it is drawn as
+// replacement marks, one for each of its characters}.
+EMSCRIPTEN_KEEPALIVE const char* tq_page_text() {
+    g_name[kNameBytes - 1] = 0;
+    static tq::sdl::TextRaster* raster = nullptr;
+    if (!raster) {
+        const std::optional<tq::sdl::FontFiles> fonts = tq::sdl::find_fonts(nullptr);
+        raster = new tq::sdl::TextRaster;
+        if (!fonts || !raster->open(*fonts, nullptr)) return "null";
+        raster->set_fallbacks(tq::sdl::fallback_fonts());
+    }
+    const std::string text = g_name;
+    std::string marks;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) marks += "\xef\xbf\xbd";  // U+FFFD
+    const auto run = raster->render(text, 40, true);
+    const auto mark_run = raster->render(marks, 40, true);
+    if (!run || !mark_run) return "null";
+    long ink = 0;
+    for (const uint8_t a : run->alpha) ink += a;
+    g_text = "{\"ink\":" + std::to_string(ink) +
+             ",\"marks\":" + (run->alpha == mark_run->alpha ? "true" : "false") + "}";
+    return g_text.c_str();
+}
+
 // The reminders whose time has come are counted as shown, as on the desktop,
 // and returned as a JSON array of {title, text}: the page shows them through
 // the Notifications API when the player allows it.
@@ -175,7 +220,13 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_due_reminders() {
 
 }  // extern "C"
 
+// What the page's font lacks is drawn from the second cut of it packed beside
+// it (cmake/web.cmake), and what neither has as the replacement mark.
+constexpr const char* kPageFallbackFont =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold-More.ttf";
+
 int main() {
+    setenv("TUMBLEQUIN_FALLBACK_FONTS", kPageFallbackFont, 0);
     // The catalogues are packed under /usr/share/locale (cmake/web.cmake), and
     // the page's LANG is the browser's first language.
     tq::i18n::use_environment_language(tq::i18n::files_in({"/usr/share/locale"}),
@@ -205,8 +256,14 @@ int main() {
     emscripten_sleep(0);
     tq::local::LocalAnalytics analytics(data);
     games.on_show = tq::app::show_local_boards;
+    // The house adverts, drawn by the game's own screen as on the desktop; the
+    // page's timer stands in for the desktop's advert thread.
+    tq::HouseAdScreen house_ads(engine);
+    tq::local::LocalAdsOptions ads_options;
+    ads_options.mode = page_ads_mode();
+    tq::local::LocalAds ads(engine.main_queue(), house_ads, ads_options);
     tq::Services services;
-    services.ads = page_ads(kPageAdsMode);
+    services.ads = &ads;
     services.games = &games;
     services.notifications = &notifications;
     services.analytics = &analytics;
@@ -225,6 +282,17 @@ int main() {
     // WebGL: its drawing buffer has the screen's own pixels, where SDL's
     // software frame buffer has the page's CSS pixels.
     window.renderer = tq::sdl::RendererKind::Accelerated;
+    // The first frame's backdrop, the longest part of its paint, is worked
+    // out before the scene loads, a band of rows in each of the browser's
+    // turns (the window's loop gives them).
+    window.first_backdrop = [&store](int w, int h) {
+        const std::vector<tq::Background> themes = tq::look::themes();
+        if (themes.empty()) return;
+        const int64_t stored = store->get_int("bg", 0);
+        const size_t theme = stored < 0 ? 0 : size_t(stored % int64_t(themes.size()));
+        const tq::sdl::BackdropSize size = tq::sdl::backdrop_size(w, h);
+        tq::sdl::rasterise_background_in_steps(themes[theme], tq::look::icons(), size.w, size.h);
+    };
     window.after_first_frame = [] {
         EM_ASM({
             if (Module.firstFrame) Module.firstFrame();

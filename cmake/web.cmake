@@ -52,15 +52,18 @@ if(TQ_WEB_DEPS)
   target_include_directories(tumblequin_page PRIVATE ${TQ_LAYERS_DIR}/tq_web_app)
 
   # The font, cut to what the game and its translations draw: Latin-1, Latin
-  # Extended-A, punctuation and every character in the sources and po files.
+  # Extended-A, punctuation and every character in the sources and po files;
+  # beside it a fallback with Greek, Cyrillic and more Latin, for players' names.
   set(TQ_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set(TQ_WEB_FONT_CUT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+  # The same font's next most likely characters, the page's fallback font.
+  set(TQ_WEB_FONT_MORE ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold-More.ttf)
   file(GLOB_RECURSE TQ_WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp
        ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/po/*.po)
   find_program(TQ_HOST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-  add_custom_command(OUTPUT ${TQ_WEB_FONT_CUT}
+  add_custom_command(OUTPUT ${TQ_WEB_FONT_CUT} ${TQ_WEB_FONT_MORE}
     COMMAND ${TQ_HOST_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web_font_cut.py ${TQ_WEB_FONT}
-            ${TQ_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR}
+            ${TQ_WEB_FONT_CUT} ${CMAKE_SOURCE_DIR} ${TQ_WEB_FONT_MORE}
     DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_font_cut.py ${TQ_WEB_TEXT_SOURCES}
     COMMENT "Cutting the page's font"
     VERBATIM)
@@ -82,12 +85,13 @@ if(TQ_WEB_DEPS)
                       -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
                       # what SDL's Web Audio device calls in the page's JavaScript
                       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_page_js_funcs.json
-                      # SHELL: keeps the two --preload-file pairs whole (CMake folds repeated options)
+                      # SHELL: keeps the --preload-file pairs whole (CMake folds repeated options)
                       "SHELL:--preload-file ${TQ_WEB_FONT_CUT}@${TQ_WEB_FONT}"
+                      "SHELL:--preload-file ${TQ_WEB_FONT_MORE}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold-More.ttf"
                       "SHELL:--preload-file ${TQ_LOCALE_BUILD_DIR}@/usr/share/locale"
                       --pre-js ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js)
   set_property(TARGET tumblequin_page APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js ${TQ_WEB_FONT_CUT})
+               ${CMAKE_SOURCE_DIR}/cmake/web_page_pre.js ${TQ_WEB_FONT_CUT} ${TQ_WEB_FONT_MORE})
   add_dependencies(tumblequin_page translations)  # the catalogues it packs
 
   # The page's own files beside the program: the page, its manifest, the

@@ -128,7 +128,7 @@ struct ScriptedServices {
     ScriptedServices& operator=(const ScriptedServices&) = delete;
     Services set() { return Services{&ads, &games, &notifications, &analytics, &clock}; }
 
-    // `sign-in ok|fail` and `clock YYYY-MM-DDTHH:MM:SS` (before the scene starts): empty,
+    // `sign-in ok|fail`, and `clock YYYY-MM-DDTHH:MM:SS` before the scene starts: empty,
     // or what was wrong with the words.
     std::string sign_in_command(const std::vector<std::string>& words);
     std::string clock_command(const std::vector<std::string>& words, bool started);

@@ -87,9 +87,7 @@ void subscribe_to_board(Grid& grid, GameManager& gm) {
     });
 
     // The power-ups.
-    on.hammer_struck.subscribe([](Tile& t) {
-        if (Grid::instance) Grid::instance->remove_tile(&t);
-    });
+    on.hammer_struck.subscribe([&grid](Tile& t) { grid.remove_tile(&t); });
     // An armed hammer does not strike a finished game: it waits for Continue.
     on.game_over.subscribe([&grid] {
         if (!GameManager::instance || !GameManager::instance->mallet_active) return;

@@ -2,15 +2,19 @@
 // 390x844 CSS pixels at 3x with touch. It checks that the page installs (no
 // installability error, a service worker in control, the canvas at the
 // device's pixels), plays a game with touch taps and holds the board against
-// the native build's dump for the same seed and taps, turns the sound off,
-// takes the back key as the game's, then stops the server and reloads: the
-// service worker serves the page and the game and its settings are back.
+// the native build's dump for the same seed and taps, arms the hammer through
+// the page's adverts and smashes a tile with it, turns the sound off,
+// takes the back key as the game's, checks that the small labels show under
+// WebGL and that text beyond the page's font is drawn, then stops the server
+// and reloads: the service worker serves the page and the game and its
+// settings are back.
 // usage: node page_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN
 const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
 const net = require("net");
 const os = require("os");
 const path = require("path");
+const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
 
 const [pageDir, webServe, native] = process.argv.slice(2);
@@ -74,6 +78,80 @@ async function toPage(page, what) {
     if (at[0] < 0) return null;
     return { x: r.left + (at[0] * r.width) / c.width, y: r.top + (at[1] * r.height) / c.height };
   }, what);
+}
+
+// Where a named object of the scene lands (a label's middle), in CSS pixels; null when not shown.
+async function objectAt(page, name) {
+  return page.evaluate((name) => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    Module.stringToUTF8(name, Module._tq_page_name_buffer(), 64);
+    const at = [Module._tq_page_object(0), Module._tq_page_object(1)];
+    if (at[0] < 0) return null;
+    return { x: r.left + (at[0] * r.width) / c.width, y: r.top + (at[1] * r.height) / c.height };
+  }, name);
+}
+
+// The pixels of a PNG (8 bits, RGB or RGBA, not interlaced) as RGBA rows.
+function decodePng(png) {
+  let at = 8, w = 0, h = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const n = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + n);
+    if (type === "IHDR") {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || ![2, 6].includes(body[9]))
+        throw new Error("a PNG this test cannot read");
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    at += 12 + n;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = w * channels, out = Buffer.alloc(w * h * 4), prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      row[i] = (row[i] + pred) & 255;
+    }
+    row.copy(prev);
+    for (let x = 0; x < w; ++x)
+      for (let k = 0; k < 4; ++k)
+        out[(y * w + x) * 4 + k] = k < channels ? row[x * channels + k] : 255;
+  }
+  return { w, h, px: out };
+}
+
+// How many pixels of the label's colour (the game's pale lavender label
+// text) are in a box about the named label, on the screen as it shows; asked
+// again for up to 3 s (a panel may still be growing open) until at least `want`.
+async function labelInk(page, name, halfWidth, halfHeight, want) {
+  let n = -1;
+  for (let tries = 0; tries < 15 && n < want; ++tries) {
+    if (tries) await sleep(200);
+    n = await labelInkNow(page, name, halfWidth, halfHeight);
+  }
+  return n;
+}
+
+async function labelInkNow(page, name, halfWidth, halfHeight) {
+  const at = await objectAt(page, name);
+  if (!at) return -1;
+  const png = await page.screenshot({ clip: { x: at.x - halfWidth, y: at.y - halfHeight,
+    width: 2 * halfWidth, height: 2 * halfHeight }, captureBeyondViewport: false });
+  const { px } = decodePng(png);
+  let n = 0;
+  for (let i = 0; i < px.length; i += 4)
+    if (px[i] > 110 && px[i] < 200 && px[i + 2] > 170 && px[i + 2] - px[i] > 40) ++n;
+  return n;
 }
 
 async function tapControl(page, name) {
@@ -164,6 +242,21 @@ async function open(browser, url) {
       "the canvas fills the screen at the device's pixels " + JSON.stringify(canvas));
     check(canvas.touch === "none" && canvas.select === "none", "no browser gestures or selection");
 
+    // Text beyond the page's font: Greek, Cyrillic and more Latin from its
+    // fallback cut, anything else (Chinese here) as replacement marks; never nothing.
+    const drawn = (text) => page.evaluate((text) => {
+      Module.stringToUTF8(text, Module._tq_page_name_buffer(), 64);
+      return JSON.parse(Module.UTF8ToString(Module._tq_page_text()));
+    }, text);
+    for (const [text, marks] of [["Zo\u00eb", false], ["\u03a9\u03bc\u03ad\u03b3\u03b1", false],
+      ["\u0416\u0435\u043d\u044f", false], ["Nguy\u1ec5n \u01a0", false], ["\u2192 \u20b9", false],
+      ["\u674e\u5c0f\u9f99", true]]) {
+      const t = await drawn(text);
+      check(t && t.ink > 0 && t.marks === marks,
+        `${JSON.stringify(text)} is drawn ${marks ? "as replacement marks" : "from the fonts"} ` +
+        JSON.stringify(t));
+    }
+
     // A game, by touch: play, then merges wherever the board offers one.
     await tapControl(page, "play");
     await until("play", async () => (await state(page)).state === "Playing");
@@ -195,6 +288,30 @@ async function open(browser, url) {
     check(JSON.stringify(played.board) === JSON.stringify(dump.board) &&
       played.score === dump.score,
       `the board and score (${played.score}) match the native build's (${dump.score})`);
+    // Labels small enough to be drawn pixel for pixel show under WebGL too:
+    // the top bar's SCORE.
+    const scoreInk = await labelInk(page, "score_label", 30, 8, 20);
+    check(scoreInk > 20, `the top bar's SCORE label is drawn (${scoreInk} pixels)`);
+
+    // A power-up on the page's advert mode, free: the hammer's video is
+    // granted at once, it arms, and the next tap smashes the tile there,
+    // as the native build does for the same taps.
+    await tapControl(page, "hammer");
+    const armed = await until("the hammer armed", async () =>
+      (await state(page)).mallet_active, 5000).catch(() => false);
+    check(armed, "the hammer's video was granted on the page");
+    if (armed) {
+      const at = await toPage(page, [2, 4]);
+      await page.touchscreen.tap(at.x, at.y);
+      const smashed = await settled(page);
+      // The script driver's stand-in pays a rewarded video 1 s after it shows.
+      lines.push("press hammer", "wait 2", "tap 2 4", "settle");
+      const dumped = nativeDump(lines);
+      check(!smashed.mallet_active && JSON.stringify(smashed.board) !== JSON.stringify(played.board) &&
+        JSON.stringify(smashed.board) === JSON.stringify(dumped.board) && dumped.mallet_active === false,
+        "the armed hammer smashed the tapped tile as in the native build");
+    }
+
     // A double tap does not zoom the page.
     await page.touchscreen.tap(195, 40);
     await page.touchscreen.tap(195, 40);
@@ -209,6 +326,8 @@ async function open(browser, url) {
     await until("the leaderboard screen", () => toPage(page, "leaderboard-close"), 5000);
     check(true, "the trophy opened the leaderboard screen");
     await sleep(1000);  // it grows open first
+    const titleInk = await labelInk(page, "high_score_title", 60, 10, 30);
+    check(titleInk > 30, `the BEST SCORE board title is drawn (${titleInk} pixels)`);
     await tapControl(page, "leaderboard-close");
     await until("the leaderboard screen closed", async () =>
       !(await toPage(page, "leaderboard-close")), 5000);

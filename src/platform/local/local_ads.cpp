@@ -3,6 +3,10 @@
 #include <atomic>
 #include <memory>
 
+#ifdef TQ_LOCAL_ADS_PAGE_TIMER
+#include <emscripten/eventloop.h>
+#endif
+
 #include "engine/translations.h"
 
 namespace tq::local {
@@ -187,6 +191,15 @@ bool parse_ads_mode(const std::string& name, LocalAdsOptions::Mode& mode) {
     return true;
 }
 
+#ifdef TQ_LOCAL_ADS_PAGE_TIMER
+LocalAds::LocalAds(MainQueue& main, HouseAdView& view, LocalAdsOptions options)
+    : main_(main), view_(view), options_(options), rng_(options.seed) {}
+
+LocalAds::~LocalAds() {
+    stopping_ = true;
+    if (timer_) emscripten_clear_timeout(timer_);
+}
+#else
 LocalAds::LocalAds(MainQueue& main, HouseAdView& view, LocalAdsOptions options)
     : main_(main), view_(view), options_(options), rng_(options.seed), worker_([this] {
           run_worker();
@@ -200,6 +213,7 @@ LocalAds::~LocalAds() {
     wake_.notify_all();
     worker_.join();
 }
+#endif
 
 void LocalAds::initialize(std::function<void(const AdInitStatus&)> done) {
     on_worker(latency(), [done = std::move(done)] {
@@ -250,13 +264,41 @@ void LocalAds::on_worker(double delay, std::function<void()> job) {
         std::lock_guard lock(mutex_);
         jobs_.emplace(due, std::move(job));
     }
+#ifdef TQ_LOCAL_ADS_PAGE_TIMER
+    arm();
+#else
     wake_.notify_all();
+#endif
 }
 
 void LocalAds::on_main(std::function<void()> job) {
     main_.post(std::move(job));
 }
 
+#ifdef TQ_LOCAL_ADS_PAGE_TIMER
+void LocalAds::arm() {
+    if (timer_) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    if (stopping_ || jobs_.empty()) return;
+    const auto wait = std::chrono::duration<double, std::milli>(jobs_.begin()->first -
+                                                                std::chrono::steady_clock::now());
+    timer_ = emscripten_set_timeout(&LocalAds::on_timer, std::max(0.0, wait.count()), this);
+}
+
+void LocalAds::on_timer(void* self) {
+    auto* ads = static_cast<LocalAds*>(self);
+    ads->timer_ = 0;
+    // Every job due by now, in order; one a job posts for now runs in the next turn.
+    const auto now = std::chrono::steady_clock::now();
+    while (!ads->stopping_ && !ads->jobs_.empty() && ads->jobs_.begin()->first <= now) {
+        std::function<void()> job = std::move(ads->jobs_.begin()->second);
+        ads->jobs_.erase(ads->jobs_.begin());
+        job();
+    }
+    if (!ads->timer_) ads->arm();
+}
+
+#else
 void LocalAds::run_worker() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -276,5 +318,7 @@ void LocalAds::run_worker() {
         lock.lock();
     }
 }
+
+#endif
 
 }  // namespace tq::local

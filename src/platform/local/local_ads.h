@@ -2,7 +2,10 @@
 // network. Loads finish after a short random latency on a worker thread, and
 // every event is raised on that thread, as a phone SDK raises its events off
 // the main thread; the game hands them over itself. What shows on screen goes
-// to the game's house-advert view, on the main thread.
+// to the game's house-advert view, on the main thread. In a browser page,
+// where no thread can start, the worker's jobs run from the page's own timer
+// instead: each in a turn of its own once its time comes, never inside the
+// call that posted it.
 #pragma once
 
 #include <chrono>
@@ -18,6 +21,10 @@
 #include "engine/main_queue.h"
 #include "services/ads_sdk.h"
 #include "services/house_ad_view.h"
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define TQ_LOCAL_ADS_PAGE_TIMER 1
+#endif
 
 namespace tq::local {
 
@@ -68,7 +75,14 @@ class LocalAds final : public AdsSdk {
     int next_serial() { return ++serial_; }
 
   private:
+#ifndef TQ_LOCAL_ADS_PAGE_TIMER
     void run_worker();
+#else
+    // The page's timer: set for the first job due, runs every job then due.
+    void arm();
+    static void on_timer(void* self);
+    long timer_ = 0;  // the page's timer id, 0 when none is set
+#endif
 
     MainQueue& main_;
     HouseAdView& view_;
@@ -80,7 +94,9 @@ class LocalAds final : public AdsSdk {
     std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> jobs_;
     std::mt19937 rng_;  // under mutex_
     bool stopping_ = false;
+#ifndef TQ_LOCAL_ADS_PAGE_TIMER
     std::thread worker_;  // last: starts once everything above is ready
+#endif
 };
 
 }  // namespace tq::local

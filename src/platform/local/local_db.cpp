@@ -7,7 +7,6 @@
 #include <functional>
 #include <system_error>
 
-#include "engine/file_aside.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
 #include "engine/text.h"
@@ -251,16 +250,16 @@ std::unique_ptr<LocalDb> LocalDb::open(const std::filesystem::path& file, std::s
         }
         if (first.db) return std::unique_ptr<LocalDb>(new LocalDb(first.db, path, name, false));
         if (!first.damaged) return in_memory("cannot write " + path + " (" + first.error + ")");
-        const std::string aside = move_file_aside(path, error);
-        if (aside.empty())
-            return in_memory(path + " is damaged (" + first.error +
-                             ") and could not be moved aside (" + error.message() + ")");
-        Attempt fresh = try_open(path, layout);
-        if (!fresh.db)
-            return in_memory(path + " was damaged (" + first.error + "), moved to " + aside +
-                             ", but a fresh one could not be made (" + fresh.error + ")");
+        Attempt fresh;
+        const sqlite::Replacement r =
+            sqlite::replace_damaged(path, first.error, [&](std::string& why) {
+                fresh = try_open(path, layout);
+                why = fresh.error;
+                return fresh.db != nullptr;
+            });
+        if (!r.failure.empty()) return in_memory(r.failure);
         log().line(escape_controls(name + ": " + path + " was damaged (" + first.error +
-                                   "); moved it to " + aside + " and started afresh"));
+                                   "); moved it to " + r.aside + " and started afresh"));
         return std::unique_ptr<LocalDb>(new LocalDb(fresh.db, path, name, false));
     } catch (const std::exception& e) {
         return in_memory(std::string("cannot open ") + path + " (" + e.what() + ")");

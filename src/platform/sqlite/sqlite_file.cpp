@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <utility>
+
+#include "engine/file_aside.h"
 
 namespace tq::sqlite {
 
@@ -104,6 +107,25 @@ int use_wal(sqlite3* db) {
 
 int prove_writable(sqlite3* db, std::string& why) {
     return exec_transaction(db, "BEGIN IMMEDIATE;CREATE TABLE tq_write_check(x);ROLLBACK;", why);
+}
+
+Replacement replace_damaged(const std::string& file, const std::string& damage,
+                            const std::function<bool(std::string& why)>& reopen) {
+    Replacement r;
+    std::error_code error;
+    const std::string aside = move_file_aside(file, error);
+    if (aside.empty()) {
+        r.failure = file + " is damaged (" + damage + ") and could not be moved aside (" +
+                    error.message() + ")";
+        return r;
+    }
+    if (std::string why; !reopen(why)) {
+        r.failure = file + " was damaged (" + damage + "), moved to " + aside +
+                    ", but a fresh one could not be made (" + why + ")";
+        return r;
+    }
+    r.aside = aside;
+    return r;
 }
 
 int exec(sqlite3* db, const char* sql) {

@@ -1,10 +1,11 @@
 // The rules every SQLite file of the game follows, whoever keeps it (the
 // settings store, the local services): how a file is opened and checked,
-// which failures mean the bytes are bad, the journal mode, proving a file
-// takes writes, and transactions.
+// which failures mean the bytes are bad, moving a damaged file aside for a
+// fresh one, the journal mode, proving a file takes writes, and transactions.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -54,6 +55,17 @@ int use_wal(sqlite3* db);
 // someone else left, a full disk) and leaves it as it was, waiting for no disk.
 // why gets SQLite's words on failure.
 int prove_writable(sqlite3* db, std::string& why);
+
+// A damaged file moved aside (engine/file_aside.h) and a fresh one made in its
+// place by reopen, which says whether it could (and why not). On success
+// aside names where the damaged file went; otherwise failure says in one
+// phrase what became of file, whose damage was `damage`.
+struct Replacement {
+    std::string aside;
+    std::string failure;
+};
+Replacement replace_damaged(const std::string& file, const std::string& damage,
+                            const std::function<bool(std::string& why)>& reopen);
 
 int exec(sqlite3* db, const char* sql);
 // Runs sql, a whole transaction of statements; rolled back when any fails,

@@ -13,7 +13,6 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/file_aside.h"
 #include "engine/log.h"
 #include "engine/regular_file.h"
 #include "engine/text.h"
@@ -465,16 +464,16 @@ std::unique_ptr<SettingsStore> open_settings_store(
             return memory_fallback("cannot write " + file + " (" + first.error + ")");
         }
 
-        const std::string aside = move_file_aside(file, error);
-        if (aside.empty())
-            return memory_fallback(file + " is damaged (" + first.error +
-                                   ") and could not be moved aside (" + error.message() + ")");
-        SqliteOpen fresh = SqliteStore::open(file);
-        if (!fresh.store)
-            return memory_fallback(file + " was damaged (" + first.error + "), moved to " + aside +
-                                   ", but a fresh one could not be made (" + fresh.error + ")");
+        SqliteOpen fresh;
+        const sqlite::Replacement r =
+            sqlite::replace_damaged(file, first.error, [&](std::string& why) {
+                fresh = SqliteStore::open(file);
+                why = fresh.error;
+                return fresh.store != nullptr;
+            });
+        if (!r.failure.empty()) return memory_fallback(r.failure);
         log().line("settings: " + escape_controls(file) + " was damaged (" +
-                   escape_controls(first.error) + "); moved it to " + escape_controls(aside) +
+                   escape_controls(first.error) + "); moved it to " + escape_controls(r.aside) +
                    " and started with fresh settings");
         return std::move(fresh.store);
     } catch (const std::exception& e) {

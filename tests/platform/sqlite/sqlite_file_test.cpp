@@ -71,7 +71,7 @@ TEST(SqliteFile, OpenCheckedMakesAMissingFileAndReadsAnExistingOnesVersion) {
     sqlite3_close(made.db);
 
     const std::string later = (dir.path() / "later.sqlite3").string();
-    make_file(later, 7);
+    ASSERT_NO_FATAL_FAILURE(make_file(later, 7));
     Checked read = open_checked(later);
     ASSERT_NE(read.db, nullptr) << read.error;
     EXPECT_EQ(read.version, 7);
@@ -95,7 +95,7 @@ TEST(SqliteFile, OpenCheckedCallsBadBytesDamageAndLeavesThemAsTheyWere) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".sqlite3");
         if (c.bytes.empty()) {
-            make_file(file.string(), 1, 40);
+            ASSERT_NO_FATAL_FAILURE(make_file(file.string(), 1, 40));
             std::string bytes = read_bytes(file);
             ASSERT_GT(bytes.size(), 3 * 4096u);
             for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = char(0xA5 ^ (i & 0xff));
@@ -109,6 +109,44 @@ TEST(SqliteFile, OpenCheckedCallsBadBytesDamageAndLeavesThemAsTheyWere) {
         EXPECT_TRUE(opened.damaged);
         EXPECT_FALSE(opened.error.empty());
         EXPECT_EQ(read_bytes(file), before);
+    }
+}
+
+// The damaged bytes are kept beside the fresh file; each way it can go wrong
+// says what became of the file, and a missing file is never "replaced".
+TEST(SqliteFile, ReplaceDamagedKeepsTheOldBytesAsideAndSaysWhatWentWrong) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool exists, reopens;
+        const char* failure;  // empty: replaced
+    } cases[] = {
+        {"replaced", true, true, ""},
+        {"no fresh file", true, false, "was damaged (junk), moved to "},
+        {"not there to move", false, true, "is damaged (junk) and could not be moved aside ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path() / (std::string(c.name) + ".sqlite3");
+        if (c.exists) write_bytes(file, "junk bytes");
+        int reopened = 0;
+        const Replacement r = replace_damaged(file.string(), "junk", [&](std::string& why) {
+            ++reopened;
+            if (!c.reopens) why = "disk full";
+            return c.reopens;
+        });
+        if (*c.failure == 0) {
+            EXPECT_TRUE(r.failure.empty()) << r.failure;
+            EXPECT_EQ(read_bytes(r.aside), "junk bytes");
+            EXPECT_EQ(r.aside.rfind(file.string() + ".damaged-", 0), 0u) << r.aside;
+        } else {
+            EXPECT_TRUE(r.aside.empty());
+            EXPECT_EQ(r.failure.rfind(file.string() + " " + c.failure, 0), 0u) << r.failure;
+        }
+        EXPECT_EQ(reopened, c.exists ? 1 : 0);
+        if (!c.reopens) {
+            EXPECT_NE(r.failure.find("(disk full)"), std::string::npos) << r.failure;
+        }
     }
 }
 
@@ -149,7 +187,7 @@ TEST(SqliteFile, WalModeWithNormalSyncIsSetAndKept) {
 TEST(SqliteFile, ProveWritableLeavesNothingAndSaysBusyWhileAnotherWrites) {
     TempDir dir;
     const std::string file = (dir.path() / "w.sqlite3").string();
-    make_file(file, 3);
+    ASSERT_NO_FATAL_FAILURE(make_file(file, 3));
     Checked c = open_checked(file);
     ASSERT_NE(c.db, nullptr) << c.error;
     ASSERT_EQ(use_wal(c.db), SQLITE_OK);

@@ -25,9 +25,7 @@ void Painter::background(int w, int h, const Background* bg, const IconSet& icon
     const uint64_t key = background_key(*bg, icons);
     if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h || backdrop_key_ != key) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
-        // Very large screens get a smaller picture scaled up: it is all smooth.
-        const float k = std::min(1.0f, 2400.0f / float(std::max(w, h)));
-        const int tw = std::max(1, int(float(w) * k)), th = std::max(1, int(float(h) * k));
+        const auto [tw, th] = backdrop_size(w, h);
         const std::vector<uint32_t> px = rasterise_background(*bg, icons, tw, th);
         backdrop_ =
             SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);

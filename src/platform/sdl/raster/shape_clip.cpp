@@ -53,9 +53,20 @@ SDL_Rect bounds_of(const SDL_FRect& d, SDL_FPoint pivot, float degrees) {
     return spanned(x0, y0, x1, y1);
 }
 
+bool ShapePainter::software_window() {
+    if (software_ < 0) {
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    return software_ == 1;
+}
+
 std::optional<BlendTarget> ShapePainter::target() {
     SDL_Surface* s = surface_;
-    if (!s)
+    // Only a window's software renderer draws on the window's surface. Under
+    // an accelerated one (WebGL on the page) the surface SDL would make for
+    // it is never shown, and whatever was blended there would be lost.
+    if (!s && software_window())
         if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
     std::optional<BlendTarget> t = blend_target(r_, s);
     if (t && damage_) {

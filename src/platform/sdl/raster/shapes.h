@@ -162,6 +162,8 @@ class ShapePainter {
     // blending here; null when the mask is too large to keep twice.
     const std::vector<uint8_t>* blend_mask(const CachedTexture& mask);
     std::optional<BlendTarget> target();
+    // Whether the renderer is SDL's software one (asked once).
+    bool software_window();
     // SDL's clip: the whole paint's, cut to the damaged area.
     void apply_clip();
     bool within_damage(const SDL_Rect& bounds) const;
@@ -180,6 +182,7 @@ class ShapePainter {
     TextureCache cache_;
     ShapeRecord* record_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    int software_ = -1;  // software_window(): -1 until asked
     std::optional<SDL_Rect> clip_, damage_;
     // The pixels kept by keep_outside(): where (surface pixels) and what.
     SDL_Rect kept_{0, 0, 0, 0};

@@ -60,10 +60,7 @@ int em_bucket(float em) {
     return int(std::ceil(kExactEm * std::pow(1.06f, steps)));
 }
 
-// Fonts with the characters the game's font lacks (Chinese, Japanese, Korean
-// names among them), in the order they are tried: TUMBLEQUIN_FALLBACK_FONTS
-// (colon-separated; set and empty for none) when set, else the usual places.
-static std::vector<std::string> fallback_fonts() {
+std::vector<std::string> fallback_fonts() {
     std::vector<std::string> out;
     if (const char* env = std::getenv("TUMBLEQUIN_FALLBACK_FONTS")) {
         std::string list = env;

@@ -24,6 +24,11 @@ inline constexpr const char* kNoFontMessage =
 // TrueType font under /usr/share/fonts. Without one, `error` says what to install.
 std::optional<FontFiles> find_fonts(std::string* error);
 
+// Fonts with the characters the game's font lacks (Chinese, Japanese, Korean
+// names among them), in the order they are tried: TUMBLEQUIN_FALLBACK_FONTS
+// (colon-separated; set and empty for none) when set, else the usual places.
+std::vector<std::string> fallback_fonts();
+
 // The longest start of `text` that, with "…" after it, is at most `limit`
 // wide as `width` measures it; whole characters only, spaces before the
 // ellipsis dropped. Just "…" when nothing more fits.

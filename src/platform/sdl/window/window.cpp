@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/sdl/raster/app_icon.h"
+#include "platform/sdl/raster/background_raster.h"
 #include "platform/sdl/raster/painter.h"
 #include "platform/sdl/raster/screenshot.h"
 #include "platform/sdl/raster/text.h"
@@ -446,6 +447,12 @@ bool WindowRun::adopt_first_frame() {
     // put between frames: a frame repaints and sends only what changed.
     keeps_pixels_ = info.name && std::strcmp(info.name, "software") == 0;
     layout();
+    // Not painted ahead: the first frame's size is known now, before the scene loads.
+    if (!paint_ahead_ && options_.first_backdrop) options_.first_backdrop(map_.game.w, map_.game.h);
+#ifdef __EMSCRIPTEN__
+    // A backdrop started in steps is worked out a band in each of the browser's turns.
+    while (early_backdrop_step()) emscripten_sleep(0);
+#endif
     tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
                    (vsync ? " with vsync" : "") + ", output " + std::to_string(map_.output_w) +
                    "x" + std::to_string(map_.output_h) + ", game " + std::to_string(map_.game.w) +

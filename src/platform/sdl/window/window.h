@@ -30,8 +30,9 @@ struct WindowOptions {
     // the player need not wait for (opening the sound device).
     std::function<void()> after_first_frame;
     // Runs at start-up, before the scene loads, with the size in pixels the
-    // game most likely has in its first frame: the place to start working
-    // out that frame's backdrop (rasterise_background_early).
+    // game most likely has in its first frame (or, when the frame is not
+    // painted ahead, has): the place to start working out that frame's
+    // backdrop (rasterise_background_early, or _in_turns on a page).
     std::function<void(int w, int h)> first_backdrop;
     // Runs when the loop ends, before the window and SDL's video go away.
     std::function<void()> before_close;

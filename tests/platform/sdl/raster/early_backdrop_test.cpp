@@ -71,5 +71,46 @@ TEST(EarlyBackdrop, ThePainterGetsTheRightPictureWhetherItMatchesOrNot) {
     EXPECT_EQ(rasterise_background(sky.bg, sky.icons, W, H), plain);
 }
 
+TEST(EarlyBackdrop, WorkedOutInStepsItIsTheSamePictureOnceEveryStepIsDone) {
+    const Sky sky;
+    const std::vector<uint32_t> plain = rasterise_background(sky.bg, sky.icons, W, H);
+    const int tall = 300;  // more than one step's rows, and not a whole number of them
+    const std::vector<uint32_t> taller = rasterise_background(sky.bg, sky.icons, W, tall);
+
+    EXPECT_FALSE(early_backdrop_step()) << "none started";
+    rasterise_background_in_steps(sky.bg, sky.icons, W, tall);
+    int steps = 1;
+    while (early_backdrop_step()) ++steps;
+    EXPECT_GT(steps, 1) << "a band at a time";
+    EXPECT_EQ(rasterise_background(sky.bg, sky.icons, W, tall), taller);
+
+    // Asked for before its last step, or for another size: worked out whole, as asked.
+    rasterise_background_in_steps(sky.bg, sky.icons, W, tall);
+    ASSERT_TRUE(early_backdrop_step());
+    EXPECT_EQ(rasterise_background(sky.bg, sky.icons, W, tall), taller);
+    EXPECT_FALSE(early_backdrop_step()) << "the unfinished one is dropped";
+    rasterise_background_in_steps(sky.bg, sky.icons, W, tall);
+    while (early_backdrop_step()) {
+    }
+    EXPECT_EQ(rasterise_background(sky.bg, sky.icons, W, H), plain);
+}
+
+TEST(EarlyBackdrop, VeryLargeScreensGetASmallerPictureOfTheSameShape) {
+    const struct {
+        int w, h, want_w, want_h;
+    } cases[] = {
+        {721, 1440, 721, 1440},
+        {2400, 1350, 2400, 1350},
+        {1170, 2532, 1109, 2400},
+        {3840, 2160, 2400, 1350},
+        {0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const BackdropSize got = backdrop_size(c.w, c.h);
+        EXPECT_EQ(got.w, c.want_w) << c.w << "x" << c.h;
+        EXPECT_EQ(got.h, c.want_h) << c.w << "x" << c.h;
+    }
+}
+
 }  // namespace
 }  // namespace tq::sdl
