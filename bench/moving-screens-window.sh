@@ -35,8 +35,10 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 
 # The window's pixels of a cell's centre (column, row) and of the controls,
 # at 540 x 960, as the script driver's dump gives them.
-cell() { awk -v c="$1" -v r="$2" 'BEGIN{printf "%d %d", 540*(0.15+0.7*c/5), 960*(0.24+0.605*r/7)}'; }
-continue_at="270 511"; hammer_at="78 888"; menu_at="67 110"
+cell() { awk -v c="$1" -v r="$2" 'BEGIN{printf "%d %d", 540*(0.15+0.7*c/5), 960*(0.2115+0.605*r/7)}'; }
+continue_at="270 451"; hammer_at="78 875"; menu_at="45 107"
+# The house advert's card, once its reward is earned, closes at its cross.
+card_close_at="445 245"
 no_moves="2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128"
 new_highest="2048 2048 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 64"
 
@@ -86,5 +88,5 @@ screen "fireworks over the results" "store int tutorial 0\nstart\nboard $no_move
   "$continue_at" "wait 3"
 # The card counts down from 5 s; then the hammer is armed over the board.
 screen "countdown card" 'store int tutorial 0\n' serve 3 "$continue_at" "wait 2" "$hammer_at"
-screen "the hammer armed" 'store int tutorial 0\n' serve 9 "$continue_at" "wait 2" "$hammer_at" "wait 5"
+screen "the hammer armed" 'store int tutorial 0\n' serve 9 "$continue_at" "wait 2" "$hammer_at" "wait 5" "$card_close_at" "wait 1"
 screen "menu open" 'store int tutorial 0\n' off 9 "$continue_at" "wait 1" "$menu_at" "wait 1"

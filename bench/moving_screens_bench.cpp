@@ -4,7 +4,9 @@
 // script driver's commands, as a player would reach it, in a fresh game;
 // then its frames are played for a few seconds. For each: CPU per second
 // of play (percent of one core: engine, measuring and painting, nothing
-// sent to a screen), and the pixels repainted per frame.
+// sent to a screen), and the pixels repainted per frame. A screen whose
+// motion the game asks to paint at a lower rate (the armed hammer) is
+// painted at that rate, as the window does.
 //   usage: build/bench/moving_screens_bench [--shots DIR] [NAME-PART]
 // (only the screens whose name has NAME-PART; with --shots DIR, each one's
 // last frame is written as DIR/NN.png, in the table's order).
@@ -114,12 +116,24 @@ struct Window {
         SDL_RenderFlush(renderer);
     }
     // One frame as the window runs it: a step (with what the scripted
-    // adverts hand over), and a paint if anything changed.
+    // adverts hand over), and a paint if anything changed, at most as often
+    // as the game's paint rate for motion allows while it asks for one.
     void frame() {
         if (!driver.run_line("frames 1", line_number)) std::abort();
-        if (engine.changed() || ads_changed) draw();
+        played += 1.0 / 60;
+        const bool changed = engine.changed() || ads_changed || owed;
+        const int fps = engine.motion_paint_rate();
+        if (changed && fps > 0 && played - last_paint < 1.0 / fps - 0.004) {
+            owed = true;
+        } else if (changed) {
+            draw();
+            last_paint = played;
+            owed = false;
+        }
         ads_changed = false;
     }
+    double played = 0, last_paint = -1e9;  // seconds of frames
+    bool owed = false;
 };
 
 struct Screen {

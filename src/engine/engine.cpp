@@ -50,6 +50,7 @@ void Engine::load_now(const std::string& name) {
         return;
     }
     loading_ = true;
+    motion_paint_fps_ = 0;
 
     // The kept roots, and everything of theirs that must outlive the old scene.
     std::vector<std::unique_ptr<Object>> kept;

@@ -99,6 +99,13 @@ class Engine {
     // --- requests from the game to the platform
     void set_target_frame_rate(int fps) { target_fps_ = fps; }
     int target_frame_rate() const { return target_fps_; }
+    // While set (frames a second), what moves on its own (the armed
+    // hammer's wobbling tiles) may be painted at that rate rather than every
+    // frame; a frame with input is still painted at once, and the frames
+    // themselves, with all they do, stay as they are. 0, as every scene
+    // starts: every frame that changed something is painted.
+    void set_motion_paint_rate(int fps) { motion_paint_fps_ = fps; }
+    int motion_paint_rate() const { return motion_paint_fps_; }
     void quit() { quit_ = true; }
     bool quit_requested() const { return quit_; }
     // Full screen as the player last asked for it (F11 flips it); the window
@@ -143,6 +150,7 @@ class Engine {
     bool changed_ = true;
     int live_bursts_ = 0;
     int target_fps_ = 60;
+    int motion_paint_fps_ = 0;
     bool quit_ = false;
     bool fullscreen_ = false;
 };

@@ -9,6 +9,9 @@ namespace tq {
 
 namespace {
 constexpr float kWobbleSeconds = 0.4f;
+// Every tile turning, every frame, is the most a frame can change; painted
+// at this rate the wobble still reads as one while costing a window little.
+constexpr int kWobblePaintRate = 12;
 }  // namespace
 
 void Grid::open_close_icon_tiles() {
@@ -38,6 +41,7 @@ void Grid::open_close_icon_tiles() {
                 .set_loops(-1);
         }
     if (GameManager::instance) GameManager::instance->mallet_active = true;
+    engine().set_motion_paint_rate(kWobblePaintRate);
     engine().mark_changed();
 }
 
@@ -53,6 +57,7 @@ void Grid::disarm_hammer() {
             tw.scale(o, 1.0f, kWobbleSeconds);
         }
     if (GameManager::instance) GameManager::instance->mallet_active = false;
+    engine().set_motion_paint_rate(0);
     engine().mark_changed();
 }
 

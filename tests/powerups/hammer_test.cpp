@@ -64,6 +64,7 @@ TEST_P(HammerStrike, SmashesOnlyTheTappedTileAndTheBoardComesBackToRest) {
     EXPECT_EQ(h.store().get_int("hammer_reward", -1), 0);
     h.seconds(0.5);
     EXPECT_NEAR(h.tile(2, 2).object().local_scale.x, 0.9f, 1e-4f) << "the tiles shrink and wobble";
+    EXPECT_GT(h.engine().motion_paint_rate(), 0) << "a window may paint the wobble less often";
 
     const Board before = h.board();
     const double number = before.at(k.column, k.row);
@@ -72,6 +73,7 @@ TEST_P(HammerStrike, SmashesOnlyTheTappedTileAndTheBoardComesBackToRest) {
     EXPECT_FALSE(h.tile(k.column, k.row).shown());
     EXPECT_FALSE(h.game().mallet_active);
     EXPECT_EQ(icons_shown(h), 0);
+    EXPECT_EQ(h.engine().motion_paint_rate(), 0) << "every frame painted again";
     EXPECT_EQ(h.game().score, 0) << "a smash scores nothing";
     EXPECT_EQ(clip_names(h), std::vector<std::string>{"tap"}) << "no refusal shake, no merge";
     const std::vector<Burst> bursts = fresh_bursts(h);
@@ -118,6 +120,16 @@ TEST(Hammer, ATapThatHitsNoTileKeepsItArmedForTheNextOne) {
     h.tap(1, 1);
     EXPECT_FALSE(h.tile(1, 1).shown());
     EXPECT_FALSE(h.game().mallet_active);
+}
+
+TEST(Hammer, ANewGameWhileArmedPaintsEveryFrameAgain) {
+    GameHarness h(4);
+    arm(h);
+    ASSERT_GT(h.engine().motion_paint_rate(), 0);
+    h.reload();
+    h.frames(2);
+    EXPECT_FALSE(h.game().mallet_active);
+    EXPECT_EQ(h.engine().motion_paint_rate(), 0);
 }
 
 TEST(Hammer, ADroppedTapKeepsItArmed) {

@@ -33,6 +33,14 @@ inline int round_to_int(float v) {
     return rest >= 0.5f ? t + 1 : rest <= -0.5f ? t - 1 : t;
 }
 
+// Turned things are drawn at whole degrees. A tile that wobbles then finds
+// its turned coverage made before instead of working it out every frame,
+// and a frame in which its turn crossed no whole degree repaints nothing.
+// Half a degree at most is a third of a pixel at a tile's corner.
+inline float drawn_rotation(float degrees) {
+    return std::fabs(degrees) < 1e6f ? std::round(degrees) : degrees;
+}
+
 inline Color scaled(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }

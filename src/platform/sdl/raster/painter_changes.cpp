@@ -20,7 +20,7 @@ namespace {
 
 // Above this share of the screen one full paint is cheaper than the pieces.
 constexpr double kFullShare = 0.9;
-// More pieces than this are presented as one.
+// More pieces than this are painted as the one area around them all.
 constexpr size_t kMaxPieces = 24;
 
 bool empty(const SDL_Rect& r) {
@@ -128,10 +128,15 @@ void Painter::find_damage(int w, int h, bool exact) {
                 }
         }
     }
+    if (damage_.size() > kMaxPieces) {
+        // One area around them all: a wobbling board repaints the board.
+        SDL_Rect all = damage_[0];
+        for (const SDL_Rect& r : damage_) all = joined(all, r);
+        damage_.assign(1, all);
+    }
     double area = 0;
     for (const SDL_Rect& r : damage_) area += double(r.w) * double(r.h);
-    if (damage_.size() > kMaxPieces || area > kFullShare * double(w) * double(h))
-        damage_.assign(1, SDL_Rect{0, 0, w, h});
+    if (area > kFullShare * double(w) * double(h)) damage_.assign(1, SDL_Rect{0, 0, w, h});
 }
 
 const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Camera& cam, int w,

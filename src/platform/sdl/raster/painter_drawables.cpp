@@ -14,7 +14,7 @@ void Painter::draw_sprite(const Object& o, const Sprite& s, float alpha, const C
     const Vec2 c = ui ? ui_screen_position(o, cam) : cam.world_to_screen(wp);
     const float w = std::fabs(s.size.x * ws.x) * unit, h = std::fabs(s.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
-    const float rot = o.world_rotation();
+    const float rot = drawn_rotation(o.world_rotation());
     const float a = std::clamp(s.color.a, 0.0f, 1.0f) * alpha;
     const float shortest = std::min(w, h);
     const float radius =
@@ -85,7 +85,7 @@ void Painter::draw_text(const Object& o, const Text& t, float alpha, const Camer
     const float top = pivot.y - run->cap_mid * run->scale;
     const SDL_Color col = to_sdl(t.color, alpha);
     if (col.a == 0) return;
-    const float rot = o.world_rotation();
+    const float rot = drawn_rotation(o.world_rotation());
     if (record_) {
         // What decides the run's pixels: its text and size (its texture's
         // name), colour and where it lands.
@@ -148,7 +148,7 @@ void Painter::draw_image(const Object& o, const Image& im, float alpha, const Ca
     const Vec2 c = ui_screen_position(o, cam);
     const float w = std::fabs(im.size.x * ws.x) * unit, h = std::fabs(im.size.y * ws.y) * unit;
     if (w < 0.01f || h < 0.01f) return;
-    const float rot = o.world_rotation();
+    const float rot = drawn_rotation(o.world_rotation());
     const float radius = std::clamp(im.corner, 0.0f, 0.5f) * std::min(w, h);
     shapes_.box({c, w / 2, h / 2, rot}, radius, to_sdl(im.color, alpha),
                 std::clamp(im.fill_amount, 0.0f, 1.0f));

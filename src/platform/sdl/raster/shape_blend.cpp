@@ -162,11 +162,19 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
     // x <= 255 * 255 is (x * 0x8081) >> 23, the high half shifted by 7.
     const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
                   kept = _mm_set1_epi32(int(keep));
+    // Where the colour is opaque, its solid texels leave nothing of the pixel:
+    // the sums below come to the colour alone.
+    const bool opaque = tb.texel[255].left == 0;
+    const __m128i solid = _mm_set1_epi32(int(tb.texel[255].colour & keep));
     for (; i + 4 <= n; i += 4) {
         const uint8_t v0 = texel(i), v1 = texel(i + 1), v2 = texel(i + 2), v3 = texel(i + 3);
         auto* at = reinterpret_cast<__m128i*>(px + i);
         if ((v0 | v1 | v2 | v3) == 0) {
             if (!plain && padding) _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), kept));
+            continue;
+        }
+        if (opaque && (v0 & v1 & v2 & v3) == 255) {
+            _mm_storeu_si128(at, solid);
             continue;
         }
         const __m128i e0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v0]));

@@ -221,44 +221,71 @@ bool ShapePainter::copy_coverage(const uint8_t* px, int w, int h, SDL_Color tint
     return true;
 }
 
+// Worked out about the whole pixel the copy's corner is in, so the same
+// coverage turned the same way is sampled once and found again wherever it
+// lands (a tile's number as the tile wobbles through the same few turns).
 bool ShapePainter::turned_alpha(const BlendMask& m, const SDL_FRect& dst, SDL_FPoint pivot,
                                 float degrees, SDL_Color color) {
     if (record_ || !m.alpha || m.w <= 0 || m.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+    if (!(std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f)) return true;
     std::optional<BlendTarget> direct = target();
     if (direct && !blender_.blends(*direct, color, SDL_BLENDMODE_BLEND)) direct.reset();
-    const SDL_Rect b = bounds_of(dst, pivot, degrees);
-    if (b.w > 512 || b.h > 512) return false;
-    sampled_px_.resize(size_t(b.w) * size_t(b.h));
-    // Each pixel's centre, turned back about the pivot into the copy's
-    // rectangle, then into texels, sampled between the four nearest.
-    const float a = -degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
-    const float px = dst.x + pivot.x, py = dst.y + pivot.y;
-    const float kx = float(m.w) / dst.w, ky = float(m.h) / dst.h;
-    for (int y = 0; y < b.h; ++y) {
-        const float vy = float(b.y + y) + 0.5f - py;
-        uint8_t* row = &sampled_px_[size_t(y) * size_t(b.w)];
-        for (int x = 0; x < b.w; ++x) {
-            const float vx = float(b.x + x) + 0.5f - px;
-            const float u = (vx * c + vy * s + pivot.x) * kx - 0.5f;
-            const float v = (-vx * s + vy * c + pivot.y) * ky - 0.5f;
-            const float fu = std::floor(u), fv = std::floor(v);
-            const int iu = int(fu), iv = int(fv);
-            if (iu < -1 || iv < -1 || iu >= m.w || iv >= m.h) {
-                row[x] = 0;
-                continue;
-            }
-            auto texel = [&](int tu, int tv) -> float {
-                return tu < 0 || tv < 0 || tu >= m.w || tv >= m.h
-                           ? 0.0f
-                           : float(m.alpha[size_t(tv) * size_t(m.w) + size_t(tu)]);
-            };
-            const float du = u - fu, dv = v - fv;
-            const float top = texel(iu, iv) + (texel(iu + 1, iv) - texel(iu, iv)) * du;
-            const float low = texel(iu, iv + 1) + (texel(iu + 1, iv + 1) - texel(iu, iv + 1)) * du;
-            row[x] = uint8_t(round_to_int(top + (low - top) * dv));
+    // On quarter pixels, as turned boxes are: a tile's number turning with
+    // it then lands on a few places about its pixel.
+    const float qx = std::round(dst.x * 4) / 4, qy = std::round(dst.y * 4) / 4;
+    const float ox = std::floor(qx), oy = std::floor(qy);
+    const SDL_FRect at{qx - ox, qy - oy, dst.w, dst.h};  // exact
+    ShapeRecord keyed;
+    keyed.add(m.w), keyed.add(m.h), keyed.add(at.x), keyed.add(at.y), keyed.add(at.w),
+        keyed.add(at.h), keyed.add(pivot.x), keyed.add(pivot.y), keyed.add(degrees);
+    keyed.bytes(m.alpha, size_t(m.w) * size_t(m.h));
+    auto found = turned_runs_.find(keyed.hash);
+    if (found == turned_runs_.end()) {
+        const SDL_Rect b = bounds_of(at, pivot, degrees);
+        if (b.w > 512 || b.h > 512) return false;
+        if (b.w <= 0 || b.h <= 0) return true;
+        if (turned_run_bytes_ + size_t(b.w) * size_t(b.h) > kMaxTurnedRunBytes) {
+            turned_runs_.clear();
+            turned_run_bytes_ = 0;
         }
+        turned_run_bytes_ += size_t(b.w) * size_t(b.h);
+        TurnedMask& t = turned_runs_[keyed.hash];
+        t = {b.x, b.y, b.w, b.h, std::vector<uint8_t>(size_t(b.w) * size_t(b.h))};
+        // Each pixel's centre, turned back about the pivot into the copy's
+        // rectangle, then into texels, sampled between the four nearest.
+        const float a = -degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+        const float px = at.x + pivot.x, py = at.y + pivot.y;
+        const float kx = float(m.w) / at.w, ky = float(m.h) / at.h;
+        for (int y = 0; y < b.h; ++y) {
+            const float vy = float(b.y + y) + 0.5f - py;
+            uint8_t* row = &t.alpha[size_t(y) * size_t(b.w)];
+            for (int x = 0; x < b.w; ++x) {
+                const float vx = float(b.x + x) + 0.5f - px;
+                const float u = (vx * c + vy * s + pivot.x) * kx - 0.5f;
+                const float v = (-vx * s + vy * c + pivot.y) * ky - 0.5f;
+                const float fu = std::floor(u), fv = std::floor(v);
+                const int iu = int(fu), iv = int(fv);
+                if (iu < -1 || iv < -1 || iu >= m.w || iv >= m.h) {
+                    row[x] = 0;
+                    continue;
+                }
+                auto texel = [&](int tu, int tv) -> float {
+                    return tu < 0 || tv < 0 || tu >= m.w || tv >= m.h
+                               ? 0.0f
+                               : float(m.alpha[size_t(tv) * size_t(m.w) + size_t(tu)]);
+                };
+                const float du = u - fu, dv = v - fv;
+                const float top = texel(iu, iv) + (texel(iu + 1, iv) - texel(iu, iv)) * du;
+                const float low =
+                    texel(iu, iv + 1) + (texel(iu + 1, iv + 1) - texel(iu, iv + 1)) * du;
+                row[x] = uint8_t(round_to_int(top + (low - top) * dv));
+            }
+        }
+        found = turned_runs_.find(keyed.hash);
     }
-    return copy_coverage(sampled_px_.data(), b.w, b.h, m.tint, b, color, direct);
+    const TurnedMask& t = found->second;
+    return copy_coverage(t.alpha.data(), t.w, t.h, m.tint,
+                         {int(ox) + t.x0, int(oy) + t.y0, t.w, t.h}, color, direct);
 }
 
 // Software rotation is smooth only for blits, so a turned shape gets a mask

@@ -196,7 +196,11 @@ class ShapePainter {
     static constexpr size_t kMaxTurnedBytes = 512 * 1024;
     std::unordered_map<uint64_t, TurnedMask> turned_;
     size_t turned_bytes_ = 0;
-    std::vector<uint8_t> sampled_px_;    // a turned copy's coverage, where it lands
+    // Turned copies' coverage (a tile's number), the same way, by what it
+    // was sampled from and how it was turned.
+    static constexpr size_t kMaxTurnedRunBytes = 256 * 1024;
+    std::unordered_map<uint64_t, TurnedMask> turned_runs_;
+    size_t turned_run_bytes_ = 0;
     SDL_Texture* turned_tex_ = nullptr;  // the same, for SDL to copy
     MaskBlender blender_;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blend_masks_;

@@ -4,10 +4,12 @@
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#include <sys/stat.h>
 #endif
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/log.h"
@@ -42,7 +44,25 @@ double steady_seconds() {
         .count();
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+bool is_socket(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+#endif
+
 }  // namespace
+
+const char* audio_drivers_to_try(const char* asked, const char* pulse_server,
+                                 const char* runtime_dir,
+                                 const std::function<bool(const std::string&)>& is_socket) {
+    auto set = [](const char* v) { return v && *v; };
+    if (set(asked) || set(pulse_server) || !set(runtime_dir)) return nullptr;
+    const std::string dir(runtime_dir);
+    for (const char* server : {"/pulse/native", "/pipewire-0"})
+        if (is_socket(dir + server)) return nullptr;
+    return "alsa,jack,oss";
+}
 
 SdlAudio::SdlAudio(Clock clock)
     : mixer_(kRate, 2), clock_(clock ? std::move(clock) : Clock(steady_seconds)), last_(clock_()) {}
@@ -70,6 +90,13 @@ void SdlAudio::open_device_async() {
     return;
 #endif
     if (opener_.joinable()) return;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Set here, before the thread that reads it starts.
+    if (const char* drivers =
+            audio_drivers_to_try(SDL_GetHint(SDL_HINT_AUDIODRIVER), std::getenv("PULSE_SERVER"),
+                                 std::getenv("XDG_RUNTIME_DIR"), is_socket))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers);
+#endif
     opener_ = std::thread([this] {
         open_device();
         SDL_TLSCleanup();  // SDL's per-thread error text, which a thread of ours must free

@@ -8,12 +8,24 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/audio.h"
 #include "platform/sdl/window/mixer.h"
 
 namespace tq {
+
+// The sound drivers SDL is to try, for SDL_AUDIODRIVER: null for SDL's own
+// order, which starts with the sound servers. That order stands when the
+// player named drivers (`asked`), named a PulseAudio server, or a server's
+// socket (PulseAudio's or PipeWire's) is in the runtime folder, or there is
+// no runtime folder to look in. With none there, the sound card straight
+// away: the servers' client libraries, and the codecs they load, cost the
+// window two megabytes and find nobody to talk to.
+const char* audio_drivers_to_try(const char* asked, const char* pulse_server,
+                                 const char* runtime_dir,
+                                 const std::function<bool(const std::string&)>& is_socket);
 
 // SDL has one audio driver per process, so keep one SdlAudio at a time.
 class SdlAudio final : public AudioDevice {

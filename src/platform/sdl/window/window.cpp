@@ -207,6 +207,12 @@ class WindowRun {
     void shoot(double clock_now);
     SDL_Rect game_box() const;
     bool full_screen() const;
+    // How long after a paint motion's next paint may come: the game's paint
+    // rate for motion, a few ms short so that at 60 frames it falls on a
+    // frame; 0 while it asks for none.
+    double paint_gap() const;
+    // `dt` as one frame, or, split, as the frames of the target rate it holds.
+    bool run_frames(double dt, bool split);
 
     Engine& engine_;
     const WindowOptions& options_;
@@ -242,6 +248,11 @@ class WindowRun {
     bool settled_ = false;
     bool need_draw_ = true;
     bool need_whole_ = false;
+    // A change left for the next paint that motion's paint rate allows; and
+    // the frames slept through until then, run when the loop wakes.
+    bool paint_owed_ = false;
+    bool batched_ = false;
+    double last_paint_ = -1e9;
 };
 
 WindowRun::~WindowRun() {
@@ -264,20 +275,28 @@ int WindowRun::run() {
         if (next == Next::quit) break;
         const std::optional<bool> changed = step(wait);
         if (!changed) break;
-        if ((*changed || need_draw_) && visible_) {
+        const double now = clock_.seconds(SDL_GetPerformanceCounter());
+        // Motion alone waits for its paint's turn; input, a window to fill
+        // again and the end of that motion are painted at once.
+        const bool waits = (*changed || paint_owed_) && !need_draw_ && shown_ &&
+                           !engine_.input().any() && now - last_paint_ < paint_gap();
+        if (waits && visible_) {
+            paint_owed_ = true;
+        } else if ((*changed || need_draw_ || paint_owed_) && visible_) {
             // A new size or a lost device paints all of it; the window shown
             // again or uncovered paints only what changed, and its kept
             // pixels go to the screen again.
-            const double now = clock_.seconds(SDL_GetPerformanceCounter());
             const bool whole = need_whole_ || !keeps_pixels_ || !shown_;
             present(whole, paint(now, whole));
             if (need_draw_ && !need_whole_ && keeps_pixels_) {
                 SDL_RenderFlush(renderer_);
                 SDL_UpdateWindowSurface(sdl_.window);
             }
-            need_draw_ = need_whole_ = false;
-        } else if (*changed) {
+            need_draw_ = need_whole_ = paint_owed_ = false;
+            last_paint_ = now;
+        } else if (*changed || paint_owed_) {
             need_draw_ = true;  // drawn when the window shows again
+            paint_owed_ = false;
         }
     }
     quit();
@@ -537,7 +556,31 @@ Wait WindowRun::plan_wait() {
         wake = wake < 0 ? due : std::min(wake, due);
         if (due == 0) need_draw_ = true;
     }
+    // While a paint waits for its turn the loop sleeps until then, and the
+    // frames it slept through run when it wakes, each as long as it would
+    // have been; input still wakes it at once.
+    batched_ = false;
+    if (paint_owed_ && visible_) {
+        const double due = std::max(0.0, last_paint_ + paint_gap() - now);
+        batched_ = wake == 0 && due > 0 && !input_.has_held();
+        wake = wake < 0 || batched_ ? due : std::min(wake, due);
+    }
     return clock_.plan(wake, engine_.target_frame_rate(), now);
+}
+
+double WindowRun::paint_gap() const {
+    const int fps = engine_.motion_paint_rate();
+    return fps > 0 ? 1.0 / fps - 0.004 : 0.0;
+}
+
+bool WindowRun::run_frames(double dt, bool split) {
+    const int n = split ? std::clamp(int(std::lround(dt * engine_.target_frame_rate())), 1, 8) : 1;
+    bool changed = false;
+    for (int i = 0; i < n && !engine_.quit_requested(); ++i) {
+        engine_.frame(dt / n);
+        changed = changed || engine_.changed();
+    }
+    return changed;
 }
 
 LoopRequests WindowRun::pump_events(const Wait& wait) {
@@ -588,12 +631,10 @@ std::optional<bool> WindowRun::step(const Wait& wait) {
         // started by this input begin at their first frame.
         const InputSnapshot held = engine_.input();
         engine_.input().clear();
-        engine_.frame(steps.catch_up);
-        changed = engine_.changed();
+        changed = run_frames(steps.catch_up, batched_);
         engine_.input() = held;
     }
-    engine_.frame(steps.dt);
-    changed = changed || engine_.changed();
+    changed = run_frames(steps.dt, batched_ && !engine_.input().any()) || changed;
     if (engine_.quit_requested()) return std::nullopt;
     if (engine_.fullscreen() != full_screen()) {
         if (engine_.fullscreen()) note_place();  // the last windowed place

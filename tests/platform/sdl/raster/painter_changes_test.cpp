@@ -305,6 +305,100 @@ TEST(PainterChanges, TheKeptBackgroundLooksAsIfDrawnStraight) {
     }
 }
 
+// Six columns of eight shadowed tiles with their numbers, a little apart,
+// on a board over a backdrop, a panel above: as the armed hammer wobbles it.
+struct WobblingBoard {
+    Scene scene{nullptr};
+    Camera camera;
+    std::vector<Object*> tiles;
+    WobblingBoard() {
+        camera.screen_w = float(W);
+        camera.screen_h = float(H);
+        camera.ortho_size = 6.4f;
+        auto bg = std::make_unique<Object>("backdrop");
+        bg->background = Background{};
+        bg->background->stops = {{0, {0.1f, 0.1f, 0.3f, 1}}, {1, {0.3f, 0.1f, 0.4f, 1}}};
+        scene.add_root(std::move(bg));
+        auto under = std::make_unique<Object>("under");
+        under->sprite = Sprite{{0.2f, 0.2f, 0.5f, 0.9f},
+                               {5.0f, 6.6f},
+                               0.05f,
+                               Shape::RoundedRect,
+                               SortLayer::Background,
+                               0,
+                               false};
+        scene.add_root(std::move(under));
+        auto canvas = std::make_unique<Object>("canvas");
+        canvas->canvas_root = true;
+        Object& c = scene.add_root(std::move(canvas));
+        auto p = std::make_unique<Object>("score panel");
+        p->local_position = {0, 820, 0};
+        p->image = Image{{0.1f, 0.1f, 0.2f, 0.8f}, {600, 160}, 0.25f, 1, ""};
+        c.add_child(std::move(p));
+        for (int i = 0; i < 48; ++i) {
+            auto t = std::make_unique<Object>("tile");
+            t->local_position = {-2.1f + 0.85f * float(i % 6), 2.8f - 0.85f * float(i / 6), 0};
+            t->sprite = Sprite{{0.9f, 0.2f + 0.015f * float(i), 0.3f, 1},
+                               {0.4f, 0.4f},
+                               0.2f,
+                               Shape::RoundedRect,
+                               SortLayer::TileBg,
+                               0,
+                               true};
+            Object& tile = scene.add_root(std::move(t));
+            auto l = std::make_unique<Object>("label");
+            l->text = Text{std::to_string(2 << (i % 7)),
+                           {1, 1, 1, 1},
+                           0.2f,
+                           TextAlign::Center,
+                           0.36f,
+                           true,
+                           SortLayer::TileLabel,
+                           1};
+            tile.add_child(std::move(l));
+            tiles.push_back(&tile);
+        }
+    }
+    void turn(int frame, float extra = 0) {
+        // Each tile's own turns, out of step with the others, a cycle of six.
+        const float swing[] = {0, 4.6f, -3.2f, 7.9f, -6.4f, 2.1f};
+        for (size_t i = 0; i < tiles.size(); ++i)
+            tiles[i]->rotation = swing[(size_t(frame) + i) % 6] + extra;
+    }
+};
+
+// Every tile turning every frame: the tiles are painted, not the whole
+// window, with a whole paint's pixels, also once every turn has been drawn
+// before; and a turn that crosses no whole degree paints nothing.
+TEST(PainterChanges, AWobblingBoardRepaintsItsTilesAloneAndOnlyAtWholeDegrees) {
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "blended straight into the pixels" : "through SDL's copies");
+        WobblingBoard board;
+        Surface kept(direct);
+        kept.painter->paint_changes(&board.scene, board.camera, W, H);
+        for (int frame = 1; frame <= 12; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            board.turn(frame);
+            const std::vector<SDL_Rect> painted =
+                kept.painter->paint_changes(&board.scene, board.camera, W, H);
+            Surface fresh(direct);
+            fresh.painter->paint(&board.scene, board.camera, W, H);
+            ASSERT_EQ(kept.pixels(), fresh.pixels());
+            if (!direct) continue;  // there areas grow to whole items
+            long area = 0;
+            for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
+            EXPECT_GT(area, 0);
+            EXPECT_LT(area, W * H / 2) << "the tiles' area, not the whole window";
+            for (const SDL_Rect& r : painted) EXPECT_GT(r.y, 60) << "the score panel left alone";
+        }
+        board.turn(12, 0.3f);  // 4.6 -> 4.9, -3.2 -> -2.9, ...: the same whole degrees
+        EXPECT_TRUE(kept.painter->paint_changes(&board.scene, board.camera, W, H).empty());
+        Surface fresh(direct);
+        fresh.painter->paint(&board.scene, board.camera, W, H);
+        EXPECT_EQ(kept.pixels(), fresh.pixels());
+    }
+}
+
 TEST(PainterChanges, InvalidateAndANewSizePaintEverything) {
     Board board;
     Surface kept;

@@ -105,3 +105,63 @@ TEST_F(SdlAudioTest, AClipStartedBeforeTheDeviceOpensIsHeardFromWhereItWouldBe) 
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// Which drivers SDL is sent to: its own order (null) whenever a sound server
+// may be there, the sound card straight away when none can be.
+TEST(AudioDrivers, TheSoundCardStraightAwayOnlyWhenNoSoundServerCanAnswer) {
+    struct Case {
+        const char* what;
+        const char* asked;
+        const char* pulse_server;
+        const char* runtime_dir;
+        std::vector<std::string> sockets;
+        const char* want;  // null: SDL's own order
+    };
+    const Case cases[] = {
+        {"no server's socket", nullptr, nullptr, "/run/user/1000", {}, "alsa,jack,oss"},
+        {"an empty PULSE_SERVER is none", nullptr, "", "/run/user/1000", {}, "alsa,jack,oss"},
+        {"PulseAudio's socket",
+         nullptr,
+         nullptr,
+         "/run/user/1000",
+         {"/run/user/1000/pulse/native"},
+         nullptr},
+        {"PipeWire's socket",
+         nullptr,
+         nullptr,
+         "/run/user/1000",
+         {"/run/user/1000/pipewire-0"},
+         nullptr},
+        {"a socket in another runtime folder",
+         nullptr,
+         nullptr,
+         "/run/user/1000",
+         {"/run/user/1001/pulse/native"},
+         "alsa,jack,oss"},
+        {"a server named", nullptr, "tcp:speakers.local", "/run/user/1000", {}, nullptr},
+        {"the player's own drivers", "pulseaudio", nullptr, "/run/user/1000", {}, nullptr},
+        {"no runtime folder to look in", nullptr, nullptr, nullptr, {}, nullptr},
+        {"an empty runtime folder's name", nullptr, nullptr, "", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* got = audio_drivers_to_try(c.asked, c.pulse_server, c.runtime_dir,
+                                               [&](const std::string& path) {
+                                                   for (const std::string& s : c.sockets)
+                                                       if (s == path) return true;
+                                                   return false;
+                                               });
+        if (c.want) {
+            ASSERT_NE(got, nullptr);
+            EXPECT_STREQ(got, c.want);
+        } else {
+            EXPECT_EQ(got, nullptr) << got;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tq
