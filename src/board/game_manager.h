@@ -24,8 +24,11 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
   public:
     enum class State { Playing = 0, Pause = 1, GameOver = 2 };
 
-    void awake() override;
-    void start() override;
+    // The controller's start-up is the flow's (flow/game_manager_start.cpp).
+    // Written here, so that no file of the board holds the class's virtual
+    // table and with it a call into the flow.
+    void awake() override { wake_up(); }
+    void start() override { start_up(); }
 
     void InitGame();
     void set_sizes();
@@ -111,6 +114,10 @@ class GameManager : public Singleton<GameManager, SecondCopy::KeepFirst> {
     std::string sound_on = "sound_on", sound_off = "sound_off";  // its two icons
 
   private:
+    // The board's place and scale; the stored menu state, the effects' pools
+    // and the first board.
+    void wake_up();
+    void start_up();
     rules::Group tap_group_;  // the tap's flood, kept so a tap allocates nothing
     Routine celebration(double c);
     void wrong_tap_shake(Tile* tile);

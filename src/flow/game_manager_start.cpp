@@ -12,7 +12,7 @@
 
 namespace tq {
 
-void GameManager::awake() {
+void GameManager::wake_up() {
     claim_instance();
     grid = object().get<Grid>();
     const Camera& cam = engine().camera();
@@ -23,7 +23,7 @@ void GameManager::awake() {
     grid->BuildSuffledIndexes();
 }
 
-void GameManager::start() {
+void GameManager::start_up() {
     SettingsStore& store = engine().store();
     events::initialize();
     events::send(events::CurrentTheme(store.get_int("bg", 0)));

@@ -124,7 +124,7 @@ TEST(Hammer, ATapThatHitsNoTileKeepsItArmedForTheNextOne) {
 
 TEST(Hammer, ANewGameWhileArmedPaintsEveryFrameAgain) {
     GameHarness h(4);
-    arm(h);
+    ASSERT_NO_FATAL_FAILURE(arm(h));
     ASSERT_GT(h.engine().motion_paint_rate(), 0);
     h.reload();
     h.frames(2);
