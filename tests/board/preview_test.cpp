@@ -2,6 +2,8 @@
 // as laid and after a merge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/boards.h"
 #include "support/observers.h"
 
@@ -48,6 +50,19 @@ TEST(ScenarioPreview, LoneTilesShowABlankEvenWithEqualDiagonalNeighbours) {
     ASSERT_TRUE(h.set_board(b.text()));
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) EXPECT_EQ(preview_of(h, c, r), " ") << c << "," << r;
+}
+
+TEST(ScenarioPreview, AGroupAtTheLargestNumberShowsTheNumberItStaysAt) {
+    // Doubling 2^1023 would leave the finite numbers, so a merge keeps the
+    // tile at it: the preview shows that number, not an infinity.
+    Board b = diagonal_board();
+    b.at(0, 7) = b.at(1, 7) = std::ldexp(1.0, 1023);
+    GameHarness h(3);
+    ASSERT_TRUE(h.set_board(b.text()));
+    const Object* own = h.tile(1, 7).text;
+    ASSERT_TRUE(own && own->text);
+    EXPECT_EQ(preview_of(h, 0, 7), own->text->value);
+    EXPECT_EQ(preview_of(h, 1, 7), own->text->value);
 }
 
 TEST(ScenarioPreview, SeparateGroupsOfOneNumberEachShowTheirOwnResult) {
