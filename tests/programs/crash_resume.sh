@@ -201,6 +201,10 @@ for ((ROUND = 1; ROUND <= ROUNDS; ROUND++)); do
                     took_next=$((took_next + 1))
             fi
             [ "$(saved_flag_of "$next")" = 1 ] || fresh_allowed=1
+            # The game was already over at S_(k-1), its flag not yet cleared:
+            # the results panel clears it as it opens, so the kill may have come
+            # between that and the New game's first save.
+            [ "$(game_state_of "$prev")" = GameOver ] && fresh_allowed=1
             # A tap on the results panel's New game: the finished game gave way
             # to a fresh one, whose first save may have landed (the step's other
             # tap comes before play begins and is refused).
