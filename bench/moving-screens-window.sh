@@ -41,6 +41,9 @@ continue_at="270 451"; hammer_at="78 875"; menu_at="45 107"
 card_close_at="445 245"; celebration_close_at="365 615"
 # With a board saved, Play asks first: its Continue.
 saved_at="167 557"
+# The exit panel's Stay, the leaderboard's cross (the first press on its
+# button signs in, the second opens it).
+stay_at="372 540"; leaderboard_at="125 107"; leaderboard_close_at="470 200"
 no_moves="2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128"
 new_highest="2048 2048 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 128 / 2 4 8 16 32 64 / 4 8 16 32 64 64"
 
@@ -71,6 +74,7 @@ screen() {
     case "$step" in
       now) now=1;;
       wait*) sleep "${step#wait }";;
+      key*) xdotool key --window "$win" "${step#key }"; [ "$now" = 1 ] || sleep 0.3;;
       *) xdotool mousemove --window "$win" $step click 1; [ "$now" = 1 ] || sleep 0.3;;
     esac
   done
@@ -100,6 +104,16 @@ screen "celebration closes" "store int tutorial 0\nstart\nboard $new_highest\n" 
   "$continue_at" "$saved_at" "wait 1" "$(cell 1 0)" "wait 3" now "$celebration_close_at"
 screen "fireworks over the results" "store int tutorial 0\nstart\nboard $no_moves\nstore int score 5000\n" off 9 \
   "$continue_at" "wait 3"
+# Each panel's tween, from its click.
+screen "are-you-sure opens" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" "$menu_at" "wait 1" now "$continue_at"
+screen "are-you-sure closes" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" "$menu_at" "wait 1" \
+  "$continue_at" "wait 1" now "$saved_at"
+screen "exit panel opens" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" now "key Escape"
+screen "exit panel closes" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" "key Escape" "wait 1" now "$stay_at"
+screen "leaderboard opens" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" "$leaderboard_at" "wait 1" \
+  now "$leaderboard_at"
+screen "leaderboard closes" 'store int tutorial 0\n' off 1.5 "$continue_at" "wait 1" "$leaderboard_at" "wait 1" \
+  "$leaderboard_at" "wait 1" now "$leaderboard_close_at"
 # The card counts down from 5 s; then the hammer is armed over the board.
 screen "countdown card" 'store int tutorial 0\n' serve 3 "$continue_at" "wait 2" "$hammer_at"
 screen "the hammer armed" 'store int tutorial 0\n' serve 9 "$continue_at" "wait 2" "$hammer_at" "wait 5" "$card_close_at" "wait 1"
