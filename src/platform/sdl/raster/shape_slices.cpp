@@ -94,14 +94,20 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     // Texels from the mask's edge to where it is fully opaque.
     const int o = std::clamp(int(std::ceil(float(k) - rt + (blur > 0 ? blur : 0.5f))), 1, k);
     auto px = [](float v) { return round_to_int(v); };
-    const int X0 = px(p.centre.x + xs[0]), X1 = px(p.centre.x + xs[1]), X2 = px(p.centre.x + xs[2]),
-              X3 = px(p.centre.x + xs[3]);
-    const int Y0 = px(p.centre.y + ys[0]), Y1 = px(p.centre.y + ys[1]), Y2 = px(p.centre.y + ys[2]),
-              Y3 = px(p.centre.y + ys[3]);
-    const int Xa = px(p.centre.x + xs[0] + float(o) * s),
-              Xb = px(p.centre.x + xs[3] - float(o) * s);
-    const int Ya = px(p.centre.y + ys[0] + float(o) * s),
-              Yb = px(p.centre.y + ys[3] - float(o) * s);
+    const int X0 = px(p.centre.x + xs[0]), X3 = px(p.centre.x + xs[3]);
+    const int Y0 = px(p.centre.y + ys[0]), Y3 = px(p.centre.y + ys[3]);
+    int X1 = px(p.centre.x + xs[1]), X2 = px(p.centre.x + xs[2]);
+    int Y1 = px(p.centre.y + ys[1]), Y2 = px(p.centre.y + ys[2]);
+    int Xa = px(p.centre.x + xs[0] + float(o) * s), Xb = px(p.centre.x + xs[3] - float(o) * s);
+    int Ya = px(p.centre.y + ys[0] + float(o) * s), Yb = px(p.centre.y + ys[3] - float(o) * s);
+    // A mask made at the box's own radius (all but the largest boxes) is
+    // copied texel for texel: each corner K pixels, wherever the edges fall.
+    // Rounded on their own, a corner's edges may come out K + 1 apart, and
+    // nearest sampling then repeats a column of its arc as a step.
+    if (std::fabs(s - 1) < 0.02f) {
+        if (X3 - X0 >= 2 * k) X1 = X0 + k, X2 = X3 - k, Xa = X0 + o, Xb = X3 - o;
+        if (Y3 - Y0 >= 2 * k) Y1 = Y0 + k, Y2 = Y3 - k, Ya = Y0 + o, Yb = Y3 - o;
+    }
 
     const bool cropped = fill < 1;
     const std::optional<SDL_Rect> uncropped = clip_;
