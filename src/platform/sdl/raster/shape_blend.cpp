@@ -61,6 +61,35 @@ struct Nearest {
 // Copies longer than this, or from wider masks, are left to SDL.
 constexpr int kMaxSpan = 512;
 
+// Two equal surfaces of noise in the target's format, each with a software
+// renderer: SDL draws on theirs, this blender on ours, and every byte is
+// compared after.
+struct Trial {
+    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    using Renderer = std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)>;
+    Surface theirs, ours;
+    Renderer r{nullptr, &SDL_DestroyRenderer}, mine{nullptr, &SDL_DestroyRenderer};
+    int h;
+
+    Trial(int w, int h_, Uint32 format, uint32_t seed)
+        : theirs(SDL_CreateRGBSurfaceWithFormat(0, w, h_, 32, format), &SDL_FreeSurface),
+          ours(SDL_CreateRGBSurfaceWithFormat(0, w, h_, 32, format), &SDL_FreeSurface),
+          h(h_) {
+        if (!theirs || !ours || theirs->pitch != ours->pitch) return;
+        r.reset(SDL_CreateSoftwareRenderer(theirs.get()));
+        mine.reset(SDL_CreateSoftwareRenderer(ours.get()));
+        uint32_t x = seed;
+        for (int i = 0; i < h * theirs->pitch / 4; ++i) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            static_cast<uint32_t*>(theirs->pixels)[i] = x;
+        }
+        std::memcpy(ours->pixels, theirs->pixels, bytes());
+    }
+    bool ready() const { return r && mine; }
+    size_t bytes() const { return size_t(h) * size_t(theirs->pitch); }
+    bool same() const { return std::memcmp(theirs->pixels, ours->pixels, bytes()) == 0; }
+};
+
 }  // namespace
 
 std::optional<BlendTarget> blend_target(SDL_Renderer* r, SDL_Surface* s) {
@@ -291,38 +320,27 @@ bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
 // Fills noise with SDL and here, in a few colours, and compares every byte.
 bool MaskBlender::fills_agree_with_sdl(const BlendTarget& t) {
     constexpr int W = 40, H = 6;
-    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-    using Renderer = std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)>;
-    Surface theirs(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
-    Surface ours(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
-    if (!theirs || !ours || theirs->pitch != ours->pitch) return false;
-    Renderer r(SDL_CreateSoftwareRenderer(theirs.get()), &SDL_DestroyRenderer);
-    Renderer mine(SDL_CreateSoftwareRenderer(ours.get()), &SDL_DestroyRenderer);
-    if (!r || !mine) return false;
-    uint32_t x = 0x2545F491u;
-    for (int i = 0; i < H * theirs->pitch / 4; ++i) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        static_cast<uint32_t*>(theirs->pixels)[i] = x;
-    }
-    std::memcpy(ours->pixels, theirs->pixels, size_t(H) * size_t(theirs->pitch));
-    const std::optional<BlendTarget> here = blend_target(mine.get(), ours.get());
+    Trial trial(W, H, t.format, 0x2545F491u);
+    if (!trial.ready()) return false;
+    SDL_Renderer* r = trial.r.get();
+    const std::optional<BlendTarget> here = blend_target(trial.mine.get(), trial.ours.get());
     if (!here) return false;
-    SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     const SDL_Color colours[] = {{200, 90, 30, 160}, {12, 250, 131, 1}, {255, 255, 255, 254}};
     int at = 0;
     for (const SDL_Color c : colours) {
         const SDL_Rect rc{at, 0, 13, H};
         at += 13;
-        SDL_SetRenderDrawColor(r.get(), c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(r.get(), &rc);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(r, &rc);
         const Table& tb = table(*here, {255, 255, 255, 255}, c, Sums::Tinted);
         for (int y = 0; y < H; ++y)
             blend_row<Sums::Tinted>(
                 here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w,
                 [](int) { return uint8_t(255); }, tb, here->padding);
     }
-    SDL_RenderFlush(r.get());
-    return std::memcmp(theirs->pixels, ours->pixels, size_t(H) * size_t(theirs->pitch)) == 0;
+    SDL_RenderFlush(r);
+    return trial.same();
 }
 
 bool MaskBlender::blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blend) {
@@ -345,24 +363,13 @@ bool MaskBlender::blends(const BlendTarget& t, SDL_Color mod, SDL_BlendMode blen
 // and stretched, and compares every byte.
 bool MaskBlender::agrees_with_sdl(const BlendTarget& t, Sums sums) {
     constexpr int W = 64, H = 12, M = 32;  // the trial surface; the mask's side
-    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-    using Renderer = std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)>;
-    Surface theirs(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
-    Surface ours(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, t.format), &SDL_FreeSurface);
-    if (!theirs || !ours || theirs->pitch != ours->pitch) return false;
-    Renderer r(SDL_CreateSoftwareRenderer(theirs.get()), &SDL_DestroyRenderer);
-    Renderer mine(SDL_CreateSoftwareRenderer(ours.get()), &SDL_DestroyRenderer);
-    if (!r || !mine) return false;
-    uint32_t x = 0x9E3779B9u;
-    for (int i = 0; i < H * theirs->pitch / 4; ++i) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        static_cast<uint32_t*>(theirs->pixels)[i] = x;
-    }
-    std::memcpy(ours->pixels, theirs->pixels, size_t(H) * size_t(theirs->pitch));
+    Trial trial(W, H, t.format, 0x9E3779B9u);
+    if (!trial.ready()) return false;
+    SDL_Renderer* r = trial.r.get();
     std::vector<uint8_t> alpha(M * M);
     for (int i = 0; i < M * M; ++i) alpha[size_t(i)] = uint8_t(i < 256 ? i : i * 37);
     const SDL_Color tint{200, 90, 30, 255};
-    SDL_Texture* tex = make_alpha_texture(r.get(), alpha.data(), M, M, tint);
+    SDL_Texture* tex = make_alpha_texture(r, alpha.data(), M, M, tint);
     if (!tex) return false;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     const SDL_Color mod =
@@ -371,18 +378,17 @@ bool MaskBlender::agrees_with_sdl(const BlendTarget& t, Sums sums) {
     SDL_SetTextureAlphaMod(tex, mod.a);
     const SDL_Rect copies[][2] = {{{0, 0, M, M / 3}, {1, 1, M, M / 3}},
                                   {{0, 8, 23, 11}, {33, 0, 29, 12}}};
-    const std::optional<BlendTarget> here = blend_target(mine.get(), ours.get());
+    const std::optional<BlendTarget> here = blend_target(trial.mine.get(), trial.ours.get());
     if (!here) return false;
     const BlendMask m{alpha.data(), M, M, tint};
     bool done = true;
     for (const auto& c : copies) {
-        SDL_RenderCopy(r.get(), tex, &c[0], &c[1]);
+        SDL_RenderCopy(r, tex, &c[0], &c[1]);
         done = copy(*here, m, c[0], c[1], mod) && done;
     }
-    SDL_RenderFlush(r.get());
+    SDL_RenderFlush(r);
     SDL_DestroyTexture(tex);
-    return done &&
-           std::memcmp(theirs->pixels, ours->pixels, size_t(H) * size_t(theirs->pitch)) == 0;
+    return done && trial.same();
 }
 
 }  // namespace tq::sdl
