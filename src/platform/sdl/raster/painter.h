@@ -137,8 +137,9 @@ class Painter {
     uint64_t under_base_ = 0;
     bool under_valid_ = false;
     void drop_under();
-    // Whether a's n items are b's first n, as they were.
-    static bool same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n);
+    // Whether items from..n of a and b are the same, as they were.
+    static bool same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n,
+                           size_t from = 0);
     int drawn_w_ = 0, drawn_h_ = 0;
 };
 

@@ -44,9 +44,10 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-bool Painter::same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n) {
-    if (a.size() != n || b.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
+bool Painter::same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n,
+                         size_t from) {
+    if (a.size() < n || b.size() < n) return false;
+    for (size_t i = from; i < n; ++i) {
         const SDL_Rect &p = a[i].box, &q = b[i].box;
         if (a[i].object != b[i].object || a[i].kind != b[i].kind || a[i].hash != b[i].hash ||
             p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h)
@@ -178,20 +179,33 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
     bool full = full_next_ || !cached || redrawn || w != drawn_w_ || h != drawn_h_;
     const bool exact = shapes_.clips_exactly();
 
-    // The topmost item over the whole window with something beneath it
-    // besides the background: the picture beneath it is kept, and while
-    // what is beneath stays as it was, an area it covers starts from there.
+    // Items over the whole window with something beneath them besides the
+    // background (a panel's shade): the picture beneath one is kept, and
+    // while all beneath it stays as it was, an area starts from there.
+    auto covers = [&](size_t k) {
+        const SDL_Rect& b = drawn_[k].box;
+        return k > 0 && b.x == 0 && b.y == 0 && b.w == w && b.h == h;
+    };
     size_t cover = 0;  // in drawn_; 0 for none
-    if (exact)
-        for (size_t k = drawn_.size(); k-- > 1;)
-            if (const SDL_Rect& b = drawn_[k].box; b.x == 0 && b.y == 0 && b.w == w && b.h == h) {
-                cover = k;
-                break;
-            }
+    if (exact) {
+        const size_t kept = under_items_.size();
+        if (under_valid_ && !full && base_sig_ == under_base_ && kept < drawn_.size() &&
+            covers(kept) && same_drawn(under_items_, drawn_, kept)) {
+            cover = kept;
+        } else {
+            // To keep: the topmost one with nothing beneath changed since the
+            // previous frame, or else the lowest.
+            size_t still = 0;
+            while (still < drawn_.size() && still < drawn_before_.size() &&
+                   same_drawn(drawn_before_, drawn_, still + 1, still))
+                ++still;
+            for (size_t k = 1; k < drawn_.size(); ++k)
+                if (covers(k) && (!cover || k <= still)) cover = k;
+        }
+    }
     if (!cover && !under_px_.empty()) drop_under();
-    // Painted from the kept picture while what is beneath is as it was.
-    const bool from_under = cover && !full && under_valid_ && base_sig_ == under_base_ &&
-                            same_drawn(under_items_, drawn_, cover);
+    const bool from_under = cover && cover == under_items_.size() && under_valid_ && !full &&
+                            base_sig_ == under_base_ && same_drawn(under_items_, drawn_, cover);
     const size_t first = base_items_ + (from_under ? cover : 0);  // the first item drawn
 
     if (!full) find_damage(w, h, exact);
