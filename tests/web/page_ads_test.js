@@ -152,6 +152,9 @@ async function serve(browser, port) {
   // The script driver's stand-in pays a rewarded video 1 s after it shows,
   // and closes it itself.
   lines.push("press hammer", "tap 2 4", "wait 2", "tap 2 4", "settle");
+  // The native run's wait covers the next video's load; here it may still be on its way.
+  await t.until("the hammer's next video loaded", async () =>
+    (await t.ads(page)).slots.every((s) => s), 10000).catch(() => null);
   await matchesNative(page, lines, "the hammer smashed the tapped tile");
 
   // Closed before its countdown ends, by the back gesture, the card pays
