@@ -281,6 +281,7 @@ int main() {
 
     const std::string data = "/data";
     std::unique_ptr<tq::SettingsStore> store = tq::open_settings_store(data);
+    emscripten_sleep(0);
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     const char* seed = std::getenv("TUMBLEQUIN_SEED");
@@ -321,9 +322,11 @@ int main() {
     window.title = "Tumblequin";
     window.icon = tq::look::app_icon();
     window.fill = true;
-    // WebGL: its drawing buffer has the screen's own pixels, where SDL's
-    // software frame buffer has the page's CSS pixels.
-    window.renderer = tq::sdl::RendererKind::Accelerated;
+    // The software renderer, on a picture of the screen's own pixels sent to
+    // the canvas's 2D context: of a frame only what changed is painted and
+    // sent, where WebGL draws all of it, and a browser with no GPU spends
+    // far longer compositing a WebGL canvas.
+    window.renderer = tq::sdl::RendererKind::Software;
     // The first frame's backdrop, the longest part of its paint, is worked
     // out before the scene loads, a band of rows in each of the browser's
     // turns (the window's loop gives them).
