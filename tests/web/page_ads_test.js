@@ -8,7 +8,8 @@
 //     card over the menu;
 //   fail and off: no banner and no card, the power-up not granted, its flag
 //     left pending, the game's log saying why (in the page's console, as in
-//     the desktop's log file), and the game playing on: nothing waits.
+//     the desktop's log file), and the game playing on: nothing waits;
+//   an unknown mode: logged, and the default's adverts.
 // usage: node page_ads_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN [SHOTS_DIR]
 const fs = require("fs");
 const os = require("os");
@@ -245,6 +246,17 @@ async function noAdverts(browser, port, mode) {
   await context.close();
 }
 
+// A mode the page does not know: the log says so and the page plays as in
+// the default, free (no banner; the power-up row works as page_test.js shows).
+async function unknownMode(browser, port) {
+  const { context, page, log } = await openMode(browser, port, "sometimes");
+  await t.sleep(1500);  // past the first loads a banner would wait for
+  check(log.some((l) => l.endsWith("page: no advert mode sometimes; free")) &&
+    (await t.ads(page)).banner === null && (await t.ads(page)).slots.every((s) => s),
+    "an unknown mode is logged and the adverts are the default's " + JSON.stringify(log));
+  await context.close();
+}
+
 (async () => {
   const started = Date.now();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tq-page-ads-"));
@@ -255,6 +267,7 @@ async function noAdverts(browser, port, mode) {
   try {
     await serve(browser, port);
     for (const mode of ["fail", "off"]) await noAdverts(browser, port, mode);
+    await unknownMode(browser, port);
   } finally {
     await browser.close();
     server.kill();
