@@ -36,6 +36,7 @@ void Painter::reset() {
     if (text_) text_->clear();
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     drop_base();
+    drop_under();
     backdrop_ = nullptr;
     backdrop_w_ = backdrop_h_ = base_w_ = base_h_ = 0;
     base_valid_ = base_ready_ = false;

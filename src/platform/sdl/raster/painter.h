@@ -128,6 +128,18 @@ class Painter {
     std::unordered_map<uint64_t, size_t> before_;
     std::vector<SDL_Rect> damage_;
     bool full_next_ = true;
+    // The picture beneath the topmost item covering the whole window (a
+    // panel's shade): every pixel as a whole paint leaves it before that
+    // item, kept while the items beneath stay as they were, so a fading
+    // shade repaints from it instead of drawing all it dims again.
+    std::vector<uint32_t> under_px_;
+    std::vector<Drawn> under_items_;  // the items beneath, as they were when kept
+    uint64_t under_base_ = 0;
+    bool under_valid_ = false;
+    void drop_under();
+    // Whether items from..n of a and b are the same, as they were.
+    static bool same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n,
+                           size_t from = 0);
     int drawn_w_ = 0, drawn_h_ = 0;
 };
 

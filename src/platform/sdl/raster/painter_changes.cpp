@@ -44,6 +44,24 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+bool Painter::same_drawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b, size_t n,
+                         size_t from) {
+    if (a.size() < n || b.size() < n) return false;
+    for (size_t i = from; i < n; ++i) {
+        const SDL_Rect &p = a[i].box, &q = b[i].box;
+        if (a[i].object != b[i].object || a[i].kind != b[i].kind || a[i].hash != b[i].hash ||
+            p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h)
+            return false;
+    }
+    return true;
+}
+
+void Painter::drop_under() {
+    std::vector<uint32_t>().swap(under_px_);
+    under_items_.clear();
+    under_valid_ = false;
+}
+
 Painter::Drawn Painter::measure(const Item& it, const Camera& cam, int w, int h) {
     ShapeRecord rec;
     record_ = &rec;
@@ -158,22 +176,72 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
     for (size_t i = base_items_; i < items_.size(); ++i)
         drawn_.push_back(measure(items_[i], cam, w, h));
 
-    const bool full = full_next_ || !cached || redrawn || w != drawn_w_ || h != drawn_h_;
+    bool full = full_next_ || !cached || redrawn || w != drawn_w_ || h != drawn_h_;
     const bool exact = shapes_.clips_exactly();
+
+    // Items over the whole window with something beneath them besides the
+    // background (a panel's shade): the picture beneath one is kept, and
+    // while all beneath it stays as it was, an area starts from there.
+    auto covers = [&](size_t k) {
+        const SDL_Rect& b = drawn_[k].box;
+        return k > 0 && b.x == 0 && b.y == 0 && b.w == w && b.h == h;
+    };
+    size_t cover = 0;  // in drawn_; 0 for none
+    if (exact) {
+        const size_t kept = under_items_.size();
+        if (under_valid_ && !full && base_sig_ == under_base_ && kept < drawn_.size() &&
+            covers(kept) && same_drawn(under_items_, drawn_, kept)) {
+            cover = kept;
+        } else {
+            // To keep: the topmost one with nothing beneath changed since the
+            // previous frame, or else the lowest.
+            size_t still = 0;
+            while (still < drawn_.size() && still < drawn_before_.size() &&
+                   same_drawn(drawn_before_, drawn_, still + 1, still))
+                ++still;
+            for (size_t k = 1; k < drawn_.size(); ++k)
+                if (covers(k) && (!cover || k <= still)) cover = k;
+        }
+    }
+    if (!cover && !under_px_.empty()) drop_under();
+    const bool from_under = cover && cover == under_items_.size() && under_valid_ && !full &&
+                            base_sig_ == under_base_ && same_drawn(under_items_, drawn_, cover);
+    const size_t first = base_items_ + (from_under ? cover : 0);  // the first item drawn
+
     if (!full) find_damage(w, h, exact);
     const bool everything = full || (damage_.size() == 1 && damage_[0].w == w && damage_[0].h == h);
+    // A whole paint of beneath keeps it on the way (a shade's fading frames
+    // are each one).
+    const bool keep_under = cover && everything && !from_under;
     SDL_RenderSetClipRect(r_, nullptr);
     if (everything) {
         damage_.assign(1, SDL_Rect{0, 0, w, h});
-        draw_base(cam, items_.data(), base_items_);
-        for (size_t i = base_items_; i < items_.size(); ++i) draw_item(items_[i], cam);
+        if (from_under) {
+            set_clip(nullptr, cam);
+            shapes_.write_pixels(damage_[0], under_px_.data(), w);
+        } else {
+            draw_base(cam, items_.data(), base_items_);
+        }
+        for (size_t i = first; i < items_.size(); ++i) {
+            if (keep_under && i == base_items_ + cover) {
+                set_clip(nullptr, cam);
+                under_px_.resize(size_t(w) * size_t(h));
+                under_valid_ = shapes_.read_pixels(damage_[0], under_px_.data(), w);
+                under_items_.assign(drawn_.begin(), drawn_.begin() + std::ptrdiff_t(cover));
+                under_base_ = base_sig_;
+            }
+            draw_item(items_[i], cam);
+        }
     } else if (exact) {
         for (const SDL_Rect& r : damage_) {
             shapes_.set_damage(std::nullopt);
             set_clip(nullptr, cam);
-            copy_base(r);
+            if (from_under)
+                shapes_.write_pixels(r, under_px_.data(), w);
+            else
+                copy_base(r);
             shapes_.set_damage(r);
-            for (size_t i = base_items_; i < items_.size(); ++i)
+            for (size_t i = first; i < items_.size(); ++i)
                 if (const SDL_Rect& box = drawn_[i - base_items_].box;
                     !empty(box) && overlap(box, r))
                     draw_item(items_[i], cam);

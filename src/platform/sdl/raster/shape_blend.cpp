@@ -310,11 +310,46 @@ bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
     SDL_Rect vis;
     if (!intersect(r, t.clip, vis)) return true;
     const Table& tb = table(t, {255, 255, 255, 255}, colour, Sums::Tinted);
-    auto solid = [](int) { return uint8_t(255); };
     for (int y = vis.y; y < vis.y + vis.h; ++y)
-        blend_row<Sums::Tinted>(t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x), vis.w,
-                                solid, tb, t.padding);
+        fill_row(t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x), vis.w, tb, t.padding);
     return true;
+}
+
+// One row of a fill: blend_row's sums for a solid texel, with the colour
+// and what is left of the pixel the same for every pixel (a panel's shade
+// over the whole window).
+void MaskBlender::fill_row(uint32_t* px, int n, const Table& tb, uint32_t padding) {
+    const Texel& e = tb.texel[255];
+    const uint32_t keep = ~padding;
+    int i = 0;
+    if (e.left == 0) {
+        std::fill(px, px + n, e.colour & keep);
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
+                  kept = _mm_set1_epi32(int(keep)), colours = _mm_set1_epi32(int(e.colour)),
+                  lefts = _mm_set1_epi64x(int64_t(e.lefts));
+    for (; i + 4 <= n; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(px + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), lefts);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), lefts);
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+        _mm_storeu_si128(at, _mm_and_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), colours), kept));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = px[i];
+        if (e.left == 255) {
+            if (d & padding) px[i] = d & keep;
+            continue;
+        }
+        const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
+        const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
+        px[i] = (e.colour + lo + (hi << 8)) & keep;
+    }
 }
 
 // Fills noise with SDL and here, in a few colours, and compares every byte.
@@ -335,9 +370,8 @@ bool MaskBlender::fills_agree_with_sdl(const BlendTarget& t) {
         SDL_RenderFillRect(r, &rc);
         const Table& tb = table(*here, {255, 255, 255, 255}, c, Sums::Tinted);
         for (int y = 0; y < H; ++y)
-            blend_row<Sums::Tinted>(
-                here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w,
-                [](int) { return uint8_t(255); }, tb, here->padding);
+            fill_row(here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w, tb,
+                     here->padding);
     }
     SDL_RenderFlush(r);
     return trial.same();

@@ -96,6 +96,7 @@ class MaskBlender {
     template <Sums S, class Texels>
     static void blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding);
     bool agrees_with_sdl(const BlendTarget& t, Sums sums);
+    static void fill_row(uint32_t* px, int n, const Table& tb, uint32_t padding);
 
     // A frame's colours: a tile's, its shadow's, a burst's halo and core...
     std::array<Table, 16> tables_{};

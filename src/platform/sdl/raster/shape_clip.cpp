@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/sdl/raster/shapes.h"
 
@@ -146,6 +147,38 @@ void ShapePainter::put_back_outside() {
         std::memcpy(to, from, size_t(left) * 4);
         std::memcpy(to + right, from + right, size_t(a.w - right) * 4);
     }
+}
+
+std::optional<BlendTarget> ShapePainter::unclipped_target(const SDL_Rect& area, SDL_Rect& on) {
+    SDL_RenderFlush(r_);
+    SDL_RenderSetClipRect(r_, nullptr);
+    const std::optional<SDL_Rect> damage = std::exchange(damage_, std::nullopt);
+    std::optional<BlendTarget> t = target();
+    damage_ = damage;
+    apply_clip();
+    // The target's clip is now the viewport on the surface.
+    if (t && !cut({area.x + t->ox, area.y + t->oy, area.w, area.h}, t->clip, on)) on = {0, 0, 0, 0};
+    return t;
+}
+
+bool ShapePainter::read_pixels(const SDL_Rect& area, uint32_t* px, int stride) {
+    SDL_Rect a;
+    const std::optional<BlendTarget> t = unclipped_target(area, a);
+    if (!t) return false;
+    for (int y = a.y; y < a.y + a.h; ++y)
+        std::memcpy(px + size_t(y - t->oy) * size_t(stride) + size_t(a.x - t->ox),
+                    t->pixels + size_t(y) * size_t(t->stride) + size_t(a.x), size_t(a.w) * 4);
+    return true;
+}
+
+bool ShapePainter::write_pixels(const SDL_Rect& area, const uint32_t* px, int stride) {
+    SDL_Rect a;
+    const std::optional<BlendTarget> t = unclipped_target(area, a);
+    if (!t) return false;
+    for (int y = a.y; y < a.y + a.h; ++y)
+        std::memcpy(t->pixels + size_t(y) * size_t(t->stride) + size_t(a.x),
+                    px + size_t(y - t->oy) * size_t(stride) + size_t(a.x - t->ox), size_t(a.w) * 4);
+    return true;
 }
 
 }  // namespace tq::sdl

@@ -129,6 +129,12 @@ class ShapePainter {
     void set_damage(const std::optional<SDL_Rect>& area);
     // Whether the renderer's pixels are at hand, as set_damage() needs them.
     bool clips_exactly() { return target().has_value(); }
+    // Reads the renderer's pixels inside `area` (viewport pixels), once
+    // everything queued has landed, into `px` (rows of `stride` pixels, at
+    // the area's place), or writes them back from there; false when the
+    // pixels are not at hand.
+    bool read_pixels(const SDL_Rect& area, uint32_t* px, int stride);
+    bool write_pixels(const SDL_Rect& area, const uint32_t* px, int stride);
     // Runs `draw`, one SDL call touching no pixel outside `bounds` (viewport
     // pixels), so that inside the damaged area it makes a whole paint's
     // pixels: SDL cuts a stretched or turned copy at the clip its own way,
@@ -165,6 +171,9 @@ class ShapePainter {
     // blending here; null when the mask is too large to keep twice.
     const std::vector<uint8_t>* blend_mask(const CachedTexture& mask);
     std::optional<BlendTarget> target();
+    // The target with no clip, once everything queued has landed, and
+    // `area` (viewport pixels) cut to the viewport on its surface in `on`.
+    std::optional<BlendTarget> unclipped_target(const SDL_Rect& area, SDL_Rect& on);
     // Whether the renderer is SDL's software one (asked once).
     bool software_window();
     // SDL's clip: the whole paint's, cut to the damaged area.

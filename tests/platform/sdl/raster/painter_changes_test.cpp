@@ -268,6 +268,101 @@ TEST(PainterChanges, EveryKindOfDrawCutAtADamagedAreaPaintsWhatAWholePaintWould)
         }
 }
 
+// A panel's shade over the whole window, fading in and out over a board
+// with a dialog on it, and a second one beneath it as a panel over a panel
+// has: what lies beneath a shade is kept between frames while it stays as it
+// was, and every frame must still equal a whole paint, also when something
+// beneath changes under a still or a fading shade.
+TEST(PainterChanges, AShadeOverEverythingPaintsWhatAWholePaintWould) {
+    struct Step {
+        const char* what;
+        std::function<void(Board&, Object& shade, Object& dialog, Object& lower)> change;
+    };
+    auto darken = [](float a) {
+        return [a](Board&, Object& shade, Object&, Object&) { shade.image->color.a = a; };
+    };
+    const std::vector<Step> steps = {
+        {"the shade comes",
+         [](Board&, Object& shade, Object&, Object&) { shade.set_active(true); }},
+        {"it darkens", darken(0.25f)},
+        {"and darkens", darken(0.4f)},
+        {"the dialog grows",
+         [](Board&, Object&, Object& dialog, Object&) {
+             dialog.local_scale = {0.8f, 0.8f, 1};
+         }},
+        {"a tile beneath moves as it darkens",
+         [](Board& b, Object& shade, Object&, Object&) {
+             b.tiles[0]->local_position.x += 0.2f;
+             shade.image->color.a = 0.5f;
+         }},
+        {"the dialog grows on",
+         [](Board&, Object&, Object& d, Object&) {
+             d.local_scale = {1, 1, 1};
+         }},
+        {"a tile beneath turns under the still shade",
+         [](Board& b, Object&, Object&, Object&) { b.tiles[1]->rotation = 11; }},
+        {"and its number changes",
+         [](Board& b, Object&, Object&, Object&) { b.labels[1]->text->value = "64"; }},
+        {"the score beneath it changes",
+         [](Board& b, Object&, Object&, Object&) { b.score->text->value = "4096"; }},
+        {"the shade lightens", darken(0.3f)},
+        {"the background changes beneath it",
+         [](Board& b, Object&, Object&, Object&) {
+             b.back->background->stops[0].color = {0.4f, 0.1f, 0.1f, 1};
+         }},
+        {"and lightens", darken(0.15f)},
+        {"a second shade comes beneath it",
+         [](Board&, Object&, Object&, Object& lower) { lower.set_active(true); }},
+        {"the one beneath darkens",
+         [](Board&, Object&, Object&, Object& lower) { lower.image->color.a = 0.35f; }},
+        {"both fade",
+         [](Board&, Object& shade, Object&, Object& lower) {
+             lower.image->color.a = 0.2f;
+             shade.image->color.a = 0.1f;
+         }},
+        {"a tile beneath both moves",
+         [](Board& b, Object&, Object&, Object&) { b.tiles[3]->local_position.x -= 0.15f; }},
+        {"the one on top darkens", darken(0.45f)},
+        {"the one beneath goes",
+         [](Board&, Object&, Object&, Object& lower) { lower.set_active(false); }},
+        {"the shade goes",
+         [](Board&, Object& shade, Object&, Object&) { shade.set_active(false); }},
+        {"a tile moves with no shade",
+         [](Board& b, Object&, Object&, Object&) { b.tiles[2]->local_position.y += 0.1f; }},
+    };
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "blended straight into the pixels" : "through SDL's copies");
+        Board board;
+        Object& canvas = *board.scene.find("canvas");
+        Object& lower = canvas.add_child(std::make_unique<Object>("lower shade"));
+        lower.image = Image{{0.1f, 0, 0.2f, 0.5f}, {6000, 6000}, 0, 1, ""};
+        lower.set_active(false);
+        Object& shade = canvas.add_child(std::make_unique<Object>("shade"));
+        shade.image = Image{{0, 0, 0, 0.1f}, {6000, 6000}, 0, 1, ""};
+        shade.set_active(false);
+        Object& dialog = shade.add_child(std::make_unique<Object>("dialog"));
+        dialog.local_position = {0, -600, 0};  // below the tiles, so they show
+        dialog.local_scale = {0.5f, 0.5f, 1};
+        dialog.image = Image{{0.9f, 0.9f, 0.95f, 1}, {700, 500}, 0.2f, 1, ""};
+        Object& words = dialog.add_child(std::make_unique<Object>("words"));
+        words.text = Text{"Sure?", {0.1f, 0.1f, 0.1f, 1}, 70, TextAlign::Center, 0,
+                          true,    SortLayer::Default,    0};
+        Surface kept(direct);
+        kept.painter->paint_changes(&board.scene, board.camera, W, H);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(board, shade, dialog, lower);
+            kept.painter->paint_changes(&board.scene, board.camera, W, H);
+            Surface fresh(direct);
+            fresh.painter->paint(&board.scene, board.camera, W, H);
+            const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
+            long differ = 0;
+            for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 // The backdrop and the background layer are kept in one picture between
 // frames (on this renderer as packed pixels); whatever it is kept in, the
 // screen must look as it would with the board's underlay drawn straight
