@@ -66,13 +66,22 @@ function fromDump(d, flags) {
     slots: d.ads.slots, inter_try_count: d.ads.inter_try_count,
     rewarded_try_count: d.ads.rewarded_try_count, flags: kept, card: d.ads.shown !== null };
 }
-async function matchesNative(page, lines, what) {
+// The native build's scripted loads finish a frame after they are asked
+// for, the page's after its latency: with `loads` the page's rewarded slots
+// are given the time to fill first.
+async function matchesNative(page, lines, what, loads = false) {
+  if (loads) await filled(page);
   const a = await t.ads(page);
   const mine = fromPage(await t.state(page), a);
   const theirs = fromDump(t.nativeDump(native, SEED, lines), Object.keys(a.flags));
   const same = JSON.stringify(mine) === JSON.stringify(theirs);
   check(same, what + " as in the native build" +
     (same ? "" : `: page ${JSON.stringify(mine)}, native ${JSON.stringify(theirs)}`));
+}
+
+async function filled(page) {
+  await t.until("both rewarded videos loaded", async () =>
+    (await t.ads(page)).slots.every((s) => s), 10000);
 }
 
 // The page on ?ads=MODE in a profile of its own (nothing kept from another
@@ -114,11 +123,10 @@ async function serve(browser, port) {
   lines.push("begin");
   const merges = await t.playMerges(page, 3, lines);
   check(merges === 3, "three merges by touch under the banner");
-  await matchesNative(page, lines, "the board under the banner");
+  await matchesNative(page, lines, "the board under the banner", true);
 
   // The hammer's rewarded card: over the whole game, counting down.
-  await t.until("both rewarded videos loaded", async () =>
-    (await t.ads(page)).slots.every((s) => s), 10000);
+  await filled(page);
   const before = await t.state(page);
   await t.tapControl(page, "hammer");
   const card = await t.until("the rewarded card", async () => {
@@ -153,12 +161,11 @@ async function serve(browser, port) {
   // The script driver's stand-in pays a rewarded video 1 s after it shows,
   // and closes it itself.
   lines.push("press hammer", "tap 2 4", "wait 2", "tap 2 4", "settle");
-  await matchesNative(page, lines, "the hammer smashed the tapped tile");
+  await matchesNative(page, lines, "the hammer smashed the tapped tile", true);
 
   // Closed before its countdown ends, by the back gesture, the card pays
   // nothing and the flag stays; the back key reaches nothing under the card.
-  await t.until("both rewarded videos loaded", async () =>
-    (await t.ads(page)).slots.every((s) => s), 10000);
+  await filled(page);
   await t.tapControl(page, "hammer");
   await t.until("the rewarded card", async () => (await t.ads(page)).card, 5000);
   await page.goBack();
@@ -171,7 +178,7 @@ async function serve(browser, port) {
   check(!(await t.state(page)).mallet_active && closed.flags.hammer_reward === 1 &&
     !(await t.toPage(page, "stay")), "a card closed early armed nothing, left the hammer's " +
     "flag pending and opened no exit panel");
-  await matchesNative(page, lines, "the card closed early");
+  await matchesNative(page, lines, "the card closed early", true);
 
   // The menu shows an interstitial card first; closed, the menu is there.
   await t.tapControl(page, "menu");
@@ -186,7 +193,7 @@ async function serve(browser, port) {
   await t.until("play again", async () => (await t.state(page)).state === "Playing", 5000);
   await t.settled(page);
   lines.push("press menu", "press ad-close", "press continue", "wait 1", "settle");
-  await matchesNative(page, lines, "the game after the interstitial");
+  await matchesNative(page, lines, "the game after the interstitial", true);
   await context.close();
 }
 
