@@ -149,6 +149,8 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 }
 
 const std::vector<std::string> kPlaying = {"store int tutorial 0", "start", "begin", "settle"};
+// The start menu, as the window opens on it.
+const std::vector<std::string> kMenu = {"store int tutorial 0", "start", "wait 1"};
 const std::vector<std::string> kTutorial = {"store int new_game 1", "start", "wait 0.5"};
 const std::vector<std::string> kNewHighestBoard = plus(kPlaying, {kNewHighest, "settle"});
 const std::vector<std::string> kCelebration = plus(kNewHighestBoard, {"tap 1 0", "wait 2.5"});
@@ -183,6 +185,15 @@ const std::vector<Screen> kScreens = {
     {"leaderboard closes",
      plus(kPlaying, {"press leaderboard", "wait 1", "press leaderboard", "wait 1"}),
      "press leaderboard-close", 1.5},
+    {"help opens", kPlaying, "key f1", 1.5},
+    {"help closes", plus(kPlaying, {"key f1", "wait 1"}), "press help-close", 1.5},
+    {"settings opens", kMenu, "press settings", 1.5},
+    {"settings closes", plus(kMenu, {"press settings", "wait 1"}), "press settings-close", 1.5},
+    {"statistics opens", kMenu, "press statistics", 1.5},
+    {"statistics closes", plus(kMenu, {"press statistics", "wait 1"}), "press statistics-close",
+     1.5},
+    {"about opens", kMenu, "press about", 1.5},
+    {"about closes", plus(kMenu, {"press about", "wait 1"}), "press about-close", 1.5},
     {"theme change", {"start", "wait 1"}, "press theme", 1.5},
 };
 

@@ -8,7 +8,8 @@
 //     card over the menu;
 //   fail and off: no banner and no card, the power-up not granted, its flag
 //     left pending, the game's log saying why (in the page's console, as in
-//     the desktop's log file), and the game playing on: nothing waits.
+//     the desktop's log file), and the game playing on: nothing waits;
+//   an unknown mode: logged, and the default's adverts.
 // usage: node page_ads_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN [SHOTS_DIR]
 const fs = require("fs");
 const os = require("os");
@@ -65,13 +66,22 @@ function fromDump(d, flags) {
     slots: d.ads.slots, inter_try_count: d.ads.inter_try_count,
     rewarded_try_count: d.ads.rewarded_try_count, flags: kept, card: d.ads.shown !== null };
 }
-async function matchesNative(page, lines, what) {
+// The native build's scripted loads finish a frame after they are asked
+// for, the page's after its latency: with `loads` the page's rewarded slots
+// are given the time to fill first.
+async function matchesNative(page, lines, what, loads = false) {
+  if (loads) await filled(page);
   const a = await t.ads(page);
   const mine = fromPage(await t.state(page), a);
   const theirs = fromDump(t.nativeDump(native, SEED, lines), Object.keys(a.flags));
   const same = JSON.stringify(mine) === JSON.stringify(theirs);
   check(same, what + " as in the native build" +
     (same ? "" : `: page ${JSON.stringify(mine)}, native ${JSON.stringify(theirs)}`));
+}
+
+async function filled(page) {
+  await t.until("both rewarded videos loaded", async () =>
+    (await t.ads(page)).slots.every((s) => s), 10000);
 }
 
 // The page on ?ads=MODE in a profile of its own (nothing kept from another
@@ -113,11 +123,10 @@ async function serve(browser, port) {
   lines.push("begin");
   const merges = await t.playMerges(page, 3, lines);
   check(merges === 3, "three merges by touch under the banner");
-  await matchesNative(page, lines, "the board under the banner");
+  await matchesNative(page, lines, "the board under the banner", true);
 
   // The hammer's rewarded card: over the whole game, counting down.
-  await t.until("both rewarded videos loaded", async () =>
-    (await t.ads(page)).slots.every((s) => s), 10000);
+  await filled(page);
   const before = await t.state(page);
   await t.tapControl(page, "hammer");
   const card = await t.until("the rewarded card", async () => {
@@ -152,15 +161,11 @@ async function serve(browser, port) {
   // The script driver's stand-in pays a rewarded video 1 s after it shows,
   // and closes it itself.
   lines.push("press hammer", "tap 2 4", "wait 2", "tap 2 4", "settle");
-  // The native run's wait covers the next video's load; here it may still be on its way.
-  await t.until("the hammer's next video loaded", async () =>
-    (await t.ads(page)).slots.every((s) => s), 10000).catch(() => null);
-  await matchesNative(page, lines, "the hammer smashed the tapped tile");
+  await matchesNative(page, lines, "the hammer smashed the tapped tile", true);
 
   // Closed before its countdown ends, by the back gesture, the card pays
   // nothing and the flag stays; the back key reaches nothing under the card.
-  await t.until("both rewarded videos loaded", async () =>
-    (await t.ads(page)).slots.every((s) => s), 10000);
+  await filled(page);
   await t.tapControl(page, "hammer");
   await t.until("the rewarded card", async () => (await t.ads(page)).card, 5000);
   await page.goBack();
@@ -173,7 +178,7 @@ async function serve(browser, port) {
   check(!(await t.state(page)).mallet_active && closed.flags.hammer_reward === 1 &&
     !(await t.toPage(page, "stay")), "a card closed early armed nothing, left the hammer's " +
     "flag pending and opened no exit panel");
-  await matchesNative(page, lines, "the card closed early");
+  await matchesNative(page, lines, "the card closed early", true);
 
   // The menu shows an interstitial card first; closed, the menu is there.
   await t.tapControl(page, "menu");
@@ -188,7 +193,7 @@ async function serve(browser, port) {
   await t.until("play again", async () => (await t.state(page)).state === "Playing", 5000);
   await t.settled(page);
   lines.push("press menu", "press ad-close", "press continue", "wait 1", "settle");
-  await matchesNative(page, lines, "the game after the interstitial");
+  await matchesNative(page, lines, "the game after the interstitial", true);
   await context.close();
 }
 
@@ -248,6 +253,17 @@ async function noAdverts(browser, port, mode) {
   await context.close();
 }
 
+// A mode the page does not know: the log says so and the page plays as in
+// the default, free (no banner; the power-up row works as page_test.js shows).
+async function unknownMode(browser, port) {
+  const { context, page, log } = await openMode(browser, port, "sometimes");
+  await t.sleep(1500);  // past the first loads a banner would wait for
+  check(log.some((l) => l.endsWith("page: no advert mode sometimes; free")) &&
+    (await t.ads(page)).banner === null && (await t.ads(page)).slots.every((s) => s),
+    "an unknown mode is logged and the adverts are the default's " + JSON.stringify(log));
+  await context.close();
+}
+
 (async () => {
   const started = Date.now();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tq-page-ads-"));
@@ -258,6 +274,7 @@ async function noAdverts(browser, port, mode) {
   try {
     await serve(browser, port);
     for (const mode of ["fail", "off"]) await noAdverts(browser, port, mode);
+    await unknownMode(browser, port);
   } finally {
     await browser.close();
     server.kill();

@@ -10,6 +10,7 @@
 namespace tq::sdl {
 
 void ShapePainter::icon(const Icon& art, const Placement& p, SDL_Color color) {
+    if (!record_) settle();
     if (art.parts.empty()) return;
     const int size = std::clamp(int(std::ceil(2 * std::max(p.hw, p.hh))), 2, 1024);
     if (record_) {

@@ -223,6 +223,22 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
     const bool from_under = cover && cover == under_items_.size() && under_valid_ && !full &&
                             base_sig_ == under_base_ && same_drawn(under_items_, drawn_, cover);
     const size_t first = base_items_ + (from_under ? cover : 0);  // the first item drawn
+    // A plain panel (a shade) over the kept picture is blended from it as it
+    // is filled, in one pass, instead of after copying it back.
+    bool plain_cover = false;
+    if (from_under) {
+        const Item& it = items_[first];
+        const Object& o = *it.object;
+        plain_cover = it.ui && o.image && !o.sprite && !o.text &&
+                      !(o.particles && o.particles->alive()) && o.image->outline <= 0 &&
+                      o.image->icon.empty();
+    }
+    auto start_under = [&](const SDL_Rect& r, bool later) {
+        if (later)
+            shapes_.start_from(under_px_.data(), w, r);
+        else
+            shapes_.write_pixels(r, under_px_.data(), w);
+    };
 
     if (!full) find_damage(w, h, exact);
     const bool everything = full || (damage_.size() == 1 && damage_[0].w == w && damage_[0].h == h);
@@ -234,7 +250,7 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
         damage_.assign(1, SDL_Rect{0, 0, w, h});
         if (from_under) {
             set_clip(nullptr, cam);
-            shapes_.write_pixels(damage_[0], under_px_.data(), w);
+            start_under(damage_[0], plain_cover);
         } else {
             draw_base(cam, items_.data(), base_items_);
         }
@@ -247,20 +263,21 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
                 under_base_ = base_sig_;
             }
             draw_item(items_[i], cam);
+            shapes_.settle();
         }
     } else if (exact) {
         for (const SDL_Rect& r : damage_) {
             shapes_.set_damage(std::nullopt);
             set_clip(nullptr, cam);
-            if (from_under)
-                shapes_.write_pixels(r, under_px_.data(), w);
-            else
-                copy_base(r);
+            if (!from_under) copy_base(r);
             shapes_.set_damage(r);
+            if (from_under) start_under(r, plain_cover);
             for (size_t i = first; i < items_.size(); ++i)
                 if (const SDL_Rect& box = drawn_[i - base_items_].box;
-                    !empty(box) && overlap(box, r))
+                    !empty(box) && overlap(box, r)) {
                     draw_item(items_[i], cam);
+                    shapes_.settle();
+                }
         }
         shapes_.set_damage(std::nullopt);
     } else if (!damage_.empty()) {

@@ -295,7 +295,8 @@ bool MaskBlender::copy(const BlendTarget& t, const BlendMask& m, SDL_Rect src, S
 
 // SDL's blended fill makes the sums of a tinted copy of a solid texel: the
 // colour premultiplied by its alpha, plus what is left of the pixel.
-bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
+bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour, const uint32_t* from,
+                       int stride) {
     const uint32_t layout = t.layout();
     bool same = false, seen = false;
     for (size_t i = 0; i < seen_fill_count_; ++i)
@@ -310,15 +311,18 @@ bool MaskBlender::fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
     SDL_Rect vis;
     if (!intersect(r, t.clip, vis)) return true;
     const Table& tb = table(t, {255, 255, 255, 255}, colour, Sums::Tinted);
-    for (int y = vis.y; y < vis.y + vis.h; ++y)
-        fill_row(t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x), vis.w, tb, t.padding);
+    for (int y = vis.y; y < vis.y + vis.h; ++y) {
+        uint32_t* row = t.pixels + size_t(y) * size_t(t.stride) + size_t(vis.x);
+        fill_row(from ? from + size_t(y - vis.y) * size_t(stride) : row, row, vis.w, tb, t.padding);
+    }
     return true;
 }
 
 // One row of a fill: blend_row's sums for a solid texel, with the colour
 // and what is left of the pixel the same for every pixel (a panel's shade
 // over the whole window).
-void MaskBlender::fill_row(uint32_t* px, int n, const Table& tb, uint32_t padding) {
+void MaskBlender::fill_row(const uint32_t* from, uint32_t* px, int n, const Table& tb,
+                           uint32_t padding) {
     const Texel& e = tb.texel[255];
     const uint32_t keep = ~padding;
     int i = 0;
@@ -326,13 +330,14 @@ void MaskBlender::fill_row(uint32_t* px, int n, const Table& tb, uint32_t paddin
         std::fill(px, px + n, e.colour & keep);
         return;
     }
+    if (e.left == 255 && from != px) std::memcpy(px, from, size_t(n) * 4);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
                   kept = _mm_set1_epi32(int(keep)), colours = _mm_set1_epi32(int(e.colour)),
                   lefts = _mm_set1_epi64x(int64_t(e.lefts));
     for (; i + 4 <= n; i += 4) {
         auto* at = reinterpret_cast<__m128i*>(px + i);
-        const __m128i d = _mm_loadu_si128(at);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), lefts);
         __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), lefts);
         lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
@@ -341,7 +346,7 @@ void MaskBlender::fill_row(uint32_t* px, int n, const Table& tb, uint32_t paddin
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t d = px[i];
+        const uint32_t d = from[i];
         if (e.left == 255) {
             if (d & padding) px[i] = d & keep;
             continue;
@@ -370,7 +375,8 @@ bool MaskBlender::fills_agree_with_sdl(const BlendTarget& t) {
         SDL_RenderFillRect(r, &rc);
         const Table& tb = table(*here, {255, 255, 255, 255}, c, Sums::Tinted);
         for (int y = 0; y < H; ++y)
-            fill_row(here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w, tb,
+            fill_row(here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x),
+                     here->pixels + size_t(y) * size_t(here->stride) + size_t(rc.x), rc.w, tb,
                      here->padding);
     }
     SDL_RenderFlush(r);

@@ -61,7 +61,12 @@ class MaskBlender {
 
     // Fills `r` (viewport pixels) with `colour` blended, as SDL_RenderFillRect
     // does in the blend mode; false when that is left to SDL.
-    bool fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour);
+    bool fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour) {
+        return fill(t, r, colour, nullptr, 0);
+    }
+    // The same, over the pixels `from` holds for the visible part of `r`
+    // (rows of `stride`, from its top left corner) instead of the target's.
+    bool fill(const BlendTarget& t, SDL_Rect r, SDL_Color colour, const uint32_t* from, int stride);
 
   private:
     bool fills_agree_with_sdl(const BlendTarget& t);
@@ -96,7 +101,8 @@ class MaskBlender {
     template <Sums S, class Texels>
     static void blend_row(uint32_t* px, int n, Texels texel, const Table& tb, uint32_t padding);
     bool agrees_with_sdl(const BlendTarget& t, Sums sums);
-    static void fill_row(uint32_t* px, int n, const Table& tb, uint32_t padding);
+    static void fill_row(const uint32_t* from, uint32_t* px, int n, const Table& tb,
+                         uint32_t padding);
 
     // A frame's colours: a tile's, its shadow's, a burst's halo and core...
     std::array<Table, 16> tables_{};

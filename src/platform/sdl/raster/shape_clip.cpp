@@ -182,4 +182,32 @@ bool ShapePainter::write_pixels(const SDL_Rect& area, const uint32_t* px, int st
     return true;
 }
 
+void ShapePainter::start_from(const uint32_t* px, int stride, const SDL_Rect& area) {
+    settle();
+    SDL_RenderFlush(r_);
+    pending_ = px;
+    pending_stride_ = stride;
+    pending_area_ = area;
+}
+
+void ShapePainter::settle_now() {
+    const uint32_t* px = std::exchange(pending_, nullptr);
+    write_pixels(pending_area_, px, pending_stride_);
+}
+
+bool ShapePainter::fill_pending(const BlendTarget& t, const SDL_Rect& rc, SDL_Color colour) {
+    // Only a fill whose pixels on screen are the whole pending area.
+    SDL_Rect on{rc.x + t.ox, rc.y + t.oy, rc.w, rc.h};
+    const SDL_Rect area{pending_area_.x + t.ox, pending_area_.y + t.oy, pending_area_.w,
+                        pending_area_.h};
+    if (!cut(on, t.clip, on) || on.x != area.x || on.y != area.y || on.w != area.w ||
+        on.h != area.h)
+        return false;
+    const uint32_t* from =
+        pending_ + size_t(pending_area_.y) * size_t(pending_stride_) + size_t(pending_area_.x);
+    if (!blender_.fill(t, rc, colour, from, pending_stride_)) return false;
+    pending_ = nullptr;
+    return true;
+}
+
 }  // namespace tq::sdl

@@ -226,6 +226,7 @@ bool ShapePainter::copy_coverage(const uint8_t* px, int w, int h, SDL_Color tint
 // lands (a tile's number as the tile wobbles through the same few turns).
 bool ShapePainter::turned_alpha(const BlendMask& m, const SDL_FRect& dst, SDL_FPoint pivot,
                                 float degrees, SDL_Color color) {
+    if (!record_) settle();
     if (record_ || !m.alpha || m.w <= 0 || m.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
     if (!(std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f)) return true;
     std::optional<BlendTarget> direct = target();

@@ -21,6 +21,7 @@ float rounded_box_distance(float x, float y, float hw, float hh, float r) {
 }  // namespace
 
 void ShapePainter::ring(const Placement& p, float radius, float width, SDL_Color color) {
+    if (!record_) settle();
     if (p.hw <= 0 || p.hh <= 0 || width <= 0 || color.a == 0) return;
     const int w = std::clamp(int(std::ceil(2 * p.hw)), 2, 4096);
     const int h = std::clamp(int(std::ceil(2 * p.hh)), 2, 4096);

@@ -24,6 +24,7 @@ SDL_BlendMode blend_of(const CachedTexture& mask) {
 
 bool ShapePainter::blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod) {
     if (record_ || !m.alpha || m.w != dst.w || m.h != dst.h) return false;
+    settle();
     std::optional<BlendTarget> direct = target();
     if (!direct || !blender_.blends(*direct, mod, SDL_BLENDMODE_BLEND)) return false;
     // Everything queued before lands first.
@@ -33,6 +34,8 @@ bool ShapePainter::blend_alpha(const BlendMask& m, SDL_Rect dst, SDL_Color mod) 
 
 void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, float radius,
                               SDL_Color color, float fill, bool hollow) {
+    // Only the software boxes below keep pixels written later in mind.
+    if (!snap_ || std::fabs(p.rotation) >= 0.01f) settle();
     const float k = mask.a, rt = mask.b, size = float(mask.w);
     const float r = std::max(radius, 0.5f);
     const float s = r / rt;  // screen pixels per mask texel, about 1
@@ -141,8 +144,11 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
     const BlendMask bm{bytes ? bytes->data() : nullptr, mask.w, mask.h, mask.tint};
     SDL_SetTextureColorMod(mask.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(mask.texture, color.a);
+    // Pixels kept to be written later (start_from()) are written before
+    // anything lands on them, unless a fill works them out on the way.
     auto blit = [&](SDL_Rect src, SDL_Rect dst) {
         if (dst.w <= 0 || dst.h <= 0) return;
+        if (meets_pending(dst)) settle_now();
         if (direct && blender_.copy(*direct, bm, src, dst, color)) return;
         exact(dst, [&] { SDL_RenderCopy(r_, mask.texture, &src, &dst); });
         if (direct) SDL_RenderFlush(r_);
@@ -178,9 +184,12 @@ void ShapePainter::software_box(const CachedTexture& mask, const Placement& p,
             SDL_RenderFlush(r_);
             filled = target();
         }
-        for (const SDL_Rect& rc : inside)
-            if (rc.w > 0 && rc.h > 0 && !(filled && blender_.fill(*filled, rc, fill_colour)))
-                SDL_RenderFillRect(r_, &rc);
+        for (const SDL_Rect& rc : inside) {
+            if (rc.w <= 0 || rc.h <= 0) continue;
+            if (pending_ && filled && fill_pending(*filled, rc, fill_colour)) continue;
+            if (meets_pending(rc)) settle_now();
+            if (!(filled && blender_.fill(*filled, rc, fill_colour))) SDL_RenderFillRect(r_, &rc);
+        }
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
     if (cropped) set_clip(uncropped);

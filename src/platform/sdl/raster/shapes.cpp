@@ -94,6 +94,7 @@ void ShapePainter::shadow(const Placement& p, float radius, float blur, SDL_Colo
 }
 
 void ShapePainter::quad(SDL_Texture* t, const Placement& p, SDL_Color color, SDL_FRect uv) {
+    if (!record_) settle();
     // The texture is named by its address: callers that measure pass their own key.
     if (record_) return record(*record_, p, 0, 4, t, color, uv.x, uv.y, uv.w, uv.h);
     if (snap_ && std::fabs(p.rotation) < 0.01f) {

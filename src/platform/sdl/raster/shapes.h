@@ -135,6 +135,14 @@ class ShapePainter {
     // pixels are not at hand.
     bool read_pixels(const SDL_Rect& area, uint32_t* px, int stride);
     bool write_pixels(const SDL_Rect& area, const uint32_t* px, int stride);
+    // The same writing, put off until the next drawing call touches `area`
+    // (viewport pixels, the damaged area while one is set): a blended fill
+    // over the whole of it is then worked out from these pixels as it goes,
+    // in one pass. settle() writes them if nothing has yet.
+    void start_from(const uint32_t* px, int stride, const SDL_Rect& area);
+    void settle() {
+        if (pending_) settle_now();
+    }
     // Runs `draw`, one SDL call touching no pixel outside `bounds` (viewport
     // pixels), so that inside the damaged area it makes a whole paint's
     // pixels: SDL cuts a stretched or turned copy at the clip its own way,
@@ -142,6 +150,7 @@ class ShapePainter {
     // outside the area is put back.
     template <class Draw>
     void exact(const SDL_Rect& bounds, Draw&& draw) {
+        if (meets_pending(bounds)) settle_now();
         if (!damage_ || within_damage(bounds)) {
             draw();
             return;
@@ -174,6 +183,14 @@ class ShapePainter {
     // The target with no clip, once everything queued has landed, and
     // `area` (viewport pixels) cut to the viewport on its surface in `on`.
     std::optional<BlendTarget> unclipped_target(const SDL_Rect& area, SDL_Rect& on);
+    void settle_now();
+    bool meets_pending(const SDL_Rect& a) const {
+        const SDL_Rect& b = pending_area_;
+        return pending_ && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // A blended fill of `rc` that covers the pending area, done from its
+    // pixels; false when it is not one (nothing done).
+    bool fill_pending(const BlendTarget& t, const SDL_Rect& rc, SDL_Color colour);
     // Whether the renderer is SDL's software one (asked once).
     bool software_window();
     // SDL's clip: the whole paint's, cut to the damaged area.
@@ -196,6 +213,10 @@ class ShapePainter {
     SDL_Surface* surface_ = nullptr;
     int software_ = -1;  // software_window(): -1 until asked
     std::optional<SDL_Rect> clip_, damage_;
+    // start_from()'s pixels, rows of pending_stride_, and their area.
+    const uint32_t* pending_ = nullptr;
+    int pending_stride_ = 0;
+    SDL_Rect pending_area_{0, 0, 0, 0};
     // The pixels kept by keep_outside(): where (surface pixels) and what.
     SDL_Rect kept_{0, 0, 0, 0};
     std::vector<uint32_t> kept_px_;

@@ -311,6 +311,21 @@ TEST(PainterChanges, AShadeOverEverythingPaintsWhatAWholePaintWould) {
              b.back->background->stops[0].color = {0.4f, 0.1f, 0.1f, 1};
          }},
         {"and lightens", darken(0.15f)},
+        {"the shade shrinks to the window's size, with round corners",
+         [](Board&, Object& shade, Object&, Object&) {
+             shade.image->size = {1080, 1920};
+             shade.image->corner = 0.1f;
+         }},
+        {"and darkens there", darken(0.3f)},
+        {"the dialog slides near its left edge, between the corners",
+         [](Board&, Object&, Object& dialog, Object&) {
+             dialog.local_position = {-100, -520, 0};
+         }},
+        {"and grows back",
+         [](Board&, Object& shade, Object&, Object&) {
+             shade.image->size = {6000, 6000};
+             shade.image->corner = 0;
+         }},
         {"a second shade comes beneath it",
          [](Board&, Object&, Object&, Object& lower) { lower.set_active(true); }},
         {"the one beneath darkens",
@@ -341,7 +356,7 @@ TEST(PainterChanges, AShadeOverEverythingPaintsWhatAWholePaintWould) {
         shade.image = Image{{0, 0, 0, 0.1f}, {6000, 6000}, 0, 1, ""};
         shade.set_active(false);
         Object& dialog = shade.add_child(std::make_unique<Object>("dialog"));
-        dialog.local_position = {0, -600, 0};  // below the tiles, so they show
+        dialog.local_position = {0, -520, 0};  // below the tiles, so they show
         dialog.local_scale = {0.5f, 0.5f, 1};
         dialog.image = Image{{0.9f, 0.9f, 0.95f, 1}, {700, 500}, 0.2f, 1, ""};
         Object& words = dialog.add_child(std::make_unique<Object>("words"));
