@@ -11,6 +11,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -42,8 +43,10 @@
 #include "platform/sdl/window/sdl_audio.h"
 #include "platform/sdl/window/window.h"
 #include "platform/store/sqlite_store.h"
+#include "powerups/powerup_table.h"
 #include "scene/game_scene.h"
 #include "scene/look.h"
+#include "services/ad_mob_manager.h"
 #include "services/house_ad_screen.h"
 
 namespace {
@@ -95,6 +98,12 @@ const char* state_name(tq::GameManager::State s) {
     return "?";
 }
 
+// A named object's text while it shows, else null, as JSON.
+std::string shown_text(const tq::Scene& scene, const char* name) {
+    const tq::Object* o = scene.find(name);
+    return o && o->active_in_hierarchy() && o->text ? quoted(o->text->value) : "null";
+}
+
 }  // namespace
 
 extern "C" {
@@ -126,6 +135,34 @@ EMSCRIPTEN_KEEPALIVE const char* tq_page_state() {
         g_text += ']';
     }
     g_text += "]}";
+    return g_text.c_str();
+}
+
+// The adverts as a player sees them, as JSON: "banner", the strip's text
+// (null when none shows); "card", the card's title ("POWER-UP" for a rewarded
+// video) or null; "countdown", its countdown line; and as the script driver's
+// dump has them, "slots" (each rewarded slot holds a loaded video),
+// "inter_try_count", "rewarded_try_count" and the pending-reward flags by key.
+EMSCRIPTEN_KEEPALIVE const char* tq_page_ads() {
+    const tq::Scene* scene = g_engine ? g_engine->scene() : nullptr;
+    const tq::AdMobManager* m = tq::AdMobManager::instance;
+    if (!scene || !m) return "null";
+    const auto loaded = [](const std::shared_ptr<tq::RewardedAd>& ad) {
+        return ad && ad->is_loaded() ? "true" : "false";
+    };
+    g_text = "{\"banner\":" + shown_text(*scene, "house_banner_text") +
+             ",\"card\":" + shown_text(*scene, "house_card_title") +
+             ",\"countdown\":" + shown_text(*scene, "house_card_countdown") + ",\"slots\":[" +
+             loaded(m->rewardedAd) + "," + loaded(m->rewardedAd_2) +
+             "],\"inter_try_count\":" + std::to_string(m->inter_try_count) +
+             ",\"rewarded_try_count\":" + std::to_string(m->rewarded_try_count) + ",\"flags\":{";
+    bool first = true;
+    for (const tq::Powerup& p : tq::powerups()) {
+        g_text += std::string(first ? "" : ",") + quoted(p.reward_flag) + ":" +
+                  std::to_string(g_engine->store().get_int(p.reward_flag, 0));
+        first = false;
+    }
+    g_text += "}}";
     return g_text.c_str();
 }
 
@@ -226,6 +263,11 @@ constexpr const char* kPageFallbackFont =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold-More.ttf";
 
 int main() {
+    // The page's log is the browser's console: every line the desktop's window
+    // writes to its log file (the advert events, the sign-ins, the renderer)
+    // goes to the page's standard output, which the page prints there.
+    if (std::string error; !tq::log().open_file("/dev/stdout", UINTMAX_MAX, error))
+        tq::log().line("page: no log in the console (" + error + ")");
     setenv("TUMBLEQUIN_FALLBACK_FONTS", kPageFallbackFont, 0);
     // The catalogues are packed under /usr/share/locale (cmake/web.cmake), and
     // the page's LANG is the browser's first language.
@@ -239,6 +281,7 @@ int main() {
 
     const std::string data = "/data";
     std::unique_ptr<tq::SettingsStore> store = tq::open_settings_store(data);
+    emscripten_sleep(0);
     tq::SdlAudio audio;
     tq::Engine engine(*store, audio);
     const char* seed = std::getenv("TUMBLEQUIN_SEED");
@@ -279,9 +322,11 @@ int main() {
     window.title = "Tumblequin";
     window.icon = tq::look::app_icon();
     window.fill = true;
-    // WebGL: its drawing buffer has the screen's own pixels, where SDL's
-    // software frame buffer has the page's CSS pixels.
-    window.renderer = tq::sdl::RendererKind::Accelerated;
+    // The software renderer, on a picture of the screen's own pixels sent to
+    // the canvas's 2D context: of a frame only what changed is painted and
+    // sent, where WebGL draws all of it, and a browser with no GPU spends
+    // far longer compositing a WebGL canvas.
+    window.renderer = tq::sdl::RendererKind::Software;
     // The first frame's backdrop, the longest part of its paint, is worked
     // out before the scene loads, a band of rows in each of the browser's
     // turns (the window's loop gives them).

@@ -241,6 +241,16 @@ async function open(browser, url) {
     check(canvas.w === 1170 && canvas.h === 2532 && canvas.cw === 390 && canvas.ch === 844,
       "the canvas fills the screen at the device's pixels " + JSON.stringify(canvas));
     check(canvas.touch === "none" && canvas.select === "none", "no browser gestures or selection");
+    // The loading screen is painted before the program is fetched: its title
+    // is the page's largest paint, and the downloads must not hold it back.
+    const order = await page.evaluate(() => {
+      const paint = performance.getEntriesByName("first-contentful-paint")[0];
+      const program = performance.getEntriesByType("resource")
+        .find((e) => e.name.endsWith("/tumblequin_page.js"));
+      return { paint: paint && paint.startTime, program: program && program.startTime };
+    });
+    check(order.paint > 0 && order.program >= order.paint,
+      "the program is fetched after the loading screen is painted " + JSON.stringify(order));
 
     // Text beyond the page's font: Greek, Cyrillic and more Latin from its
     // fallback cut, anything else (Chinese here) as replacement marks; never nothing.
@@ -363,6 +373,28 @@ async function open(browser, url) {
     check(["leaderboards.sqlite3", "reminders.sqlite3", "events.sqlite3"].every((n) =>
       kept.includes(n)), "the services' files are kept beside the settings " + JSON.stringify(kept));
     check(!!(await toPage(page, "continue")), "the menu offers to continue");
+
+    // Another screen size: the canvas takes its pixels and the game is drawn
+    // again there, whole and at its new places.
+    await page.setViewport({ width: 360, height: 800, deviceScaleFactor: 3, isMobile: true,
+      hasTouch: true });
+    const resized = await until("the canvas at the new size", () => page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return c.width === 1080 && c.height === 2400 && { w: c.width, h: c.height };
+    }), 10000);
+    // The game lays itself out on the canvas's new pixels (its board in the
+    // middle of them), and draws there.
+    const middle = (e) => Math.abs(e[0] + e[1] - resized.w) < 0.02 * resized.w;
+    let edges = [];
+    for (let tries = 0; tries < 25 && !middle(edges); ++tries) {
+      if (tries) await sleep(200);
+      edges = await page.evaluate(() => [Module._tq_page_cell(0, 0, 0),
+        Module._tq_page_cell(5, 0, 0)]);
+    }
+    const resizedInk = await labelInk(page, "score_label", 30, 8, 20);
+    check(middle(edges) && resizedInk > 20,
+      `at 360x800 the canvas is ${resized.w}x${resized.h}, the board's first and last columns ` +
+      `at x ${edges.map(Math.round).join(" and ")}, the SCORE label drawn (${resizedInk} pixels)`);
   } finally {
     await browser.close();
     if (server) server.kill();

@@ -51,6 +51,13 @@ class Painter {
         return paint_changes(engine.scene(), engine.camera(), w, h);
     }
     void invalidate() { full_next_ = true; }
+    // Makes ahead what the next paint of this scene at w x h draws under
+    // everything (the backdrop and the items that rest on it), so that a
+    // first paint can be split in two steps; that paint then draws the same.
+    void prepare(const Scene* scene, const Camera& camera, int w, int h);
+    void prepare(Engine& engine, int w, int h) { prepare(engine.scene(), engine.camera(), w, h); }
+    // The first part of prepare(), to split it once more: the backdrop alone.
+    void prepare_backdrop(const Scene* scene, int w, int h);
 
     // The surface a software renderer made with SDL_CreateSoftwareRenderer
     // draws on, so that small shapes are blended there directly (a

@@ -157,6 +157,22 @@ void Painter::find_damage(int w, int h, bool exact) {
     if (area > kFullShare * double(w) * double(h)) damage_.assign(1, SDL_Rect{0, 0, w, h});
 }
 
+void Painter::prepare_backdrop(const Scene* scene, int w, int h) {
+    if (!scene || w <= 0 || h <= 0) return;
+    collect(scene);
+    if (scene_background_) background(w, h, scene_background_, scene->icons);
+}
+
+void Painter::prepare(const Scene* scene, const Camera& cam, int w, int h) {
+    if (!scene || w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    icons_ = &scene->icons;
+    collect(scene);
+    bool redrawn = false;
+    refresh_base(w, h, cam, scene_background_, scene->icons, items_.data(), base_items_, redrawn);
+    icons_ = nullptr;
+}
+
 const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Camera& cam, int w,
                                                     int h) {
     damage_.clear();

@@ -68,18 +68,29 @@ void ShapePainter::nine_slice(const CachedTexture& mask, const Placement& p, flo
             }
     }
 
-    std::array<SDL_Vertex, 16> v{};
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 q = turn({xs[i], ys[j]}, p.rotation);
-            v[j * 4 + i] = {
-                place(p.centre.x + q.x, p.centre.y + q.y), color, {us[i] / size, vs[j] / size}};
+    // These renderers sample linearly: a middle cell stretched over the side
+    // texel's edges would blend in the corners' edge texels all along it, so a
+    // box of a small radius (a banner's strip) shades darker towards its ends.
+    // The middle cells sample the side texel's centre alone, and meet the
+    // corners, still mapped texel for texel, on cells of no width.
+    const float side = k + 0.5f;
+    const std::array<float, 6> cx{xs[0], xs[1], xs[1], xs[2], xs[2], xs[3]};
+    const std::array<float, 6> cy{ys[0], ys[1], ys[1], ys[2], ys[2], ys[3]};
+    const std::array<float, 6> cu{us[0], us[1], side, side, us[2], us[3]};
+    const std::array<float, 6> cv{vs[0], vs[1], side, side, vs[2], vs[3]};
+    std::array<SDL_Vertex, 36> v{};
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) {
+            const Vec2 q = turn({cx[i], cy[j]}, p.rotation);
+            v[j * 6 + i] = {
+                place(p.centre.x + q.x, p.centre.y + q.y), color, {cu[i] / size, cv[j] / size}};
         }
-    std::array<int, 54> idx{};
+    std::array<int, 150> idx{};
     int n = 0;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i, b = a + 1, c = a + 4, d = a + 5;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            if (cx[i] == cx[i + 1] || cy[j] == cy[j + 1]) continue;  // no width
+            const int a = j * 6 + i, b = a + 1, c = a + 6, d = a + 7;
             for (int e : {a, b, d, a, d, c}) idx[n++] = e;
         }
     exact(bounds_of(v.data(), v.size()),

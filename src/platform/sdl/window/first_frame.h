@@ -49,6 +49,8 @@ class FirstFrame {
     bool adopt(SDL_Surface* target);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The picture's pixels, where the renderer draws until it is adopted.
+    const SDL_Surface* surface() const { return surface_; }
     Painter& painter() { return *painter_; }
 
   private:

@@ -96,6 +96,45 @@ constexpr bool kPaintAhead = false;
 constexpr bool kPaintAhead = true;
 #endif
 
+// On a page the software renderer paints a picture of the canvas's own
+// pixels and sends what it painted to the canvas's 2D context: SDL's own
+// window surface there has the page's CSS pixels, a blurred picture on a
+// phone's screen. Elsewhere it paints on the window's surface.
+constexpr bool canvas_frame() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// A rect of a picture (rows of R, G, B and a byte the canvas would take as
+// alpha, pitch bytes apart) onto the page's canvas at the same place, opaque.
+EM_JS(void, put_on_canvas, (int x, int y, int w, int h, const uint8_t* pixels, int pitch), {
+    var canvas = Module.canvas;
+    if (!Module.tqCanvas2d || Module.tqCanvas2d.canvas != canvas)
+        Module.tqCanvas2d = canvas.getContext("2d", {alpha : false});
+    var image = Module.tqCanvas2d.createImageData(w, h);
+    var data = image.data;
+    for (var row = 0; row < h; ++row) {
+        var at = pixels + (y + row) * pitch + x * 4;
+        data.set(HEAPU8.subarray(at, at + w * 4), row * w * 4);
+    }
+    var words = new Uint32Array(data.buffer);
+    for (var i = 0; i < words.length; ++i) words[i] |= 0xff000000;
+    Module.tqCanvas2d.putImageData(image, x, y);
+});
+#endif
+
+// In a browser page, lets the browser have a turn (paint, input, its own
+// work) before the next step of the start; elsewhere nothing.
+void give_browser_turn() {
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(0);
+#endif
+}
+
 // Waits up to ms milliseconds (-1: until one comes) for an event. In a
 // browser page the wait gives the browser its turn in short sleeps, checking
 // for events between them; SDL itself is told never to sleep there, so the
@@ -198,6 +237,10 @@ class WindowRun {
     void layout();
     // The whole picture to the screen, from either renderer.
     void present_whole();
+    // Rects of the software renderer's picture to the screen: the window's
+    // surface, or on a page the canvas.
+    void send_rects(const SDL_Rect* rects, int n);
+    void send_whole();
     // The window's icon and the after-first-frame work, once it is on screen.
     void first_shown();
     // The size and place to remember: the last ones it had while neither
@@ -231,6 +274,9 @@ class WindowRun {
     // Declared before what draws on the window, so it goes after them.
     Sdl sdl_;
     std::unique_ptr<FirstFrame> ahead_;
+    // On a page, the software renderer's picture at the canvas's own pixels,
+    // sent to the canvas's 2D context (canvas_frame()).
+    std::unique_ptr<FirstFrame> canvas_;
     std::unique_ptr<Painter> own_painter_;
     SDL_Renderer* renderer_ = nullptr;
     Painter* painter_ = nullptr;
@@ -287,10 +333,21 @@ int WindowRun::run() {
             // again or uncovered paints only what changed, and its kept
             // pixels go to the screen again.
             const bool whole = need_whole_ || !keeps_pixels_ || !shown_;
-            present(whole, paint(now, whole));
+            if (canvas_ && !shown_) {
+                // On a page the first frame is made in turns of the
+                // browser: the backdrop, what lies on it, the rest, then
+                // its trip to the canvas.
+                painter_->prepare_backdrop(engine_.scene(), map_.game.w, map_.game.h);
+                give_browser_turn();
+                painter_->prepare(engine_, map_.game.w, map_.game.h);
+                give_browser_turn();
+            }
+            const std::vector<SDL_Rect>& painted = paint(now, whole);
+            if (canvas_ && !shown_) give_browser_turn();
+            present(whole, painted);
             if (need_draw_ && !need_whole_ && keeps_pixels_) {
                 SDL_RenderFlush(renderer_);
-                SDL_UpdateWindowSurface(sdl_.window);
+                send_whole();
             }
             need_draw_ = need_whole_ = paint_owed_ = false;
             last_paint_ = now;
@@ -456,8 +513,9 @@ bool WindowRun::adopt_first_frame() {
     if (ahead_) {
         renderer_ = ahead_->renderer();
         painter_ = &ahead_->painter();
-    } else if (!open_renderer()) {
-        return false;
+    } else {
+        give_browser_turn();  // making the renderer is a step of its own
+        if (!open_renderer()) return false;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -467,7 +525,10 @@ bool WindowRun::adopt_first_frame() {
     keeps_pixels_ = info.name && std::strcmp(info.name, "software") == 0;
     layout();
     // Not painted ahead: the first frame's size is known now, before the scene loads.
-    if (!paint_ahead_ && options_.first_backdrop) options_.first_backdrop(map_.game.w, map_.game.h);
+    if (!paint_ahead_ && options_.first_backdrop) {
+        give_browser_turn();
+        options_.first_backdrop(map_.game.w, map_.game.h);
+    }
 #ifdef __EMSCRIPTEN__
     // A backdrop started in steps is worked out a band in each of the browser's turns.
     while (early_backdrop_step()) emscripten_sleep(0);
@@ -481,6 +542,20 @@ bool WindowRun::adopt_first_frame() {
 }
 
 bool WindowRun::open_renderer() {
+    if (canvas_frame() && kind_ == RendererKind::Software) {
+        int ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(sdl_.window, &ow, &oh);
+        canvas_ = std::make_unique<FirstFrame>(ow, oh, SDL_PIXELFORMAT_BGR888, fonts_);
+        if (!canvas_->ok()) {
+            tq::log().line(std::string("window: no renderer for the page's canvas: ") +
+                           SDL_GetError());
+            canvas_.reset();
+            return false;
+        }
+        renderer_ = canvas_->renderer();
+        painter_ = &canvas_->painter();
+        return true;
+    }
     sdl_.renderer = make_renderer(sdl_.window, kind_);
     if (!sdl_.renderer && kind_ == RendererKind::Accelerated) {
         tq::log().line(std::string("window: no accelerated renderer (") + SDL_GetError() +
@@ -493,6 +568,7 @@ bool WindowRun::open_renderer() {
         return false;
     }
     renderer_ = sdl_.renderer;
+    if (!shown_) give_browser_turn();
     own_painter_ = std::make_unique<Painter>(renderer_, fonts_);
     painter_ = own_painter_.get();
     if (!painter_->ok()) {
@@ -503,9 +579,16 @@ bool WindowRun::open_renderer() {
 }
 
 bool WindowRun::leave_ahead() {
-    if (!ahead_) return true;
+    if (canvas_) {
+        // The page's picture is made again only when the canvas's pixels change.
+        int ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(sdl_.window, &ow, &oh);
+        if (ow == canvas_->surface()->w && oh == canvas_->surface()->h) return true;
+    }
+    if (!ahead_ && !canvas_) return true;
     painter_ = nullptr;
     ahead_.reset();
+    canvas_.reset();
     return open_renderer();
 }
 
@@ -673,19 +756,57 @@ void WindowRun::present(bool whole, const std::vector<SDL_Rect>& painted) {
         SDL_RenderFlush(renderer_);
         sent_.clear();
         for (const SDL_Rect& r : painted) sent_.push_back({r.x + vp.x, r.y + vp.y, r.w, r.h});
-        SDL_UpdateWindowSurfaceRects(sdl_.window, sent_.data(), int(sent_.size()));
+        send_rects(sent_.data(), int(sent_.size()));
     }
     if (!shown_) first_shown();
 }
 
 void WindowRun::present_whole() {
-    if (ahead_) {
+    if (ahead_ || canvas_) {
         // Its renderer draws on a surface SDL does not send by itself.
         SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurface(sdl_.window);
+        send_whole();
     } else {
         SDL_RenderPresent(renderer_);
     }
+}
+
+void WindowRun::send_rects(const SDL_Rect* rects, int n) {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        const SDL_Surface* s = canvas_->surface();
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect r;
+            const SDL_Rect all{0, 0, s->w, s->h};
+            if (!SDL_IntersectRect(&rects[i], &all, &r)) continue;
+            put_on_canvas(r.x, r.y, r.w, r.h, static_cast<const uint8_t*>(s->pixels), s->pitch);
+        }
+        return;
+    }
+#endif
+    SDL_UpdateWindowSurfaceRects(sdl_.window, rects, n);
+}
+
+void WindowRun::send_whole() {
+    if (canvas_) {
+        const SDL_Surface* s = canvas_->surface();
+        if (shown_) {
+            const SDL_Rect all{0, 0, s->w, s->h};
+            send_rects(&all, 1);
+            return;
+        }
+        // The first frame goes under the page's loading screen in bands, a
+        // band in each of the browser's turns; the screen goes once it is all there.
+        constexpr int kBands = 4;
+        for (int i = 0; i < kBands; ++i) {
+            const int y0 = s->h * i / kBands, y1 = s->h * (i + 1) / kBands;
+            const SDL_Rect band{0, y0, s->w, y1 - y0};
+            if (i) give_browser_turn();
+            send_rects(&band, 1);
+        }
+        return;
+    }
+    SDL_UpdateWindowSurface(sdl_.window);
 }
 
 void WindowRun::quit() {
@@ -697,6 +818,7 @@ void WindowRun::quit() {
     engine_.open_url = nullptr;
     painter_ = nullptr;
     ahead_.reset();  // before the window whose pixels it draws on
+    canvas_.reset();
 }
 
 SDL_Rect WindowRun::game_box() const {

@@ -525,5 +525,56 @@ TEST(PainterChanges, InvalidateAndANewSizePaintEverything) {
     EXPECT_EQ(after[0].w * after[0].h, W * H);
 }
 
+// A first paint split in steps (the backdrop, then what rests on it, then
+// the rest) paints what one whole paint would, and still does when the
+// scene or the size changed between the steps and the paint.
+TEST(PainterChanges, APaintPreparedAheadPaintsWhatAWholePaintWould) {
+    struct Case {
+        const char* what;
+        bool backdrop_first;
+        std::function<void(Board&)> between;  // after the steps, before the paint
+        int prepared_w;                       // the size the steps were made for
+    };
+    const std::vector<Case> cases = {
+        {"both steps, nothing changes", true, [](Board&) {}, W},
+        {"what rests on the backdrop alone", false, [](Board&) {}, W},
+        {"a tile moves", true, [](Board& b) { b.tiles[0]->local_position.x += 0.3f; }, W},
+        {"what rests on the backdrop changes colour", true,
+         [](Board& b) {
+             b.scene.find("under")->sprite->color = {0.7f, 0.2f, 0.2f, 1};
+         },
+         W},
+        {"the background changes", true,
+         [](Board& b) {
+             b.back->background->stops[0].color = {0.4f, 0.1f, 0.1f, 1};
+         },
+         W},
+        {"made for another size", true, [](Board&) {}, W / 2},
+    };
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "blended straight into the pixels" : "through SDL's copies");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Board board;
+            Surface stepped(direct);
+            if (c.backdrop_first) stepped.painter->prepare_backdrop(&board.scene, c.prepared_w, H);
+            stepped.painter->prepare(&board.scene, board.camera, c.prepared_w, H);
+            c.between(board);
+            const auto& painted = stepped.painter->paint_changes(&board.scene, board.camera, W, H);
+            ASSERT_EQ(painted.size(), 1u);
+            EXPECT_EQ(painted[0].w * painted[0].h, W * H) << "the first frame is painted whole";
+            Surface whole(direct);
+            whole.painter->paint(&board.scene, board.camera, W, H);
+            EXPECT_EQ(stepped.pixels(), whole.pixels());
+        }
+    }
+    // No scene (or no size) to prepare for: nothing is made, nothing breaks.
+    Surface empty;
+    empty.painter->prepare_backdrop(nullptr, W, H);
+    empty.painter->prepare(nullptr, Camera{}, W, H);
+    Board board;
+    empty.painter->prepare(&board.scene, board.camera, 0, H);
+}
+
 }  // namespace
 }  // namespace tq::sdl
