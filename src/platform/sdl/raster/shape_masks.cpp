@@ -51,7 +51,7 @@ std::vector<unsigned char> box_alpha(float rt, float bt) {
 // Masks blended here are kept as bytes too, up to this side and this many
 // bytes in all (sparks of every size take a few dozen KiB); larger ones
 // only as textures.
-constexpr int kMaxBlendMask = 129;
+constexpr int kMaxBlendMask = 257;
 constexpr size_t kMaxBlendBytes = 512 * 1024;
 
 }  // namespace

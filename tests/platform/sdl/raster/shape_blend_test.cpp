@@ -333,6 +333,20 @@ TEST(ShapeBlend, ScenesPaintTheSameWithAndWithoutIt) {
              faint.sprite->size = {3, 2};
              faint.sprite->layer = SortLayer::Effects;
          }},
+        // A panel's corners up to a radius of 128 pixels are blended here,
+        // larger ones by SDL.
+        {"large rounded panels over tiles",
+         [](Scenery& s) {
+             s.tile({-0.5f, 0, 0}, {0.9f, 0.4f, 0.2f, 1});
+             Object& panel = s.tile({0.3f, 0.4f, 0}, {0.15f, 0.2f, 0.45f, 0.85f});
+             panel.sprite->size = {6, 10};
+             panel.sprite->corner = 0.4f;
+             panel.sprite->layer = SortLayer::Effects;
+             Object& larger = s.tile({-0.2f, -1, 0}, {0.8f, 0.8f, 0.3f, 0.5f});
+             larger.sprite->size = {7.2f, 11};
+             larger.sprite->corner = 0.5f;
+             larger.sprite->layer = SortLayer::Effects;
+         }},
     };
     expect_same_with_and_without(cases);
 }
