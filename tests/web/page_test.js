@@ -4,10 +4,11 @@
 // device's pixels), plays a game with touch taps and holds the board against
 // the native build's dump for the same seed and taps, arms the hammer through
 // the page's adverts and smashes a tile with it, turns the sound off,
-// takes the back key as the game's, checks that the small labels show under
-// WebGL and that text beyond the page's font is drawn, then stops the server
+// takes the back key as the game's, checks that the small labels show and
+// that text beyond the page's font is drawn, then stops the server
 // and reloads: the service worker serves the page and the game and its
-// settings are back.
+// settings are back; at another screen size the game is laid out and drawn
+// again on the canvas's new pixels.
 // usage: node page_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN
 const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
@@ -298,8 +299,8 @@ async function open(browser, url) {
     check(JSON.stringify(played.board) === JSON.stringify(dump.board) &&
       played.score === dump.score,
       `the board and score (${played.score}) match the native build's (${dump.score})`);
-    // Labels small enough to be drawn pixel for pixel show under WebGL too:
-    // the top bar's SCORE.
+    // Labels small enough to be blended straight into the pixels show on the
+    // page's canvas too: the top bar's SCORE.
     const scoreInk = await labelInk(page, "score_label", 30, 8, 20);
     check(scoreInk > 20, `the top bar's SCORE label is drawn (${scoreInk} pixels)`);
 

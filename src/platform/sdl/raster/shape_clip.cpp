@@ -65,8 +65,9 @@ bool ShapePainter::software_window() {
 std::optional<BlendTarget> ShapePainter::target() {
     SDL_Surface* s = surface_;
     // Only a window's software renderer draws on the window's surface. Under
-    // an accelerated one (WebGL on the page) the surface SDL would make for
-    // it is never shown, and whatever was blended there would be lost.
+    // an accelerated one (a GPU's, or WebGL in a browser) the surface SDL
+    // would make for it is never shown, and whatever was blended there would
+    // be lost.
     if (!s && software_window())
         if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
     std::optional<BlendTarget> t = blend_target(r_, s);

@@ -530,7 +530,9 @@ bool WindowRun::adopt_first_frame() {
         options_.first_backdrop(map_.game.w, map_.game.h);
     }
 #ifdef __EMSCRIPTEN__
-    // A backdrop started in steps is worked out a band in each of the browser's turns.
+    // A backdrop started in steps is worked out a band in each of the browser's
+    // turns, the first in a turn of its own after the start.
+    emscripten_sleep(0);
     while (early_backdrop_step()) emscripten_sleep(0);
 #endif
     tq::log().info("window: " + std::string(info.name ? info.name : "?") + " renderer" +
