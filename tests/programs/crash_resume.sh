@@ -189,6 +189,13 @@ for ((ROUND = 1; ROUND <= ROUNDS; ROUND++)); do
         if [ "$prev_saved" = 1 ]; then
             allowed+=("$(state_of "$prev")")
             notes+=("S_$((k - 1)), the last state printed")
+            # A double-score video showing at S_(k-1) pays on its own time and
+            # the doubled score is stored at once, before the step's taps land.
+            if [ "$(double_score_pending_of "$prev")" = 1 ]; then
+                read -r s b <<<"$(state_of "$prev")"
+                allowed+=("$((s * 2)) $b")
+                notes+=("S_$((k - 1)) with its double-score video paid")
+            fi
         else
             fresh_allowed=1
         fi

@@ -183,7 +183,16 @@ for ((ROUND = 1; ROUND <= MAX_ROUNDS && mid < WANT; ROUND++)); do
     last=$((k < ${#replay[@]} ? k : ${#replay[@]} - 1))
     next=$(state_of "${replay[last]}")
     allowed=("$next")
-    if ((finished == 0 && k >= 1)); then allowed+=("$(state_of "${replay[k - 1]}")"); fi
+    if ((finished == 0 && k >= 1)); then
+        allowed+=("$(state_of "${replay[k - 1]}")")
+        # A double-score video that was showing at dump k-1 pays on its own time,
+        # and the doubled score is stored at once: at rest before step k's taps
+        # the game may hold that board with its score doubled.
+        if [ "$(double_score_pending_of "${replay[k - 1]}")" = 1 ]; then
+            read -r s b <<<"$(state_of "${replay[k - 1]}")"
+            allowed+=("$((s * 2)) $b")
+        fi
+    fi
     ok=0
     for a in "${allowed[@]}"; do [ "$R" = "$a" ] && ok=1; done
     ended=0

@@ -8,6 +8,10 @@ state_of() {
 saved_flag_of() {
     sed -n 's/.*"keys":{.*"saved_game":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$1"
 }
+# 1 while a double-score video's reward is still to come, in one dump line.
+double_score_pending_of() {
+    sed -n 's/.*"keys":{.*"2xScore":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$1"
+}
 # The game's state in one dump line: Playing, GameOver, Pause...
 game_state_of() {
     sed -n 's/^{"frame":[^,]*,"time":[^,]*,"state":"\([A-Za-z]*\)".*/\1/p' <<<"$1"
