@@ -14,10 +14,11 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
 # fallback's test font; x11-utils (xwininfo) and xfonts-base, whose core fonts a second
 # copy's dialog is written in; debhelper and lintian for the Debian package's build and check;
 # Mesa's EGL and software OpenGL, the renderer that samples linearly a painter test draws with;
-# git, which lists the tree's files for the package's build (a minimal Debian has none).
+# git, which lists the tree's files for the package's build, and build-essential, which
+# the package's build asks for (a minimal Debian has neither).
 TEST_PACKAGES=(xvfb xauth clang-format desktop-file-utils appstream dpkg-dev file tzdata sqlite3
                emscripten nodejs libsdl2-ttf-dev xdotool fonts-wqy-microhei x11-utils xfonts-base
-               debhelper lintian libegl-mesa0 libgl1-mesa-dri git)
+               debhelper lintian libegl-mesa0 libgl1-mesa-dri git build-essential)
 
 # What the page for phones' browsers needs to build (scripts/web-page, its
 # test in scripts/test): Emscripten and Node, tclsh for SQLite's one-file
