@@ -20,7 +20,7 @@ done
 bin=$(readlink -f "$1")
 for t in Xvfb xdotool xmessage xwd; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 2; }; done
 work=$(mktemp -d -t moving-screens.XXXXXX)
-xvfb=""; game=""
+xvfb=""; game=""; other=""; other_pid=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
   [ -n "$other" ] && kill "$other_pid" 2>/dev/null && wait "$other_pid" 2>/dev/null
@@ -62,7 +62,6 @@ cpu_ns() {  # every thread's CPU time so far, ns
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s+=$1} END{printf "%d", s}'
 }
 # A second small window in the Xvfb, to take the focus from the game's.
-other=""
 other_window() {
   [ -n "$other" ] && return
   xmessage -geometry 40x20+1000+1860 x >/dev/null 2>&1 &

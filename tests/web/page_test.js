@@ -10,13 +10,13 @@
 // settings are back; at another screen size the game is laid out and drawn
 // again on the canvas's new pixels.
 // usage: node page_test.js PAGE_DIR WEB_SERVE NATIVE_TUMBLEQUIN
-const { execFileSync, spawn } = require("child_process");
 const fs = require("fs");
-const net = require("net");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
-const puppeteer = require("puppeteer-core");
+const {
+  sleep, freePort, startServer, launch, until, state, toPage, tapControl, settled, playMerges,
+  decodePng, nativeDump: nativeRun, openPhone,
+} = require("./page_support");
 
 const [pageDir, webServe, native] = process.argv.slice(2);
 const SEED = 5;
@@ -24,61 +24,6 @@ const failures = [];
 function check(ok, what) {
   console.log((ok ? "ok   " : "FAIL ") + what);
   if (!ok) failures.push(what);
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-async function freePort() {
-  return new Promise((done) => {
-    const s = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = s.address();
-      s.close(() => done(port));
-    });
-  });
-}
-
-async function startServer(port) {
-  const server = spawn(webServe, [pageDir, String(port)], { stdio: "inherit" });
-  for (let i = 0; i < 100; ++i) {
-    const up = await new Promise((done) => {
-      const c = net.connect(port, "127.0.0.1", () => { c.end(); done(true); });
-      c.on("error", () => done(false));
-    });
-    if (up) return server;
-    await sleep(100);
-  }
-  throw new Error("the page's server did not start");
-}
-
-async function until(what, fn, ms = 60000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const v = await fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error("gave up waiting for " + what);
-    await sleep(100);
-  }
-}
-
-// The game's state as the page reports it.
-const state = (page) =>
-  page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._tq_page_state())));
-
-// Canvas pixels to the page's CSS pixels, where a finger lands: a cell's
-// centre ([column, row]) or a shown control's (its name); null when not shown.
-async function toPage(page, what) {
-  return page.evaluate((what) => {
-    const c = document.getElementById("canvas");
-    const r = c.getBoundingClientRect();
-    let at;
-    if (typeof what === "string") {
-      Module.stringToUTF8(what, Module._tq_page_name_buffer(), 64);
-      at = [Module._tq_page_control(0), Module._tq_page_control(1)];
-    } else {
-      at = [Module._tq_page_cell(what[0], what[1], 0), Module._tq_page_cell(what[0], what[1], 1)];
-    }
-    if (at[0] < 0) return null;
-    return { x: r.left + (at[0] * r.width) / c.width, y: r.top + (at[1] * r.height) / c.height };
-  }, what);
 }
 
 // Where a named object of the scene lands (a label's middle), in CSS pixels; null when not shown.
@@ -91,44 +36,6 @@ async function objectAt(page, name) {
     if (at[0] < 0) return null;
     return { x: r.left + (at[0] * r.width) / c.width, y: r.top + (at[1] * r.height) / c.height };
   }, name);
-}
-
-// The pixels of a PNG (8 bits, RGB or RGBA, not interlaced) as RGBA rows.
-function decodePng(png) {
-  let at = 8, w = 0, h = 0, channels = 0;
-  const idat = [];
-  while (at < png.length) {
-    const n = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + n);
-    if (type === "IHDR") {
-      w = body.readUInt32BE(0);
-      h = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0 || ![2, 6].includes(body[9]))
-        throw new Error("a PNG this test cannot read");
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === "IDAT") {
-      idat.push(body);
-    }
-    at += 12 + n;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = w * channels, out = Buffer.alloc(w * h * 4), prev = Buffer.alloc(stride);
-  for (let y = 0; y < h; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? row[i - channels] : 0, b = prev[i];
-      const c = i >= channels ? prev[i - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      row[i] = (row[i] + pred) & 255;
-    }
-    row.copy(prev);
-    for (let x = 0; x < w; ++x)
-      for (let k = 0; k < 4; ++k)
-        out[(y * w + x) * 4 + k] = k < channels ? row[x * channels + k] : 255;
-  }
-  return { w, h, px: out };
 }
 
 // How many pixels of the label's colour (the game's pale lavender label
@@ -155,73 +62,17 @@ async function labelInkNow(page, name, halfWidth, halfHeight) {
   return n;
 }
 
-async function tapControl(page, name) {
-  const at = await toPage(page, name);
-  if (!at) throw new Error("control " + name + " is not shown");
-  await page.touchscreen.tap(at.x, at.y);
-}
-
-async function settled(page) {
-  await sleep(250);
-  return until("the board to settle", async () => {
-    const s = await state(page);
-    return s.settled && s;
-  });
-}
-
-// The cells with a neighbour of the same number, the smallest numbers and the
-// lowest rows first: a tap there merges (in the tutorial only at its hand).
-function mergeable(board) {
-  const found = [];
-  for (let r = 0; r < board.length; ++r)
-    for (let c = 0; c < board[r].length; ++c)
-      if ([[1, 0], [-1, 0], [0, 1], [0, -1]].some(([dc, dr]) =>
-        board[r + dr] && board[r + dr][c + dc] === board[r][c]))
-        found.push({ v: board[r][c], cell: [c, r] });
-  found.sort((a, b) => a.v - b.v || b.cell[1] - a.cell[1] || a.cell[0] - b.cell[0]);
-  return found.map((f) => f.cell);
-}
-
-// The same game in the native build: its script lines, then its dump.
-function nativeDump(lines) {
-  const script = ["begin", ...lines, "dump"];
-  const out = execFileSync(native, ["--headless", "--memory-store", "--seed", String(SEED),
-    "--size", "1170x2532", "--script", "-"], { input: script.join("\n") + "\n" });
-  const all = out.toString().trim().split("\n");
-  return JSON.parse(all[all.length - 1]);
-}
-
-async function open(browser, url) {
-  const page = await browser.newPage();
-  await page.emulate({
-    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
-      "Chrome/156.0.0.0 Mobile Safari/537.36",
-  });
-  page.on("pageerror", (e) => console.log("page error: " + e.message));
-  const fromWorker = [];
-  page.on("response", (r) => { if (r.fromServiceWorker()) fromWorker.push(r.url()); });
-  await page.goto(url);
-  await until("the first frame", () =>
-    page.evaluate(() => document.getElementById("loading").classList.contains("gone")));
-  return { page, fromWorker };
-}
+// The same game in the native build: its script lines after play begins, then its dump.
+const nativeDump = (lines) => nativeRun(native, SEED, ["begin", ...lines]);
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tq-page-"));
   const port = await freePort();
-  let server = await startServer(port);
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: "new",
-    userDataDir: profile,
-    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--autoplay-policy=user-gesture-required",
-      ...(process.getuid() === 0 ? ["--no-sandbox"] : [])],
-  });
+  let server = await startServer(webServe, pageDir, port);
+  const browser = await launch(profile);
   try {
     const url = `http://127.0.0.1:${port}/?seed=${SEED}`;
-    let { page } = await open(browser, url);
+    let { page } = await openPhone(browser, url);
 
     // Installable: a worker in control, no installability error, the icons and manifest.
     await until("the service worker", () =>
@@ -273,26 +124,9 @@ async function open(browser, url) {
     await until("play", async () => (await state(page)).state === "Playing");
     const sound = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
     check(sound, "the first touch opened the sound device");
-    // Taps on cells that can merge until three merges have scored; a tap
-    // that does nothing (the tutorial's first step wants its own cell) is
-    // kept in the script too. The tutorial's second step is closed by touch.
+    // Taps on cells that can merge until three merges have scored.
     const lines = [];
-    let merges = 0;
-    for (let tries = 0; tries < 30 && merges < 3; ++tries) {
-      const now = await settled(page);
-      if (await toPage(page, "tutorial-done")) {
-        await tapControl(page, "tutorial-done");
-        lines.push("press tutorial-done", "settle");
-        continue;
-      }
-      const cells = mergeable(now.board);
-      if (!cells.length) break;
-      const cell = cells[tries % cells.length];
-      const at = await toPage(page, cell);
-      await page.touchscreen.tap(at.x, at.y);
-      lines.push(`tap ${cell[0]} ${cell[1]}`, "settle");
-      if ((await settled(page)).score > now.score) ++merges;
-    }
+    const merges = await playMerges(page, 3, lines);
     const played = await settled(page);
     const dump = nativeDump(lines);
     check(merges === 3, `three merges by touch (${lines.filter((l) => l !== "settle").join(", ")})`);
@@ -360,7 +194,7 @@ async function open(browser, url) {
     server.kill();
     server = null;
     await page.close();
-    const again = await open(browser, url);
+    const again = await openPhone(browser, url);
     page = again.page;
     const back = await state(page);
     check(again.fromWorker.some((u) => u.endsWith(".wasm")) &&

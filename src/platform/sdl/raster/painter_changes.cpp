@@ -202,12 +202,14 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
         const SDL_Rect& b = drawn_[k].box;
         return k > 0 && b.x == 0 && b.y == 0 && b.w == w && b.h == h;
     };
-    size_t cover = 0;  // in drawn_; 0 for none
+    size_t cover = 0;         // in drawn_; 0 for none
+    bool from_under = false;  // this paint starts from the kept picture
     if (exact) {
         const size_t kept = under_items_.size();
         if (under_valid_ && !full && base_sig_ == under_base_ && kept < drawn_.size() &&
             covers(kept) && same_drawn(under_items_, drawn_, kept)) {
             cover = kept;
+            from_under = true;
         } else {
             // To keep: the topmost one with nothing beneath changed since the
             // previous frame, or else the lowest.
@@ -220,8 +222,6 @@ const std::vector<SDL_Rect>& Painter::paint_changes(const Scene* scene, const Ca
         }
     }
     if (!cover && !under_px_.empty()) drop_under();
-    const bool from_under = cover && cover == under_items_.size() && under_valid_ && !full &&
-                            base_sig_ == under_base_ && same_drawn(under_items_, drawn_, cover);
     const size_t first = base_items_ + (from_under ? cover : 0);  // the first item drawn
     // A plain panel (a shade) over the kept picture is blended from it as it
     // is filled, in one pass, instead of after copying it back.

@@ -40,6 +40,38 @@ constexpr bool div255_by_multiply() {
 }
 static_assert(div255_by_multiply());
 
+// One pixel d under a tinted texel: its colour plus what it leaves of d
+// (left of 255), the padding cleared.
+constexpr uint32_t tinted(uint32_t d, uint32_t colour, uint32_t left, uint32_t keep) {
+    const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * left);
+    const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * left);
+    return (colour + lo + (hi << 8)) & keep;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, a byte to a 16-bit lane: what the texels leave of
+// d (lefts_lo for the first two pixels, lefts_hi for the last two) plus
+// their colours. Plain sums leave left of 256; tinted ones left of 255,
+// where x / 255 for x <= 255 * 255 is (x * 0x8081) >> 23, the high half
+// shifted by 7.
+template <bool Plain>
+__m128i sums4(__m128i d, __m128i lefts_lo, __m128i lefts_hi, __m128i colours) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), lefts_lo);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), lefts_hi);
+    if constexpr (Plain) {
+        lo = _mm_srli_epi16(lo, 8);
+        hi = _mm_srli_epi16(hi, 8);
+    } else {
+        const __m128i magic = _mm_set1_epi16(short(0x8081));
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+    }
+    // Each byte's sum stays within 255: the colour is at most alpha.
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), colours);
+}
+#endif
+
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -187,10 +219,7 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
     const uint32_t keep = plain ? ~0u : ~padding;
     int i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time, a byte to a 16-bit lane: x / 255 for
-    // x <= 255 * 255 is (x * 0x8081) >> 23, the high half shifted by 7.
-    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
-                  kept = _mm_set1_epi32(int(keep));
+    const __m128i kept = _mm_set1_epi32(int(keep));
     // Where the colour is opaque, its solid texels leave nothing of the pixel:
     // the sums below come to the colour alone.
     const bool opaque = tb.texel[255].left == 0;
@@ -212,18 +241,8 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
         const __m128i e3 = _mm_load_si128(reinterpret_cast<const __m128i*>(&tb.texel[v3]));
         const __m128i colours =
             _mm_unpacklo_epi64(_mm_unpacklo_epi32(e0, e1), _mm_unpacklo_epi32(e2, e3));
-        const __m128i d = _mm_loadu_si128(at);
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi64(e0, e1));
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi64(e2, e3));
-        if constexpr (plain) {
-            lo = _mm_srli_epi16(lo, 8);
-            hi = _mm_srli_epi16(hi, 8);
-        } else {
-            lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
-            hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
-        }
-        // Each byte's sum stays within 255: the colour is at most alpha.
-        const __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), colours);
+        const __m128i out = sums4<plain>(_mm_loadu_si128(at), _mm_unpackhi_epi64(e0, e1),
+                                         _mm_unpackhi_epi64(e2, e3), colours);
         _mm_storeu_si128(at, plain ? out : _mm_and_si128(out, kept));
     }
 #endif
@@ -240,9 +259,7 @@ void MaskBlender::blend_row(uint32_t* px, int n, Texels texel, const Table& tb, 
                 if (d & padding) px[i] = d & keep;
                 continue;
             }
-            const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
-            const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
-            px[i] = (e.colour + lo + (hi << 8)) & keep;
+            px[i] = tinted(d, e.colour, e.left, keep);
         }
     }
 }
@@ -332,17 +349,12 @@ void MaskBlender::fill_row(const uint32_t* from, uint32_t* px, int n, const Tabl
     }
     if (e.left == 255 && from != px) std::memcpy(px, from, size_t(n) * 4);
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(short(0x8081)),
-                  kept = _mm_set1_epi32(int(keep)), colours = _mm_set1_epi32(int(e.colour)),
+    const __m128i kept = _mm_set1_epi32(int(keep)), colours = _mm_set1_epi32(int(e.colour)),
                   lefts = _mm_set1_epi64x(int64_t(e.lefts));
     for (; i + 4 <= n; i += 4) {
-        auto* at = reinterpret_cast<__m128i*>(px + i);
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), lefts);
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), lefts);
-        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
-        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
-        _mm_storeu_si128(at, _mm_and_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), colours), kept));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i),
+                         _mm_and_si128(sums4<false>(d, lefts, lefts, colours), kept));
     }
 #endif
     for (; i < n; ++i) {
@@ -351,9 +363,7 @@ void MaskBlender::fill_row(const uint32_t* from, uint32_t* px, int n, const Tabl
             if (d & padding) px[i] = d & keep;
             continue;
         }
-        const uint32_t lo = div255_lanes((d & 0x00FF00FFu) * e.left);
-        const uint32_t hi = div255_lanes(((d >> 8) & 0x00FF00FFu) * e.left);
-        px[i] = (e.colour + lo + (hi << 8)) & keep;
+        px[i] = tinted(d, e.colour, e.left, keep);
     }
 }
 

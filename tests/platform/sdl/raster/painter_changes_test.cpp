@@ -46,6 +46,20 @@ struct Surface {
     }
 };
 
+// The pixels a whole paint of the scene makes on a fresh surface.
+std::vector<uint32_t> whole_paint(const Scene& scene, const Camera& camera, bool direct) {
+    Surface fresh(direct);
+    fresh.painter->paint(&scene, camera, W, H);
+    return fresh.pixels();
+}
+
+// How many pixels two pictures of the window differ in.
+long differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
 TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
     struct Step {
         const char* what;
@@ -113,9 +127,7 @@ TEST(PainterChanges, EveryKindOfChangePaintsExactlyWhatAWholePaintWould) {
             step.change(board);
             const std::vector<SDL_Rect> painted =
                 kept.painter->paint_changes(&board.scene, board.camera, W, H);
-            Surface fresh(direct);
-            fresh.painter->paint(&board.scene, board.camera, W, H);
-            ASSERT_EQ(kept.pixels(), fresh.pixels());
+            ASSERT_EQ(kept.pixels(), whole_paint(board.scene, board.camera, direct));
             long area = 0;
             for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
             if (std::string(step.what) == "nothing") {
@@ -250,11 +262,8 @@ TEST(PainterChanges, EveryKindOfDrawCutAtADamagedAreaPaintsWhatAWholePaintWould)
                 mark.local_position = {edge.x + step.x, edge.y + step.y, 0};
                 const std::vector<SDL_Rect> painted =
                     kept.painter->paint_changes(&board.scene, board.camera, W, H);
-                Surface fresh(direct);
-                fresh.painter->paint(&board.scene, board.camera, W, H);
-                const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
-                long differ = 0;
-                for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+                const long differ =
+                    differing(kept.pixels(), whole_paint(board.scene, board.camera, direct));
                 EXPECT_EQ(differ, 0) << "pixels differ with the mark at step " << step.x;
                 if (differ) break;
                 long area = 0;
@@ -368,11 +377,8 @@ TEST(PainterChanges, AShadeOverEverythingPaintsWhatAWholePaintWould) {
             SCOPED_TRACE(step.what);
             step.change(board, shade, dialog, lower);
             kept.painter->paint_changes(&board.scene, board.camera, W, H);
-            Surface fresh(direct);
-            fresh.painter->paint(&board.scene, board.camera, W, H);
-            const std::vector<uint32_t> a = kept.pixels(), b = fresh.pixels();
-            long differ = 0;
-            for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+            const long differ =
+                differing(kept.pixels(), whole_paint(board.scene, board.camera, direct));
             EXPECT_EQ(differ, 0);
         }
     }
@@ -491,9 +497,7 @@ TEST(PainterChanges, AWobblingBoardRepaintsItsTilesAloneAndOnlyAtWholeDegrees) {
             board.turn(frame);
             const std::vector<SDL_Rect> painted =
                 kept.painter->paint_changes(&board.scene, board.camera, W, H);
-            Surface fresh(direct);
-            fresh.painter->paint(&board.scene, board.camera, W, H);
-            ASSERT_EQ(kept.pixels(), fresh.pixels());
+            ASSERT_EQ(kept.pixels(), whole_paint(board.scene, board.camera, direct));
             if (!direct) continue;  // there areas grow to whole items
             long area = 0;
             for (const SDL_Rect& r : painted) area += long(r.w) * r.h;
@@ -503,9 +507,7 @@ TEST(PainterChanges, AWobblingBoardRepaintsItsTilesAloneAndOnlyAtWholeDegrees) {
         }
         board.turn(12, 0.3f);  // 4.6 -> 4.9, -3.2 -> -2.9, ...: the same whole degrees
         EXPECT_TRUE(kept.painter->paint_changes(&board.scene, board.camera, W, H).empty());
-        Surface fresh(direct);
-        fresh.painter->paint(&board.scene, board.camera, W, H);
-        EXPECT_EQ(kept.pixels(), fresh.pixels());
+        EXPECT_EQ(kept.pixels(), whole_paint(board.scene, board.camera, direct));
     }
 }
 
